@@ -1,0 +1,16 @@
+#pragma once
+#include "app/app.h"
+#include "app/shell.h"
+
+namespace tavorin {
+
+// Prepares a new ImGui context for the program: no ini file, Escape kept from the widgets.
+void configure_imgui(ImGuiIO& io);
+
+// One frame of the program, between ImGui::NewFrame and ImGui::Render.
+void frame_update(TavorinApp& app, Shell& shell);
+
+// Whether a text field has the keyboard focus (keys and swipe are then left to it).
+bool text_field_has_focus();
+
+}  // namespace tavorin

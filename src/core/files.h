@@ -1,0 +1,26 @@
+#pragma once
+// The data directory and whole-file reads and writes.
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tavorin {
+
+using DataDir = std::optional<std::filesystem::path>;
+
+// The folder of the running executable; absent when its path cannot be obtained or has no parent.
+DataDir base_dir();
+
+// The whole file, or nothing when it cannot be read.
+std::optional<std::string> read_whole_file(const std::filesystem::path& path);
+
+// Writes the whole text so that the target is either left as it was or fully replaced:
+// a temporary file in the same folder is written, flushed and renamed over the target.
+bool write_file_atomic(const std::filesystem::path& path, std::string_view text);
+
+// How the stores write files; tests inject failures through it.
+using FileWriter = std::function<bool(const std::filesystem::path&, std::string_view)>;
+
+}  // namespace tavorin

@@ -1,0 +1,238 @@
+#include "core/labels.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+
+namespace tavorin {
+
+std::string_view ui_language_text(UILanguage language) {
+    return language == UILanguage::Spanish ? "Spanish" : "English";
+}
+
+std::optional<UILanguage> parse_ui_language(std::string_view text) {
+    if (text == "Spanish") return UILanguage::Spanish;
+    if (text == "English") return UILanguage::English;
+    return std::nullopt;
+}
+
+std::string_view ui_language_selector_name(UILanguage language) {
+    return language == UILanguage::Spanish ? "Espanol" : "English";
+}
+
+namespace {
+
+constexpr Labels spanish_labels{
+    .levels = "Niveles",
+    .previous = "Anterior",
+    .next = "Siguiente",
+    .shuffle = "Aleatorio",
+    .transcription_label = "Transcripcion",
+    .translation_label = "Traduccion",
+    .no_expressions = "No hay expresiones",
+    .app_title = "Tavorin",
+    .language = "Idioma",
+    .fullscreen_label = "Pantalla completa",
+    .exit_fullscreen = "Salir (ESC)",
+    .auto_scroll_label = "Auto-scroll",
+    .interval = "Intervalo (seg)",
+    .stop = "Parar",
+    .play = "Play",
+    .examples_label = "Ejemplos",
+    .keyboard_hint = "Flechas: navegar · S: aleatorio",
+    .category_label = "Categoría",
+    .all_categories = "Todas las categorías",
+    .search = "Buscar",
+    .notes_label = "Notas",
+    .notes_placeholder = "Escribe tus notas sobre esta expresión...",
+    .no_matches = "No se encontraron expresiones",
+    .export_notes = "Exportar notas",
+    .export_done = "Exportadas {} notas a {}",
+    .export_failed = "Error al exportar",
+    .no_notes_yet = "No hay notas todavía",
+};
+
+constexpr Labels english_labels{
+    .levels = "Levels",
+    .previous = "Previous",
+    .next = "Next",
+    .shuffle = "Shuffle",
+    .transcription_label = "Transcription",
+    .translation_label = "Translation",
+    .no_expressions = "No expressions",
+    .app_title = "Tavorin",
+    .language = "Language",
+    .fullscreen_label = "Fullscreen",
+    .exit_fullscreen = "Exit (ESC)",
+    .auto_scroll_label = "Auto-scroll",
+    .interval = "Interval (sec)",
+    .stop = "Stop",
+    .play = "Play",
+    .examples_label = "Examples",
+    .keyboard_hint = "Arrows: navigate · S: shuffle",
+    .category_label = "Category",
+    .all_categories = "All categories",
+    .search = "Search",
+    .notes_label = "Notes",
+    .notes_placeholder = "Write your notes about this expression...",
+    .no_matches = "No matching expressions",
+    .export_notes = "Export notes",
+    .export_done = "Exported {} notes to {}",
+    .export_failed = "Export failed",
+    .no_notes_yet = "No notes yet",
+};
+
+// Byte order with bytes as unsigned values, a prefix before its longer names.
+constexpr bool byte_less(std::string_view a, std::string_view b) {
+    return std::lexicographical_compare(
+        a.begin(), a.end(), b.begin(), b.end(),
+        [](char x, char y) { return static_cast<unsigned char>(x) < static_cast<unsigned char>(y); });
+}
+
+struct ByteLess {
+    bool operator()(const std::string& a, const std::string& b) const { return byte_less(a, b); }
+};
+
+struct DisplayName {
+    std::string_view stored;
+    std::string_view english;
+};
+
+constexpr std::array<DisplayName, 87> display_names{{
+    {"Acciones", "Actions"},
+    {"Acuerdo", "Agreement"},
+    {"Afirmación", "Affirmation"},
+    {"Animales", "Animals"},
+    {"Apariencia", "Appearance"},
+    {"Atención", "Attention"},
+    {"Ayuda", "Help"},
+    {"Bebidas", "Drinks"},
+    {"Cambio", "Change"},
+    {"Cantidades", "Quantities"},
+    {"Carácter", "Character"},
+    {"Casa", "Home"},
+    {"Certidumbre", "Certainty"},
+    {"Ciudad", "City"},
+    {"Clima", "Weather"},
+    {"Colores", "Colors"},
+    {"Comida", "Food"},
+    {"Comparaciones", "Comparisons"},
+    {"Compras", "Shopping"},
+    {"Comunicación", "Communication"},
+    {"Concesiva", "Concession"},
+    {"Conclusión", "Conclusion"},
+    {"Conjunción", "Conjunction"},
+    {"Consecuencia", "Consequence"},
+    {"Contraste", "Contrast"},
+    {"Cortesía", "Politeness"},
+    {"Cuerpo", "Body"},
+    {"Deporte", "Sport"},
+    {"Desconocimiento", "Not knowing"},
+    {"Descripciones", "Descriptions"},
+    {"Descripción", "Description"},
+    {"Deseos", "Wishes"},
+    {"Despedidas", "Farewells"},
+    {"Discurso", "Discourse"},
+    {"Días", "Days"},
+    {"Elogios", "Praise"},
+    {"Emociones", "Emotions"},
+    {"Engaño", "Deception"},
+    {"Errores", "Mistakes"},
+    {"Estado", "State"},
+    {"Expresiones", "Expressions"},
+    {"Facilidad", "Ease"},
+    {"Familia", "Family"},
+    {"Frecuencia", "Frequency"},
+    {"Idiomas", "Languages"},
+    {"Indiferencia", "Indifference"},
+    {"Intromisión", "Nosiness"},
+    {"Memoria", "Memory"},
+    {"Molestias", "Ailments"},
+    {"Motivación", "Motivation"},
+    {"Naturaleza", "Nature"},
+    {"Necesidades", "Needs"},
+    {"Negocios", "Business"},
+    {"Números", "Numbers"},
+    {"Opinión", "Opinion"},
+    {"Orientación", "Directions"},
+    {"Percepción", "Perception"},
+    {"Planes", "Plans"},
+    {"Pregunta", "Questions"},
+    {"Presentación", "Introduction"},
+    {"Propósito", "Purpose"},
+    {"Reacciones", "Reactions"},
+    {"Rechazo", "Refusal"},
+    {"Refranes", "Proverbs"},
+    {"Relaciones", "Relationships"},
+    {"Respuestas", "Responses"},
+    {"Restaurante", "Restaurant"},
+    {"Ropa", "Clothing"},
+    {"Rutina", "Routine"},
+    {"Salud", "Health"},
+    {"Saludos", "Greetings"},
+    {"Sensaciones", "Sensations"},
+    {"Situaciones", "Situations"},
+    {"Slang", "Slang"},
+    {"Sociedad", "Society"},
+    {"Suerte", "Luck"},
+    {"Sueño", "Sleep"},
+    {"Tecnología", "Technology"},
+    {"Tema", "Topic"},
+    {"Tiempo", "Time"},
+    {"Trabajo", "Work"},
+    {"Transicion", "Transition"},
+    {"Transporte", "Transport"},
+    {"Verdad", "Truth"},
+    {"Viajes", "Travel"},
+    {"Vivienda", "Housing"},
+    {"Éxito", "Success"},
+}};
+
+constexpr bool sorted_by_bytes() {
+    for (std::size_t i = 1; i < display_names.size(); ++i) {
+        if (!byte_less(display_names[i - 1].stored, display_names[i].stored)) return false;
+    }
+    return true;
+}
+// The lookup below is a binary search in byte order.
+static_assert(sorted_by_bytes());
+
+}  // namespace
+
+const Labels& labels_for(UILanguage language) {
+    return language == UILanguage::Spanish ? spanish_labels : english_labels;
+}
+
+std::string_view category_display_name(std::string_view stored_name) {
+    const auto found = std::lower_bound(
+        display_names.begin(), display_names.end(), stored_name,
+        [](const DisplayName& row, std::string_view name) { return byte_less(row.stored, name); });
+    if (found != display_names.end() && found->stored == stored_name) return found->english;
+    return stored_name;
+}
+
+std::vector<CategoryCount> category_counts(const std::vector<Expression>& expressions,
+                                           const std::vector<Level>& active_levels) {
+    std::map<std::string, std::size_t, ByteLess> counts;
+    for (const Expression& expression : expressions) {
+        if (contains_level(active_levels, expression.level)) ++counts[expression.category];
+    }
+    std::vector<CategoryCount> result;
+    result.reserve(counts.size());
+    for (auto& [name, count] : counts) result.push_back({name, count});
+    return result;
+}
+
+std::string category_entry_text(const CategoryCount& category, UILanguage language) {
+    std::string text = category.name;
+    if (language == UILanguage::English) {
+        text += " · ";
+        text += category_display_name(category.name);
+    }
+    text += " (";
+    text += std::to_string(category.count);
+    text += ')';
+    return text;
+}
+
+}  // namespace tavorin

@@ -1,0 +1,71 @@
+#pragma once
+// Interface languages, their label sets, and category names.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/data.h"
+
+namespace tavorin {
+
+enum class UILanguage : std::uint8_t { Spanish, English };
+
+// "Spanish" / "English", as stored in settings.json.
+std::string_view ui_language_text(UILanguage language);
+std::optional<UILanguage> parse_ui_language(std::string_view text);
+// "Espanol" / "English", as the language selector shows them in both languages.
+std::string_view ui_language_selector_name(UILanguage language);
+
+struct Labels {
+    std::string_view levels;
+    std::string_view previous;
+    std::string_view next;
+    std::string_view shuffle;
+    std::string_view transcription_label;
+    std::string_view translation_label;
+    std::string_view no_expressions;
+    std::string_view app_title;
+    std::string_view language;
+    std::string_view fullscreen_label;
+    std::string_view exit_fullscreen;
+    std::string_view auto_scroll_label;
+    std::string_view interval;
+    std::string_view stop;
+    std::string_view play;
+    std::string_view examples_label;
+    std::string_view keyboard_hint;
+    std::string_view category_label;
+    std::string_view all_categories;
+    std::string_view search;
+    std::string_view notes_label;
+    std::string_view notes_placeholder;
+    std::string_view no_matches;
+    std::string_view export_notes;
+    std::string_view export_done;  // two "{}" placeholders: count, then path
+    std::string_view export_failed;
+    std::string_view no_notes_yet;
+};
+
+// A constant table per language; never allocates.
+const Labels& labels_for(UILanguage language);
+
+// English display name of a stored (Spanish) category name; the name itself when unknown.
+std::string_view category_display_name(std::string_view stored_name);
+
+struct CategoryCount {
+    std::string name;
+    std::size_t count = 0;
+    bool operator==(const CategoryCount&) const = default;
+};
+// Categories of the entries whose level is active, ordered by unsigned bytes.
+std::vector<CategoryCount> category_counts(const std::vector<Expression>& expressions,
+                                           const std::vector<Level>& active_levels);
+
+// "Saludos (18)" in Spanish, "Saludos · Greetings (18)" in English.
+std::string category_entry_text(const CategoryCount& category, UILanguage language);
+
+}  // namespace tavorin

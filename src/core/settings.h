@@ -1,0 +1,45 @@
+#pragma once
+// The persisted choices and the settings.json format.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/data.h"
+#include "core/files.h"
+#include "core/labels.h"
+
+namespace tavorin {
+
+struct Settings {
+    UILanguage ui_language = UILanguage::English;
+    bool show_transcription = true;
+    bool show_translation = true;
+    std::vector<Level> active_levels{all_levels.begin(), all_levels.end()};
+    bool auto_scroll = false;
+    float auto_scroll_interval = 10.0f;
+    std::uint64_t index = 0;
+
+    // Levels element by element, the interval as a 32-bit float.
+    bool operator==(const Settings&) const = default;
+};
+
+inline constexpr float min_interval = 5.0f;
+inline constexpr float max_interval = 60.0f;
+
+std::optional<std::filesystem::path> settings_path(const DataDir& dir);
+
+// Strict reading: the object form (each key once, others skipped) or the seven-value array form.
+std::optional<Settings> parse_settings(std::string_view text);
+
+// The canonical two-space layout, no final line break.
+std::string settings_text(const Settings& settings);
+
+// Defaults when there is no path or the file is missing, unreadable or invalid.
+Settings read_settings(const DataDir& dir);
+
+// Writes settings.json; false when there is no path or the write failed.
+bool write_settings(const DataDir& dir, const Settings& settings, const FileWriter& writer = write_file_atomic);
+
+}  // namespace tavorin

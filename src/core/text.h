@@ -1,0 +1,24 @@
+#pragma once
+// Small UTF-8 text helpers shared by filtering, notes and export.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace tavorin {
+
+// True when the bytes are well-formed UTF-8.
+bool is_valid_utf8(std::string_view text);
+
+// Removes Unicode White_Space characters from both ends.
+std::string_view trim_white_space(std::string_view text);
+
+// Full Unicode lower-case mapping (special cases such as U+0130 and final sigma included).
+std::string lower_case(std::string_view text);
+
+// Number of code points.
+std::size_t code_point_count(std::string_view text);
+
+// The first `count` code points of the text (the whole text when it is shorter).
+std::string_view first_code_points(std::string_view text, std::size_t count);
+
+}  // namespace tavorin

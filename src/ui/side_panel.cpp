@@ -1,0 +1,153 @@
+#include <algorithm>
+#include <cmath>
+
+#include "ui/theme.h"
+#include "ui/views.h"
+
+namespace tavorin {
+namespace {
+
+void heading(std::string_view label) {
+    text(label, 12.0f, palette::muted);
+}
+
+void section_break() {
+    gap(20.0f);
+    separator();
+    gap(16.0f);
+}
+
+void logo(ViewContext& view) {
+    const ImVec2 size = fit_image(logo_image(), ImVec2(FLT_MAX, 64.0f));
+    ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::floor((ImGui::GetContentRegionAvail().x - size.x) * 0.5f));
+    image(view.shell, logo_image(), size);
+}
+
+void language_box(ViewContext& view) {
+    const float width = ImGui::GetContentRegionAvail().x;
+    begin_box({palette::rgb(palette::open), 0, 8.0f, ImVec4(6, 6, 6, 6), width});
+    for (const UILanguage language : {UILanguage::Spanish, UILanguage::English}) {
+        const std::string label = std::string(ui_language_selector_name(language)) + "##language";
+        if (ImGui::Selectable(label.c_str(), view.app.ui_language == language, 0, ImVec2(0, 28.0f))) {
+            view.app.ui_language = language;
+        }
+    }
+    end_box();
+}
+
+std::size_t level_count(const std::vector<Expression>& expressions, Level level) {
+    return static_cast<std::size_t>(std::count_if(expressions.begin(), expressions.end(),
+                                                  [&](const Expression& e) { return e.level == level; }));
+}
+
+void level_row(ViewContext& view, Level level) {
+    TavorinApp& app = view.app;
+    const bool active = contains_level(app.active_levels, level);
+    const LevelColor color = level_color(level);
+    const std::string count = std::to_string(level_count(app.expressions, level));
+    const std::string_view name = level_text(level);
+    const float width = ImGui::GetContentRegionAvail().x;
+
+    begin_box({active ? level_tint_u32(color) : palette::rgb(palette::widget),
+               active ? level_color_u32(color) : palette::rgb(palette::pressed), 8.0f, ImVec4(12, 12, 8, 8), width});
+    const float row_top = ImGui::GetCursorScreenPos().y;
+    const float row_height = text_size(name, 15.0f).y;
+    ImGui::PushFont(font(15.0f));
+    ImGui::PushStyleColor(ImGuiCol_Text, ImGui::ColorConvertU32ToFloat4(level_color_u32(color)));
+    ImGui::TextUnformatted(name.data(), name.data() + name.size());
+    ImGui::PopStyleColor();
+    ImGui::PopFont();
+    place_in_row(ImGui::GetItemRectMax().x + ImGui::GetStyle().ItemSpacing.x + 8.0f, row_top, row_height,
+                 text_size(count, 13.0f).y);
+    text(count, 13.0f, palette::hint);
+    const ImRect box = end_box();
+
+    const ImVec2 after = ImGui::GetCursorScreenPos();
+    ImGui::SetCursorScreenPos(box.Min);
+    const std::string id = std::string("##level_") + std::string(name);
+    if (ImGui::InvisibleButton(id.c_str(), box.GetSize())) app.toggle_level(level);
+    if (ImGui::IsItemHovered()) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+    ImGui::SetCursorScreenPos(after);
+    gap(6.0f);
+}
+
+bool has_upper_levels(const std::vector<Expression>& expressions) {
+    return std::any_of(expressions.begin(), expressions.end(),
+                       [](const Expression& e) { return e.level == Level::B1 || e.level == Level::B2; });
+}
+
+void category_selector(ViewContext& view) {
+    TavorinApp& app = view.app;
+    const std::vector<CategoryCount> counts = category_counts(app.expressions, app.active_levels);
+    const std::string closed(app.selected_category ? std::string_view(*app.selected_category)
+                                                   : view.labels.all_categories);
+    ImGui::SetNextItemWidth(ImGui::GetContentRegionAvail().x);
+    if (!ImGui::BeginCombo("##category", closed.c_str())) return;
+    const std::string all = std::string(view.labels.all_categories) + "##all";
+    if (ImGui::Selectable(all.c_str(), !app.selected_category, 0, ImVec2(0, 24.0f))) {
+        app.selected_category.reset();
+        app.apply_filter();
+    }
+    for (const CategoryCount& category : counts) {
+        const std::string label = category_entry_text(category, app.ui_language) + "##" + category.name;
+        if (ImGui::Selectable(label.c_str(), app.selected_category == category.name, 0, ImVec2(0, 24.0f))) {
+            app.selected_category = category.name;
+            app.apply_filter();
+        }
+    }
+    ImGui::EndCombo();
+}
+
+}  // namespace
+
+void show_side_panel(ViewContext& view) {
+    TavorinApp& app = view.app;
+    const Labels& labels = view.labels;
+    logo(view);
+    gap(12.0f);
+    ImGui::BeginChild("##side_scroll", ImVec2(0, std::max(ImGui::GetContentRegionAvail().y - 90.0f, 80.0f)));
+    heading(labels.language);
+    gap(8.0f);
+    language_box(view);
+    section_break();
+    heading(labels.levels);
+    gap(8.0f);
+    for (const Level level : all_levels) level_row(view, level);
+    if (has_upper_levels(app.expressions)) {
+        section_break();
+        heading(labels.category_label);
+        gap(8.0f);
+        category_selector(view);
+    }
+    section_break();
+    checkbox(labels.auto_scroll_label, "side_auto_scroll", &app.auto_scroll);
+    gap(8.0f);
+    interval_slider("##side_interval", &app.auto_scroll_interval, ImGui::GetContentRegionAvail().x - 40.0f);
+    ImGui::SameLine();
+    ImGui::Text("%g", static_cast<double>(app.auto_scroll_interval));
+    gap(12.0f);
+    checkbox(labels.transcription_label, "side_transcription", &app.show_transcription);
+    gap(8.0f);
+    checkbox(labels.translation_label, "side_translation", &app.show_translation);
+    gap(16.0f);
+    if (ImGui::Button((std::string(labels.fullscreen_label) + "##fullscreen").c_str(),
+                      ImVec2(ImGui::GetContentRegionAvail().x, 36.0f))) {
+        app.fullscreen = true;
+        view.shell.set_fullscreen(true);
+    }
+    separator();
+    gap(8.0f);
+    ImGui::PushFont(font(12.0f));
+    if (ImGui::Button((std::string(labels.export_notes) + "##export").c_str(),
+                      ImVec2(ImGui::GetContentRegionAvail().x, 28.0f))) {
+        app.export_notes(labels);
+    }
+    ImGui::PopFont();
+    if (app.export_status) {
+        gap(6.0f);
+        wrapped_text(*app.export_status, 10.0f, palette::hint);
+    }
+    ImGui::EndChild();
+}
+
+}  // namespace tavorin

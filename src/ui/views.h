@@ -1,0 +1,29 @@
+#pragma once
+// The views, drawn from inside the frame update.
+#include "app/app.h"
+#include "app/shell.h"
+#include "ui/widgets.h"
+
+namespace tavorin {
+
+struct ViewContext {
+    TavorinApp& app;
+    const Labels& labels;
+    Shell& shell;
+};
+
+void show_side_panel(ViewContext& view);
+void show_main_area(ViewContext& view);
+void show_fullscreen(ViewContext& view);
+
+// The card of one expression, drawn into a region of `size` at the cursor.
+void show_card(ViewContext& view, ImVec2 size, const Expression& expression, const LevelColor& color);
+// Heading, field and counter of the note of the expression keyed by `key`.
+void notes_editor(ViewContext& view, const std::string& key);
+// Previous / shuffle / next, in a row of width at most `row_width`.
+void navigation_buttons(ViewContext& view, float row_width, float gap_width, float height);
+
+// The accent of the frame: the current card's level colour, grey for an empty list.
+LevelColor frame_accent(const TavorinApp& app);
+
+}  // namespace tavorin

@@ -1,0 +1,144 @@
+#pragma once
+// Runs the frame update without a window: an ImGui context with a built font atlas, a fake shell,
+// simulated keys, text and pointer, over several frames.
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "app/app.h"
+#include "app/frame.h"
+#include "app/shell.h"
+#include "imgui.h"
+#include "imgui_internal.h"
+#include "ui/fonts.h"
+
+namespace tavorin::testing {
+
+class FakeShell final : public Shell {
+public:
+    double clock = 0.0;
+    std::set<AppKey> keys;
+    int fullscreen_requests = 0;
+    bool window_fullscreen = false;
+    int next_frame_requests = 0;
+
+    double frame_clock() const override { return clock; }
+    bool key_pressed(AppKey key) const override { return keys.contains(key); }
+    void set_fullscreen(bool on) override {
+        ++fullscreen_requests;
+        window_fullscreen = on;
+    }
+    void request_next_frame() override { ++next_frame_requests; }
+    ImTextureID svg_texture(const SvgImage&, ImVec2) override { return reinterpret_cast<ImTextureID>(1); }
+};
+
+class TempDir {
+public:
+    TempDir() {
+        std::random_device random;
+        path_ = std::filesystem::temp_directory_path() / ("tavorin-test-" + std::to_string(random()));
+        std::filesystem::create_directories(path_);
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::filesystem::path& path() const { return path_; }
+    std::string read(const std::string& name) const {
+        std::ifstream in(path_ / name, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    bool exists(const std::string& name) const { return std::filesystem::exists(path_ / name); }
+    void write(const std::string& name, const std::string& text) const {
+        std::ofstream(path_ / name, std::ios::binary) << text;
+    }
+
+private:
+    std::filesystem::path path_;
+};
+
+// One ImGui context per test; frames run at 60 Hz of the fake clock unless told otherwise.
+class Harness {
+public:
+    explicit Harness(std::string collection, const std::filesystem::path& dir, ImVec2 display = {1200, 800})
+        : collection_(std::move(collection)), rng_(12345) {
+        context_ = ImGui::CreateContext();
+        ImGuiIO& io = ImGui::GetIO();
+        configure_imgui(io);
+        for (int key = 0; key < ImGuiKey_COUNT; ++key) io.KeyMap[key] = key;
+        io.KeyMap[ImGuiKey_Escape] = -1;
+        io.DisplaySize = display;
+        io.DeltaTime = 1.0f / 60.0f;
+        load_fonts(*io.Fonts, 1.0f);
+        unsigned char* pixels = nullptr;
+        int width = 0;
+        int height = 0;
+        io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+        app = std::make_unique<TavorinApp>(AppSources{collection_, dir, &rng_});
+    }
+    ~Harness() {
+        app.reset();
+        ImGui::DestroyContext(context_);
+    }
+
+    // Runs one frame; keys given here are pressed in this frame only.
+    void frame(std::set<AppKey> keys = {}) {
+        shell.keys = std::move(keys);
+        ImGui::NewFrame();
+        frame_update(*app, shell);
+        ImGui::Render();
+        shell.clock += 1.0 / 60.0;
+        ImGuiIO& io = ImGui::GetIO();
+        for (bool& down : io.KeysDown) down = false;
+        io.KeyCtrl = false;
+    }
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) frame();
+    }
+
+    void mouse_move(ImVec2 pos) { ImGui::GetIO().MousePos = pos; }
+    void mouse_button(bool down) { ImGui::GetIO().MouseDown[0] = down; }
+    // Presses and releases the pointer on a point, over a few frames.
+    void click(ImVec2 pos) {
+        mouse_move(pos);
+        frame();
+        mouse_button(true);
+        frame();
+        mouse_button(false);
+        frame();
+    }
+    // Types text into the widget with keyboard focus.
+    void type(const std::string& text) {
+        ImGui::GetIO().AddInputCharactersUTF8(text.c_str());
+        frame();
+    }
+    // A key that ImGui's widgets see (backspace, arrows in a field, ...), pressed for one frame.
+    void widget_key(ImGuiKey key, bool ctrl = false) {
+        ImGuiIO& io = ImGui::GetIO();
+        io.KeysDown[io.KeyMap[key]] = true;
+        io.KeyCtrl = ctrl;
+        frame();
+    }
+
+    // The id of a widget label inside a window (child windows named by their label too, e.g. "##card").
+    static ImGuiID id_of(const std::string& window_path, const char* label);
+    // Which widget is under the pointer at this point (runs a frame).
+    ImGuiID hovered_at(ImVec2 pos);
+
+    FakeShell shell;
+    std::unique_ptr<TavorinApp> app;
+
+private:
+    std::string collection_;
+    std::mt19937_64 rng_;
+    ImGuiContext* context_;
+};
+
+}  // namespace tavorin::testing

@@ -1,0 +1,265 @@
+#include "core/comments.h"
+
+#include <gtest/gtest.h>
+
+#include "temp_dir.h"
+
+namespace tavorin {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::file_bytes;
+using testing::FileSizeLimit;
+using testing::folder_names;
+using testing::put_file;
+using testing::TempDir;
+
+std::string one_note_file(std::string_view escaped_key, std::string_view escaped_value) {
+    return "{\n  \"notes\": {\n    \"" + std::string(escaped_key) + "\": \"" + std::string(escaped_value) +
+           "\"\n  }\n}";
+}
+
+TEST(CommentsText, NoNotesTakeThreeLines) {
+    EXPECT_EQ(comments_text({}), "{\n  \"notes\": {}\n}");
+}
+
+TEST(CommentsText, NotesAreSortedEscapedAndOtherwiseRaw) {
+    const Notes notes{
+        {"\xC2\xBF" "C\xC3\xB3mo est\xC3\xA1s?", "tab\there\x01 and \xC3\xA9/\x7F"},
+        {"Hola", "say \"hi\"\nthen wave"},
+    };
+    EXPECT_EQ(comments_text(notes),
+              "{\n"
+              "  \"notes\": {\n"
+              "    \"Hola\": \"say \\\"hi\\\"\\nthen wave\",\n"
+              "    \"\xC2\xBF" "C\xC3\xB3mo est\xC3\xA1s?\": \"tab\\there\\u0001 and \xC3\xA9/\x7F\"\n"
+              "  }\n"
+              "}");
+}
+
+TEST(CommentsText, EscapesEachCharacterByTheJsonRules) {
+    struct Case {
+        std::string raw;
+        const char* escaped;
+    };
+    const Case cases[] = {
+        {"\"", "\\\""},   {"\\", "\\\\"},       {"\b", "\\b"},       {"\f", "\\f"},
+        {"\n", "\\n"},    {"\r", "\\r"},        {"\t", "\\t"},       {std::string(1, '\0'), "\\u0000"},
+        {"\x1F", "\\u001f"}, {"\x0B", "\\u000b"}, {"\x7F", "\x7F"},    {"/", "/"},
+        {"\xC3\xB1", "\xC3\xB1"}, {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"}, {"'", "'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.escaped);
+        EXPECT_EQ(comments_text({{"k" + c.raw, c.raw}}), one_note_file(std::string("k") + c.escaped, c.escaped));
+    }
+}
+
+TEST(CommentsText, SortsKeysByUnsignedBytes) {
+    const Notes notes{{"\xC3\xA9", "4"}, {"b", "3"}, {"a", "2"}, {"Z", "1"}, {"ab", "5"}};
+    EXPECT_EQ(comments_text(notes),
+              "{\n  \"notes\": {\n"
+              "    \"Z\": \"1\",\n    \"a\": \"2\",\n    \"ab\": \"5\",\n    \"b\": \"3\",\n    \"\xC3\xA9\": \"4\"\n"
+              "  }\n}");
+}
+
+TEST(CommentsText, ReadsBackIdentical) {
+    std::string every_control;
+    for (char c = 0; c < 0x20; ++c) every_control += c;
+    const Notes cases[] = {
+        {},
+        {{"Hola", "line one\nline \"two\"\r\n  "}},
+        {{"k", every_control + "\x7F\\/"}, {"", ""}, {"\xC2\xBF" "C\xC3\xB3mo?", "\xE2\x80\x94 \xF0\x9F\x98\x80"}},
+    };
+    for (const Notes& notes : cases) {
+        EXPECT_EQ(parse_comments(comments_text(notes)), notes);
+    }
+}
+
+TEST(ParseComments, AcceptsTheRecordInBothForms) {
+    struct Case {
+        const char* name;
+        std::string text;
+        Notes expected;
+    };
+    const Case cases[] = {
+        {"empty map", R"({"notes": {}})", {}},
+        {"extra keys skipped whatever their value",
+         R"({"version": 2, "notes": {"Hola": "hi"}, "x": {"notes": 1, "y": [null, {"z": []}]}, "w": null})",
+         {{"Hola", "hi"}}},
+        {"array form", R"([{"Hola": "hi", "Adi\u00f3s": "bye"}])", {{"Hola", "hi"}, {"Adi\xC3\xB3s", "bye"}}},
+        {"a repeated inner key keeps the later value",
+         R"({"notes": {"Hola": "first", "Adios": "a", "Hola": "second"}})",
+         {{"Hola", "second"}, {"Adios", "a"}}},
+        {"white space around", " \t\r\n{\"notes\":{\"a\":\"\"}}\r\n\t ", {{"a", ""}}},
+        {"keys and values as stored, untrimmed", R"({"notes": {" Hola ": "  x\n  "}})", {{" Hola ", "  x\n  "}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(parse_comments(c.text), c.expected);
+    }
+}
+
+TEST(ParseComments, RejectsAnythingElse) {
+    const std::string valid = R"({"notes": {"Hola": "hi"}})";
+    ASSERT_TRUE(parse_comments(valid).has_value());
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"empty text", ""},
+        {"a number as a note", R"({"notes": {"Hola": "hi", "Adios": 3}})"},
+        {"null as a note", R"({"notes": {"Hola": null}})"},
+        {"an object as a note", R"({"notes": {"Hola": {"text": "hi"}}})"},
+        {"a list as a note", R"({"notes": {"Hola": ["hi"]}})"},
+        {"byte-order mark", "\xEF\xBB\xBF" + valid},
+        {"trailing text", valid + ","},
+        {"a NUL byte after the value", valid + std::string(1, '\0') + "x"},
+        {"invalid UTF-8 in a note", R"({"notes": {"Hola": "h)" "\xC0\xAF" R"("}})"},
+        {"invalid UTF-8 in a skipped value", R"({"x": ")" "\xED\xA0\x80" R"(", "notes": {}})"},
+        {"a lone escaped surrogate", R"({"notes": {"Hola": "\ud800"}})"},
+        {"missing notes", R"({"comments": {"Hola": "hi"}})"},
+        {"notes twice", R"({"notes": {"Hola": "hi"}, "notes": {}})"},
+        {"notes as a list", R"({"notes": [["Hola", "hi"]]})"},
+        {"notes as a string", R"({"notes": "Hola"})"},
+        {"notes null", R"({"notes": null})"},
+        {"array form empty", "[]"},
+        {"array form with two elements", R"([{"Hola": "hi"}, {}])"},
+        {"array form holding a list", R"([["Hola"]])"},
+        {"top level is a string", R"("notes")"},
+        {"top level is null", "null"},
+        {"truncated", valid.substr(0, valid.size() - 1)},
+        {"raw line break inside a string", "{\"notes\": {\"Hola\": \"a\nb\"}}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(parse_comments(c.text), std::nullopt);
+    }
+}
+
+TEST(CommentsFile, LivesInTheDataDirectory) {
+    EXPECT_EQ(comments_path(fs::path("/opt/tavorin")), fs::path("/opt/tavorin/comments.json"));
+    EXPECT_EQ(comments_path(std::nullopt), std::nullopt);
+}
+
+TEST(NotesStore, WithoutADataDirectoryNothingIsReadOrWritten) {
+    int calls = 0;
+    NotesStore store(std::nullopt, [&](const fs::path&, std::string_view) { return ++calls, true; });
+    EXPECT_TRUE(store.load().empty());
+    EXPECT_FALSE(store.save({{"Hola", "hi"}}));
+    EXPECT_EQ(calls, 0);
+}
+
+TEST(NotesStore, CreatesTheFileOnlyAtTheFirstSave) {
+    TempDir dir;
+    NotesStore store(dir.path());
+    EXPECT_TRUE(store.load().empty());
+    EXPECT_TRUE(folder_names(dir.path()).empty());
+
+    const Notes notes{{"Hola", "say \"hi\"\n"}};
+    ASSERT_TRUE(store.save(notes));
+    EXPECT_EQ(file_bytes(dir / "comments.json"), comments_text(notes));
+    EXPECT_EQ(folder_names(dir.path()), std::set<std::string>{"comments.json"});
+
+    NotesStore restarted(dir.path());
+    EXPECT_EQ(restarted.load(), notes);
+}
+
+TEST(NotesStore, AFailedSaveLeavesThePreviousFileIntact) {
+    const std::string previous = comments_text({{"Hola", "the note that must survive"}});
+    const Notes edited{{"Hola", std::string(4000, 'x')}, {"Adios", "bye"}};
+
+    struct Case {
+        const char* name;
+        FileWriter writer;
+    };
+    const Case cases[] = {
+        {"the writer fails outright", [](const fs::path&, std::string_view) { return false; }},
+        {"the disk fills up half-way through the write",
+         [](const fs::path& path, std::string_view text) {
+             FileSizeLimit limit(text.size() / 2);
+             return write_file_atomic(path, text);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        put_file(dir / "comments.json", previous);
+        NotesStore store(dir.path(), c.writer);
+        ASSERT_EQ(store.load().size(), 1u);
+
+        EXPECT_FALSE(store.save(edited));
+        EXPECT_EQ(file_bytes(dir / "comments.json"), previous);
+        EXPECT_EQ(folder_names(dir.path()), std::set<std::string>{"comments.json"});
+    }
+}
+
+TEST(NotesStore, AFileThatFailedToLoadIsKeptAsABackupOnce) {
+    struct Case {
+        const char* name;
+        std::string bad;
+    };
+    const Case cases[] = {
+        {"a typo", "{\n  \"notes\": {\n    \"Hola\": \"hi\",\n  }\n}"},
+        {"not UTF-8", "{\"notes\": {\"Hola\": \"\xFF\"}}"},
+        {"a number as a note", R"({"notes": {"Hola": 1}})"},
+        {"empty", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        put_file(dir / "comments.json", c.bad);
+        put_file(dir / "comments.json.bak", "an older backup");
+        NotesStore store(dir.path());
+        EXPECT_TRUE(store.load().empty());
+        EXPECT_EQ(file_bytes(dir / "comments.json"), c.bad);  // loading changes nothing
+
+        const Notes first{{"Hola", "new"}};
+        ASSERT_TRUE(store.save(first));
+        EXPECT_EQ(file_bytes(dir / "comments.json.bak"), c.bad);
+        EXPECT_EQ(file_bytes(dir / "comments.json"), comments_text(first));
+
+        // Later saves leave the backup alone.
+        const Notes second{{"Hola", "newer"}};
+        ASSERT_TRUE(store.save(second));
+        EXPECT_EQ(file_bytes(dir / "comments.json.bak"), c.bad);
+        EXPECT_EQ(file_bytes(dir / "comments.json"), comments_text(second));
+    }
+}
+
+TEST(NotesStore, AValidOrMissingFileGetsNoBackup) {
+    TempDir dir;
+    put_file(dir / "comments.json", R"({"notes": {"Hola": "hi"}})");
+    NotesStore store(dir.path());
+    EXPECT_EQ(store.load(), (Notes{{"Hola", "hi"}}));
+    ASSERT_TRUE(store.save({}));
+    EXPECT_EQ(folder_names(dir.path()), std::set<std::string>{"comments.json"});
+    EXPECT_EQ(file_bytes(dir / "comments.json"), "{\n  \"notes\": {}\n}");
+}
+
+TEST(NotesStore, ABadFileIsNotReplacedUntilItsBackupIsWritten) {
+    TempDir dir;
+    const std::string bad = "{\"notes\": {\"Hola\": \"hi\"";
+    put_file(dir / "comments.json", bad);
+
+    bool backup_fails = true;
+    std::vector<fs::path> written;
+    NotesStore store(dir.path(), [&](const fs::path& path, std::string_view text) {
+        written.push_back(path);
+        if (backup_fails && path.filename() == "comments.json.bak") return false;
+        return write_file_atomic(path, text);
+    });
+    EXPECT_TRUE(store.load().empty());
+
+    EXPECT_FALSE(store.save({{"Hola", "new"}}));
+    EXPECT_EQ(file_bytes(dir / "comments.json"), bad);
+    EXPECT_EQ(written, std::vector<fs::path>{dir / "comments.json.bak"});
+
+    backup_fails = false;
+    EXPECT_TRUE(store.save({{"Hola", "new"}}));
+    EXPECT_EQ(file_bytes(dir / "comments.json.bak"), bad);
+    EXPECT_EQ(file_bytes(dir / "comments.json"), comments_text({{"Hola", "new"}}));
+}
+
+}  // namespace
+}  // namespace tavorin

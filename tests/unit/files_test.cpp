@@ -1,0 +1,128 @@
+#include "core/files.h"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "temp_dir.h"
+
+namespace tavorin {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::file_bytes;
+using testing::FileSizeLimit;
+using testing::folder_names;
+using testing::put_file;
+using testing::TempDir;
+
+TEST(BaseDir, IsTheFolderOfTheRunningTest) {
+    const DataDir dir = base_dir();
+    ASSERT_TRUE(dir.has_value());
+    EXPECT_TRUE(dir->is_absolute());
+    EXPECT_TRUE(fs::is_regular_file(*dir / "unit_files_test"));
+}
+
+TEST(ReadWholeFile, GivesEveryByteOrNothing) {
+    TempDir dir;
+    const std::string bytes("a\0b\xFF\r\n", 6);
+    put_file(dir / "bytes", bytes);
+    put_file(dir / "empty", "");
+
+    EXPECT_EQ(read_whole_file(dir / "bytes"), bytes);
+    EXPECT_EQ(read_whole_file(dir / "empty"), std::string());
+    EXPECT_EQ(read_whole_file(dir / "missing"), std::nullopt);
+    EXPECT_EQ(read_whole_file(dir.path()), std::nullopt);  // a folder
+}
+
+TEST(ReadWholeFile, ReadsMoreThanOneBuffer) {
+    TempDir dir;
+    std::string big(300000, 'x');
+    big[123456] = 'y';
+    put_file(dir / "big", big);
+    EXPECT_EQ(read_whole_file(dir / "big"), big);
+}
+
+TEST(WriteFileAtomic, CreatesAndReplacesWholeFiles) {
+    TempDir dir;
+    const fs::path target = dir / "settings.json";
+
+    ASSERT_TRUE(write_file_atomic(target, "a long first text"));
+    EXPECT_EQ(file_bytes(target), "a long first text");
+    ASSERT_TRUE(write_file_atomic(target, "short"));
+    EXPECT_EQ(file_bytes(target), "short");  // no tail of the longer text
+    ASSERT_TRUE(write_file_atomic(target, ""));
+    EXPECT_EQ(file_bytes(target), "");
+    EXPECT_EQ(folder_names(dir.path()), std::set<std::string>{"settings.json"});
+}
+
+TEST(WriteFileAtomic, FailsWithoutLeavingAnythingBehind) {
+    struct Case {
+        const char* name;
+        fs::path (*target)(const TempDir&);
+    };
+    const Case cases[] = {
+        // The temporary file is written in full; only the rename fails.
+        {"target is a folder", [](const TempDir& d) { return d / "folder"; }},
+        {"target is a folder with content", [](const TempDir& d) { return d / "full"; }},
+        {"parent is a regular file", [](const TempDir& d) { return d / "old.json" / "x"; }},
+        {"parent is missing", [](const TempDir& d) { return d / "missing" / "x"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        fs::create_directory(dir / "folder");
+        fs::create_directory(dir / "full");
+        put_file(dir / "full" / "inside", "kept");
+        put_file(dir / "old.json", "old");
+        const auto before = folder_names(dir.path());
+
+        EXPECT_FALSE(write_file_atomic(c.target(dir), "new text"));
+
+        EXPECT_EQ(folder_names(dir.path()), before);
+        EXPECT_EQ(file_bytes(dir / "old.json"), "old");
+        EXPECT_EQ(file_bytes(dir / "full" / "inside"), "kept");
+        EXPECT_TRUE(fs::is_directory(dir / "folder"));
+    }
+}
+
+TEST(WriteFileAtomic, AWriteThatStopsHalfWayKeepsTheOldFile) {
+    TempDir dir;
+    const fs::path target = dir / "comments.json";
+    put_file(target, "the old, good content");
+
+    bool written = true;
+    {
+        FileSizeLimit limit(64);
+        written = write_file_atomic(target, std::string(1000, 'n'));
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(file_bytes(target), "the old, good content");
+    EXPECT_EQ(folder_names(dir.path()), std::set<std::string>{"comments.json"});
+}
+
+TEST(WriteFileAtomic, KeepsTheModeOfTheReplacedFile) {
+    TempDir dir;
+    const fs::path target = dir / "comments.json";
+    put_file(target, "old");
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    ASSERT_TRUE(write_file_atomic(target, "new"));
+    EXPECT_EQ(fs::status(target).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST(WriteFileAtomic, WritesThroughASymbolicLink) {
+    TempDir dir;
+    fs::create_directory(dir / "synced");
+    put_file(dir / "synced" / "comments.json", "old");
+    fs::create_symlink(dir / "synced" / "comments.json", dir / "comments.json");
+
+    ASSERT_TRUE(write_file_atomic(dir / "comments.json", "new"));
+    EXPECT_TRUE(fs::is_symlink(dir / "comments.json"));
+    EXPECT_EQ(file_bytes(dir / "synced" / "comments.json"), "new");
+    EXPECT_EQ(folder_names(dir / "synced"), std::set<std::string>{"comments.json"});
+}
+
+}  // namespace
+}  // namespace tavorin

@@ -1,0 +1,247 @@
+#include "core/labels.h"
+
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace tavorin {
+namespace {
+
+TEST(UILanguageText, SettingsTextsAndSelectorNames) {
+    EXPECT_EQ(ui_language_text(UILanguage::Spanish), "Spanish");
+    EXPECT_EQ(ui_language_text(UILanguage::English), "English");
+    EXPECT_EQ(ui_language_selector_name(UILanguage::Spanish), "Espanol");
+    EXPECT_EQ(ui_language_selector_name(UILanguage::English), "English");
+    for (UILanguage language : {UILanguage::Spanish, UILanguage::English}) {
+        EXPECT_EQ(parse_ui_language(ui_language_text(language)), language);
+    }
+    for (std::string_view bad : {"spanish", "Espanol", "Español", "ENGLISH", "English ", ""}) {
+        EXPECT_EQ(parse_ui_language(bad), std::nullopt) << bad;
+    }
+}
+
+TEST(Labels, EveryTextOfBothLanguages) {
+    const struct {
+        std::string_view Labels::*field;
+        std::string_view spanish;
+        std::string_view english;
+    } rows[] = {
+        {&Labels::levels, "Niveles", "Levels"},
+        {&Labels::previous, "Anterior", "Previous"},
+        {&Labels::next, "Siguiente", "Next"},
+        {&Labels::shuffle, "Aleatorio", "Shuffle"},
+        {&Labels::transcription_label, "Transcripcion", "Transcription"},
+        {&Labels::translation_label, "Traduccion", "Translation"},
+        {&Labels::no_expressions, "No hay expresiones", "No expressions"},
+        {&Labels::app_title, "Tavorin", "Tavorin"},
+        {&Labels::language, "Idioma", "Language"},
+        {&Labels::fullscreen_label, "Pantalla completa", "Fullscreen"},
+        {&Labels::exit_fullscreen, "Salir (ESC)", "Exit (ESC)"},
+        {&Labels::auto_scroll_label, "Auto-scroll", "Auto-scroll"},
+        {&Labels::interval, "Intervalo (seg)", "Interval (sec)"},
+        {&Labels::stop, "Parar", "Stop"},
+        {&Labels::play, "Play", "Play"},
+        {&Labels::examples_label, "Ejemplos", "Examples"},
+        {&Labels::keyboard_hint, "Flechas: navegar \u00B7 S: aleatorio", "Arrows: navigate \u00B7 S: shuffle"},
+        {&Labels::category_label, "Categoría", "Category"},
+        {&Labels::all_categories, "Todas las categorías", "All categories"},
+        {&Labels::search, "Buscar", "Search"},
+        {&Labels::notes_label, "Notas", "Notes"},
+        {&Labels::notes_placeholder, "Escribe tus notas sobre esta expresión...", "Write your notes about this expression..."},
+        {&Labels::no_matches, "No se encontraron expresiones", "No matching expressions"},
+        {&Labels::export_notes, "Exportar notas", "Export notes"},
+        {&Labels::export_done, "Exportadas {} notas a {}", "Exported {} notes to {}"},
+        {&Labels::export_failed, "Error al exportar", "Export failed"},
+        {&Labels::no_notes_yet, "No hay notas todavía", "No notes yet"},
+    };
+    // Every field of the record is in the table.
+    static_assert(sizeof(Labels) == std::size(rows) * sizeof(std::string_view));
+    static_assert(std::size(rows) == 27);
+    const Labels& spanish = labels_for(UILanguage::Spanish);
+    const Labels& english = labels_for(UILanguage::English);
+    for (const auto& row : rows) {
+        EXPECT_EQ(spanish.*row.field, row.spanish);
+        EXPECT_EQ(english.*row.field, row.english);
+    }
+}
+
+TEST(Labels, HandedOutByReferenceToOneConstantTable) {
+    EXPECT_EQ(&labels_for(UILanguage::Spanish), &labels_for(UILanguage::Spanish));
+    EXPECT_EQ(&labels_for(UILanguage::English), &labels_for(UILanguage::English));
+    EXPECT_NE(&labels_for(UILanguage::Spanish), &labels_for(UILanguage::English));
+}
+
+TEST(CategoryDisplayName, EveryRowOfTheTable) {
+    const struct {
+        std::string_view stored;
+        std::string_view english;
+    } rows[] = {
+    {"Acciones", "Actions"},
+    {"Acuerdo", "Agreement"},
+    {"Afirmación", "Affirmation"},
+    {"Animales", "Animals"},
+    {"Apariencia", "Appearance"},
+    {"Atención", "Attention"},
+    {"Ayuda", "Help"},
+    {"Bebidas", "Drinks"},
+    {"Cambio", "Change"},
+    {"Cantidades", "Quantities"},
+    {"Carácter", "Character"},
+    {"Casa", "Home"},
+    {"Certidumbre", "Certainty"},
+    {"Ciudad", "City"},
+    {"Clima", "Weather"},
+    {"Colores", "Colors"},
+    {"Comida", "Food"},
+    {"Comparaciones", "Comparisons"},
+    {"Compras", "Shopping"},
+    {"Comunicación", "Communication"},
+    {"Concesiva", "Concession"},
+    {"Conclusión", "Conclusion"},
+    {"Conjunción", "Conjunction"},
+    {"Consecuencia", "Consequence"},
+    {"Contraste", "Contrast"},
+    {"Cortesía", "Politeness"},
+    {"Cuerpo", "Body"},
+    {"Deporte", "Sport"},
+    {"Desconocimiento", "Not knowing"},
+    {"Descripciones", "Descriptions"},
+    {"Descripción", "Description"},
+    {"Deseos", "Wishes"},
+    {"Despedidas", "Farewells"},
+    {"Discurso", "Discourse"},
+    {"Días", "Days"},
+    {"Elogios", "Praise"},
+    {"Emociones", "Emotions"},
+    {"Engaño", "Deception"},
+    {"Errores", "Mistakes"},
+    {"Estado", "State"},
+    {"Expresiones", "Expressions"},
+    {"Facilidad", "Ease"},
+    {"Familia", "Family"},
+    {"Frecuencia", "Frequency"},
+    {"Idiomas", "Languages"},
+    {"Indiferencia", "Indifference"},
+    {"Intromisión", "Nosiness"},
+    {"Memoria", "Memory"},
+    {"Molestias", "Ailments"},
+    {"Motivación", "Motivation"},
+    {"Naturaleza", "Nature"},
+    {"Necesidades", "Needs"},
+    {"Negocios", "Business"},
+    {"Números", "Numbers"},
+    {"Opinión", "Opinion"},
+    {"Orientación", "Directions"},
+    {"Percepción", "Perception"},
+    {"Planes", "Plans"},
+    {"Pregunta", "Questions"},
+    {"Presentación", "Introduction"},
+    {"Propósito", "Purpose"},
+    {"Reacciones", "Reactions"},
+    {"Rechazo", "Refusal"},
+    {"Refranes", "Proverbs"},
+    {"Relaciones", "Relationships"},
+    {"Respuestas", "Responses"},
+    {"Restaurante", "Restaurant"},
+    {"Ropa", "Clothing"},
+    {"Rutina", "Routine"},
+    {"Salud", "Health"},
+    {"Saludos", "Greetings"},
+    {"Sensaciones", "Sensations"},
+    {"Situaciones", "Situations"},
+    {"Slang", "Slang"},
+    {"Sociedad", "Society"},
+    {"Suerte", "Luck"},
+    {"Sueño", "Sleep"},
+    {"Tecnología", "Technology"},
+    {"Tema", "Topic"},
+    {"Tiempo", "Time"},
+    {"Trabajo", "Work"},
+    {"Transicion", "Transition"},
+    {"Transporte", "Transport"},
+    {"Verdad", "Truth"},
+    {"Viajes", "Travel"},
+    {"Vivienda", "Housing"},
+    {"Éxito", "Success"},
+    };
+    static_assert(std::size(rows) == 87);
+    for (const auto& row : rows) {
+        EXPECT_EQ(category_display_name(row.stored), row.english) << row.stored;
+    }
+}
+
+TEST(CategoryDisplayName, UnknownNamesComeBackUnchanged) {
+    for (std::string_view name :
+         {"Transición", "saludos", "Saludos ", "SALUDOS", "Zzz", "Éxitos", "Ñandú", ""}) {
+        EXPECT_EQ(category_display_name(name), name);
+    }
+}
+
+Expression of(std::string category, Level level = Level::A1) {
+    Expression expression;
+    expression.spanish = "x";
+    expression.category = std::move(category);
+    expression.level = level;
+    return expression;
+}
+
+const std::vector<Level> all_four{Level::A1, Level::A2, Level::B1, Level::B2};
+
+TEST(CategoryCounts, OrderedByUnsignedBytes) {
+    // An ASCII letter sorts before the lead byte of an accented one; a prefix comes first;
+    // lower case comes after upper case, and an accented capital after everything.
+    const std::vector<Expression> expressions{
+        of("Éxito"), of("Días"),  of("Discurso"), of("Descripción"), of("Descripciones"),
+        of("Des"),   of("zona"),  of("Acciones"), of("Días"),
+    };
+    const std::vector<CategoryCount> expected{
+        {"Acciones", 1}, {"Des", 1}, {"Descripciones", 1}, {"Descripción", 1},
+        {"Discurso", 1}, {"Días", 2}, {"zona", 1},         {"Éxito", 1},
+    };
+    EXPECT_EQ(category_counts(expressions, all_four), expected);
+}
+
+TEST(CategoryCounts, CountOnlyActiveLevelsPerExactName) {
+    const std::vector<Expression> expressions{
+        of("Saludos", Level::A1), of("Comida", Level::B2),  of("Saludos", Level::B1),
+        of("saludos", Level::A1), of("Saludos", Level::A1), of("Viajes", Level::B2),
+    };
+    using Counts = std::vector<CategoryCount>;
+    const struct {
+        std::vector<Level> levels;
+        Counts expected;
+    } cases[] = {
+        {all_four, {{"Comida", 1}, {"Saludos", 3}, {"Viajes", 1}, {"saludos", 1}}},
+        {{Level::A1}, {{"Saludos", 2}, {"saludos", 1}}},
+        {{Level::B2, Level::B2}, {{"Comida", 1}, {"Viajes", 1}}},
+        {{Level::A2}, {}},
+        {{}, {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(category_counts(expressions, c.levels), c.expected) << c.levels.size();
+    }
+    EXPECT_TRUE(category_counts({}, {Level::A1}).empty());
+}
+
+TEST(CategoryEntryText, BothLanguages) {
+    const struct {
+        CategoryCount category;
+        std::string_view spanish;
+        std::string_view english;
+    } cases[] = {
+        {{"Saludos", 18}, "Saludos (18)", "Saludos \u00B7 Greetings (18)"},
+        {{"Transicion", 2}, "Transicion (2)", "Transicion \u00B7 Transition (2)"},
+        {{"Transición", 2}, "Transición (2)", "Transición \u00B7 Transición (2)"},
+        {{"Slang", 1}, "Slang (1)", "Slang \u00B7 Slang (1)"},
+        {{"Éxito", 1234567}, "Éxito (1234567)", "Éxito \u00B7 Success (1234567)"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(category_entry_text(c.category, UILanguage::Spanish), c.spanish);
+        EXPECT_EQ(category_entry_text(c.category, UILanguage::English), c.english);
+    }
+}
+
+}  // namespace
+}  // namespace tavorin

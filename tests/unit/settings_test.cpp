@@ -1,0 +1,293 @@
+#include "core/settings.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "temp_dir.h"
+
+namespace tavorin {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::file_bytes;
+using testing::put_file;
+using testing::TempDir;
+
+constexpr std::string_view default_text =
+    "{\n"
+    "  \"ui_language\": \"English\",\n"
+    "  \"show_transcription\": true,\n"
+    "  \"show_translation\": true,\n"
+    "  \"active_levels\": [\n"
+    "    \"A1\",\n"
+    "    \"A2\",\n"
+    "    \"B1\",\n"
+    "    \"B2\"\n"
+    "  ],\n"
+    "  \"auto_scroll\": false,\n"
+    "  \"auto_scroll_interval\": 10.0,\n"
+    "  \"index\": 0\n"
+    "}";
+
+Settings changed(const std::function<void(Settings&)>& change) {
+    Settings settings;
+    change(settings);
+    return settings;
+}
+
+Settings non_default() {
+    return changed([](Settings& s) {
+        s.ui_language = UILanguage::Spanish;
+        s.show_transcription = false;
+        s.show_translation = false;
+        s.active_levels = {Level::B2, Level::A1, Level::B2};
+        s.auto_scroll = true;
+        s.auto_scroll_interval = 7.5f;
+        s.index = 586;
+    });
+}
+
+TEST(SettingsText, DefaultsTakeFourteenLinesWithoutAFinalLineBreak) {
+    const std::string text = settings_text(Settings{});
+    EXPECT_EQ(text, default_text);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 13);
+}
+
+TEST(SettingsText, NonDefaultValuesKeepLevelOrderAndRepeats) {
+    EXPECT_EQ(settings_text(non_default()),
+              "{\n"
+              "  \"ui_language\": \"Spanish\",\n"
+              "  \"show_transcription\": false,\n"
+              "  \"show_translation\": false,\n"
+              "  \"active_levels\": [\n"
+              "    \"B2\",\n"
+              "    \"A1\",\n"
+              "    \"B2\"\n"
+              "  ],\n"
+              "  \"auto_scroll\": true,\n"
+              "  \"auto_scroll_interval\": 7.5,\n"
+              "  \"index\": 586\n"
+              "}");
+}
+
+TEST(SettingsText, EmptyLevelsStayOnTheKeyLine) {
+    const std::string text = settings_text(changed([](Settings& s) { s.active_levels.clear(); }));
+    EXPECT_NE(text.find("\n  \"active_levels\": [],\n  \"auto_scroll\""), std::string::npos) << text;
+}
+
+TEST(SettingsText, IntervalIsTheShortestRoundTripWithADecimalPoint) {
+    struct Case {
+        float value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {10.0f, "10.0"},
+        {7.5f, "7.5"},
+        {5.0f, "5.0"},
+        {60.0f, "60.0"},
+        {0.1f, "0.1"},
+        {-0.0f, "-0.0"},
+        {33.333332f, "33.333332"},
+        {1e20f, "1.0e+20"},
+        {1e-7f, "1.0e-07"},
+        {std::numeric_limits<float>::max(), "3.4028235e+38"},
+        {std::numeric_limits<float>::denorm_min(), "1.0e-45"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const Settings settings = changed([&](Settings& s) { s.auto_scroll_interval = c.value; });
+        const std::string text = settings_text(settings);
+        EXPECT_NE(text.find(std::string("\"auto_scroll_interval\": ") + c.text + ",\n"), std::string::npos) << text;
+
+        const auto back = parse_settings(text);
+        ASSERT_TRUE(back.has_value());
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(back->auto_scroll_interval), std::bit_cast<std::uint32_t>(c.value));
+    }
+}
+
+TEST(SettingsText, ReadsBackAsTheSameRecord) {
+    const Settings cases[] = {
+        Settings{},
+        non_default(),
+        changed([](Settings& s) { s.active_levels.clear(); }),
+        changed([](Settings& s) { s.index = std::numeric_limits<std::uint64_t>::max(); }),
+        changed([](Settings& s) { s.auto_scroll_interval = 12.345678f; }),
+    };
+    for (const Settings& settings : cases) {
+        const std::string text = settings_text(settings);
+        EXPECT_EQ(parse_settings(text), settings) << text;
+    }
+}
+
+TEST(ParseSettings, AcceptsBothFormsAndEveryValidValue) {
+    struct Case {
+        const char* name;
+        std::string_view text;
+        Settings expected;
+    };
+    const Case cases[] = {
+        {"canonical", default_text, Settings{}},
+        {"keys in another order, on one line",
+         R"({"index": 586, "auto_scroll_interval": 7.5, "auto_scroll": true, "active_levels": ["B2", "A1", "B2"],)"
+         R"( "show_translation": false, "show_transcription": false, "ui_language": "Spanish"})",
+         non_default()},
+        {"unknown keys skipped whatever their value",
+         R"({"x": null, "ui_language": "English", "y": {"index": "no", "z": [1, [null, {}]]},)"
+         R"( "show_transcription": true,)"
+         R"( "show_translation": true, "active_levels": ["A1", "A2", "B1", "B2"], "auto_scroll": false,)"
+         R"( "y": -2.5e3, "auto_scroll_interval": 10.0, "index": 0, "ui_language2": "klingon"})",
+         Settings{}},
+        {"array form in table order", R"(["Spanish", false, false, ["B2", "A1", "B2"], true, 7.5, 586])",
+         non_default()},
+        {"white space around the value",
+         " \t\r\n[\"English\",true,true,[\"A1\",\"A2\",\"B1\",\"B2\"],false,10,0] \t\r\n", Settings{}},
+        {"empty levels", R"(["English", true, true, [], false, 10, 0])",
+         changed([](Settings& s) { s.active_levels.clear(); })},
+        {"integer interval", R"(["English", true, true, [], false, 7, 0])",
+         changed([](Settings& s) { s.active_levels.clear(); s.auto_scroll_interval = 7.0f; })},
+        {"interval out of range and negative, kept for start-up to clamp",
+         R"(["English", true, true, [], false, -120, 0])",
+         changed([](Settings& s) { s.active_levels.clear(); s.auto_scroll_interval = -120.0f; })},
+        {"interval with an exponent", R"(["English", true, true, [], false, 2.5E1, 0])",
+         changed([](Settings& s) { s.active_levels.clear(); s.auto_scroll_interval = 25.0f; })},
+        {"interval beyond the float range saturates", R"(["English", true, true, [], false, 1e300, 0])",
+         changed([](Settings& s) {
+             s.active_levels.clear();
+             s.auto_scroll_interval = std::numeric_limits<float>::max();
+         })},
+        {"interval rounded once from its decimal text", R"(["English", true, true, [], false,)"
+                                                        R"( 1.0000000596046447753906250000000001, 0])",
+         changed([](Settings& s) { s.active_levels.clear(); s.auto_scroll_interval = std::nextafter(1.0f, 2.0f); })},
+        {"interval too small for a float", R"(["English", true, true, [], false, -1e-60, 0])",
+         changed([](Settings& s) { s.active_levels.clear(); s.auto_scroll_interval = -0.0f; })},
+        {"largest index", R"(["English", true, true, [], false, 10, 18446744073709551615])",
+         changed([](Settings& s) { s.active_levels.clear(); s.index = std::numeric_limits<std::uint64_t>::max(); })},
+        {"escaped key and value", R"({"ui_l\u0061nguage": "Sp\u0061nish", "show_transcription": true,)"
+                                  R"( "show_translation": true, "active_levels": ["A\u0031"], "auto_scroll": false,)"
+                                  R"( "auto_scroll_interval": 10, "index": 0})",
+         changed([](Settings& s) { s.ui_language = UILanguage::Spanish; s.active_levels = {Level::A1}; })},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(parse_settings(c.text), c.expected);
+    }
+}
+
+TEST(ParseSettings, RejectsTheWholeFileOnAnyBreach) {
+    // Each case breaks one rule of a file that is otherwise the valid array form.
+    const auto with = [](std::string_view language, std::string_view levels, std::string_view interval,
+                         std::string_view index) {
+        return "[" + std::string(language) + ", true, false, " + std::string(levels) + ", false, " +
+               std::string(interval) + ", " + std::string(index) + "]";
+    };
+    ASSERT_TRUE(parse_settings(with("\"Spanish\"", "[\"A1\"]", "7.5", "3")).has_value());
+
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const std::string valid_object(default_text);
+    const Case cases[] = {
+        {"empty text", ""},
+        {"only white space", " \n"},
+        {"byte-order mark", "\xEF\xBB\xBF" + valid_object},
+        {"trailing text", valid_object + " x"},
+        {"a second value", valid_object + "{}"},
+        {"a NUL byte after the value", valid_object + std::string(1, '\0') + "junk"},
+        {"form feed is not white space here", "\f" + valid_object},
+        {"a comment", "// settings\n" + valid_object},
+        {"invalid UTF-8 in a skipped string", "{\"x\": \"\xC3\x28\"," + valid_object.substr(1)},
+        {"invalid UTF-8 outside strings", valid_object + "\xFF"},
+        {"top level is a string", "\"English\""},
+        {"top level is null", "null"},
+        {"missing key",
+         R"({"ui_language": "English", "show_transcription": true, "show_translation": true,)"
+         R"( "active_levels": [], "auto_scroll": false, "auto_scroll_interval": 10.0})"},
+        {"key given twice",
+         R"({"ui_language": "English", "show_transcription": true, "show_translation": true, "active_levels": [],)"
+         R"( "auto_scroll": false, "auto_scroll_interval": 10.0, "index": 0, "index": 0})"},
+        {"unknown key with malformed value", "{\"x\": [1,}," + valid_object.substr(1)},
+        {"six values", R"(["English", true, true, [], false, 10.0])"},
+        {"eight values", R"(["English", true, true, [], false, 10.0, 0, 0])"},
+        {"language in lower case", with("\"spanish\"", "[]", "10", "0")},
+        {"language as its selector name", with("\"Espanol\"", "[]", "10", "0")},
+        {"language as a number", with("1", "[]", "10", "0")},
+        {"language null", with("null", "[]", "10", "0")},
+        {"boolean as a number", R"(["English", 1, true, [], false, 10.0, 0])"},
+        {"boolean as a string", R"(["English", true, "false", [], false, 10.0, 0])"},
+        {"boolean null", R"(["English", true, true, [], null, 10.0, 0])"},
+        {"unknown level", with("\"English\"", "[\"C1\"]", "10", "0")},
+        {"level in lower case", with("\"English\"", "[\"a1\"]", "10", "0")},
+        {"level as a number", with("\"English\"", "[1]", "10", "0")},
+        {"level null", with("\"English\"", "[null]", "10", "0")},
+        {"levels nested", with("\"English\"", "[[\"A1\"]]", "10", "0")},
+        {"levels as a string", with("\"English\"", "\"A1\"", "10", "0")},
+        {"levels as an object", with("\"English\"", "{\"A1\": true}", "10", "0")},
+        {"interval as a string", with("\"English\"", "[]", "\"10\"", "0")},
+        {"interval null", with("\"English\"", "[]", "null", "0")},
+        {"interval too large for JSON numbers", with("\"English\"", "[]", "1e400", "0")},
+        {"index negative", with("\"English\"", "[]", "10", "-1")},
+        {"index minus zero", with("\"English\"", "[]", "10", "-0")},
+        {"index with a fraction", with("\"English\"", "[]", "10", "2.5")},
+        {"index with a zero fraction", with("\"English\"", "[]", "10", "5.0")},
+        {"index with an exponent", with("\"English\"", "[]", "10", "5e0")},
+        {"index past 64 bits", with("\"English\"", "[]", "10", "18446744073709551616")},
+        {"index as a string", with("\"English\"", "[]", "10", "\"5\"")},
+        {"index null", with("\"English\"", "[]", "10", "null")},
+        {"leading zero", with("\"English\"", "[]", "10", "05")},
+        {"truncated", valid_object.substr(0, valid_object.size() - 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(parse_settings(c.text), std::nullopt);
+    }
+}
+
+TEST(SettingsFile, LivesInTheDataDirectory) {
+    EXPECT_EQ(settings_path(fs::path("/opt/tavorin")), fs::path("/opt/tavorin/settings.json"));
+    EXPECT_EQ(settings_path(std::nullopt), std::nullopt);
+}
+
+TEST(ReadSettings, FallsBackToTheDefaultsAsAWhole) {
+    TempDir dir;
+    EXPECT_EQ(read_settings(std::nullopt), Settings{});
+    EXPECT_EQ(read_settings(dir.path()), Settings{});  // no file
+
+    put_file(dir / "settings.json", settings_text(non_default()));
+    EXPECT_EQ(read_settings(dir.path()), non_default());
+
+    // Six good values and no index: nothing of the file is taken.
+    put_file(dir / "settings.json", R"({"ui_language": "Spanish", "show_transcription": false,)"
+                                    R"( "show_translation": false, "active_levels": ["B2"], "auto_scroll": true,)"
+                                    R"( "auto_scroll_interval": 7.5})");
+    EXPECT_EQ(read_settings(dir.path()), Settings{});
+}
+
+TEST(WriteSettings, WritesTheCanonicalTextThroughTheWriter) {
+    TempDir dir;
+    ASSERT_TRUE(write_settings(dir.path(), non_default()));
+    EXPECT_EQ(file_bytes(dir / "settings.json"), settings_text(non_default()));
+    EXPECT_EQ(read_settings(dir.path()), non_default());
+
+    int calls = 0;
+    const FileWriter failing = [&](const fs::path& path, std::string_view text) {
+        ++calls;
+        EXPECT_EQ(path, dir / "settings.json");
+        EXPECT_EQ(text, default_text);
+        return false;
+    };
+    EXPECT_FALSE(write_settings(dir.path(), Settings{}, failing));
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(write_settings(std::nullopt, Settings{}, failing));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(read_settings(dir.path()), non_default());
+}
+
+}  // namespace
+}  // namespace tavorin
