@@ -26,12 +26,14 @@ void logo(ViewContext& view) {
 void language_box(ViewContext& view) {
     const float width = ImGui::GetContentRegionAvail().x;
     begin_box({palette::rgb(palette::open), 0, 8.0f, ImVec4(6, 6, 6, 6), width});
+    ImGui::PushStyleVar(ImGuiStyleVar_SelectableTextAlign, ImVec2(0.0f, 0.5f));
     for (const UILanguage language : {UILanguage::Spanish, UILanguage::English}) {
         const std::string label = std::string(ui_language_selector_name(language)) + "##language";
         if (ImGui::Selectable(label.c_str(), view.app.ui_language == language, 0, ImVec2(0, 28.0f))) {
             view.app.ui_language = language;
         }
     }
+    ImGui::PopStyleVar();
     end_box();
 }
 
@@ -83,6 +85,7 @@ void category_selector(ViewContext& view) {
                                                    : view.labels.all_categories);
     ImGui::SetNextItemWidth(ImGui::GetContentRegionAvail().x);
     if (!ImGui::BeginCombo("##category", closed.c_str())) return;
+    ImGui::PushStyleVar(ImGuiStyleVar_SelectableTextAlign, ImVec2(0.0f, 0.5f));
     const std::string all = std::string(view.labels.all_categories) + "##all";
     if (ImGui::Selectable(all.c_str(), !app.selected_category, 0, ImVec2(0, 24.0f))) {
         app.selected_category.reset();
@@ -95,6 +98,7 @@ void category_selector(ViewContext& view) {
             app.apply_filter();
         }
     }
+    ImGui::PopStyleVar();
     ImGui::EndCombo();
 }
 

@@ -75,7 +75,8 @@ void centered_wrapped_text(std::string_view text, float size, unsigned color, fl
     ImGui::PushFont(f);
     ImGui::PushStyleColor(ImGuiCol_Text, palette::vec(color));
     while (line < end) {
-        const char* line_end = f->CalcWordWrapPositionA(scale, line, end, width);
+        // A little slack, so a line measured to fit exactly is not broken by rounding.
+        const char* line_end = f->CalcWordWrapPositionA(scale, line, end, width + 1.0f);
         if (line_end == line) ++line_end;  // a glyph wider than the line still advances
         const char* newline = static_cast<const char*>(memchr(line, '\n', line_end - line));
         if (newline) line_end = newline;
@@ -201,7 +202,6 @@ void begin_box(const BoxStyle& style) {
     if (style.width > 0) {
         ImGui::PushItemWidth(style.width - style.margin.x - style.margin.y);
         ImGui::PushClipRect(box.start, ImVec2(box.start.x + style.width, FLT_MAX), true);
-        ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + style.width - style.margin.x - style.margin.y);
     }
     ImGui::BeginGroup();
 }
@@ -213,7 +213,6 @@ ImRect end_box() {
     const BoxStyle& style = box.style;
     ImGui::EndGroup();
     if (style.width > 0) {
-        ImGui::PopTextWrapPos();
         ImGui::PopClipRect();
         ImGui::PopItemWidth();
     }

@@ -1,22 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "app/assets.h"
 #include "harness.h"
 
 namespace tavorin::testing {
 namespace {
 
-// Four A1 cards: the smallest collection that shows stepping and wrapping.
-const std::string four_cards = R"({"expressions": [
-  {"spanish": "Hola", "transcription": "'ola", "english": "Hello", "level": "A1", "category": "Saludos",
-   "examples": [["Hola, ¿cómo estás?", "Hello, how are you?"], ["Hola, soy Ana.", "Hi, I am Ana."]]},
-  {"spanish": "Adiós", "transcription": "a'thjos", "english": "Goodbye", "level": "A1", "category": "Despedidas",
-   "examples": [["Adiós, hasta mañana.", "Goodbye, see you tomorrow."], ["Adiós, Pedro.", "Bye, Pedro."]]},
-  {"spanish": "Gracias", "transcription": "'grathjas", "english": "Thank you", "level": "A1", "category": "Cortesía",
-   "examples": [["Gracias por todo.", "Thanks for everything."], ["Muchas gracias.", "Thank you very much."]]},
-  {"spanish": "El café", "transcription": "el ka'fe", "english": "Coffee", "level": "A1", "category": "Bebidas",
-   "examples": [["Un café, por favor.", "A coffee, please."], ["El café está caliente.", "The coffee is hot."]]}
-]})";
+
 
 TEST(FrameUpdate, FirstRunShowsDefaultsAndWritesSettingsOnce) {
     TempDir dir;
@@ -61,6 +50,136 @@ TEST(FrameUpdate, EscapeOnlyLeavesFullscreen) {
     EXPECT_FALSE(h.app->fullscreen);
     EXPECT_FALSE(h.shell.window_fullscreen);
     EXPECT_EQ(h.shell.next_frame_requests, requests) << "the Escape frame ends at once";
+}
+
+// The search field of the normal view at 1200 × 800: the right end of the row below the title.
+const ImVec2 search_field_point{1100, 91};
+
+TEST(FrameUpdate, KeysAreLeftToAFocusedTextField) {
+    TempDir dir;
+    Harness h(four_cards, dir.path());
+    h.click(search_field_point);
+    ASSERT_TRUE(text_field_has_focus());
+    h.frame({AppKey::Left});
+    EXPECT_EQ(h.app->current_index, 0u);
+    h.type("s");
+    h.frame({AppKey::S});
+    EXPECT_EQ(h.app->search_text, "s");
+    EXPECT_EQ(h.app->filtered, (std::vector<std::size_t>{1, 2})) << "typing s filters and does not shuffle";
+    h.click({800, 500});  // away from the field
+    ASSERT_FALSE(text_field_has_focus());
+    h.frame({AppKey::Left});
+    EXPECT_EQ(h.app->current_index, 1u);
+}
+
+// Drags the pointer horizontally by `distance` points over a few frames and releases it.
+void drag(Harness& h, float distance, ImVec2 start = {700, 400}) {
+    h.mouse_move(start);
+    h.frame();
+    h.mouse_button(true);
+    h.frame();
+    h.mouse_move({start.x + distance / 2, start.y});
+    h.frame();
+    h.mouse_move({start.x + distance, start.y});
+    h.frame();
+    h.mouse_button(false);
+    h.frame();
+}
+
+TEST(FrameUpdate, SwipeStepsOnlyBeyondEightyPoints) {
+    const struct {
+        float distance;
+        std::size_t expected;
+    } cases[] = {{-81, 1}, {-80, 0}, {80, 0}, {81, 3}, {-300, 1}};
+    for (const auto& c : cases) {
+        TempDir dir;
+        Harness h(four_cards, dir.path());
+        drag(h, c.distance);
+        EXPECT_EQ(h.app->current_index, c.expected) << "drag of " << c.distance;
+    }
+}
+
+TEST(FrameUpdate, SwipeWhileATextFieldHasFocusDoesNothing) {
+    TempDir dir;
+    Harness h(four_cards, dir.path());
+    h.frame({AppKey::Right});
+    h.click(search_field_point);
+    drag(h, -200, search_field_point);  // selects text in the field
+    EXPECT_TRUE(text_field_has_focus());
+    EXPECT_EQ(h.app->current_index, 1u);
+}
+
+TEST(FrameUpdate, ManualStepsDoNotRestartTheAutoAdvance) {
+    TempDir dir;
+    Harness h(four_cards, dir.path());
+    h.app->auto_scroll = true;
+    const auto frame_at = [&](double t, std::set<AppKey> keys = {}) {
+        h.shell.clock = t;
+        h.frame(std::move(keys));
+    };
+    frame_at(9.9);
+    EXPECT_EQ(h.app->current_index, 0u);
+    frame_at(10.0);
+    EXPECT_EQ(h.app->current_index, 1u);
+    frame_at(14.0, {AppKey::Right});
+    EXPECT_EQ(h.app->current_index, 2u);
+    frame_at(19.95);
+    EXPECT_EQ(h.app->current_index, 2u);
+    frame_at(20.0);
+    EXPECT_EQ(h.app->current_index, 3u) << "the next automatic step comes 6 s after the key";
+    frame_at(95.0);
+    EXPECT_EQ(h.app->current_index, 0u) << "one step per frame however long the gap";
+}
+
+TEST(FrameUpdate, ACardChangeStartsTheFadeIn) {
+    TempDir dir;
+    Harness h(four_cards, dir.path());
+    h.shell.clock = 5.0;
+    h.frame({AppKey::Right});
+    EXPECT_EQ(h.app->card_shown_time, 5.0);
+    EXPECT_EQ(h.app->shown_index, 1u);
+    constexpr unsigned accent_a1 = 0x33B24C;
+    h.shell.clock = 5.09;
+    h.frame();
+    EXPECT_TRUE(Harness::drew_color(accent_a1, 126, 129)) << "half opacity at 0.09 s";
+    h.shell.clock = 5.18;
+    h.frame();
+    // (Alpha 36 is the tint of the badge and of the active level row.)
+    EXPECT_FALSE(Harness::drew_color(accent_a1, 1, 35) || Harness::drew_color(accent_a1, 37, 254))
+        << "opaque from 0.18 s";
+}
+
+TEST(MainAreaLayout, SearchFieldSitsRightOrStacksBelowTheBar) {
+    TempDir dir;
+    {
+        Harness wide(four_cards, dir.path(), {1200, 800});
+        wide.frame();
+        const ImGuiID search = Harness::id_of("##main_area", "##search");
+        EXPECT_EQ(wide.hovered_at({1176 - 3, 91}), search);
+        EXPECT_EQ(wide.hovered_at({1176 - 257, 91}), search);
+        EXPECT_NE(wide.hovered_at({1176 - 263, 91}), search) << "260 wide at the right edge";
+    }
+    {
+        Harness narrow(four_cards, dir.path(), {800, 600});
+        narrow.frame();
+        const ImGuiID search = Harness::id_of("##main_area", "##search");
+        EXPECT_NE(narrow.hovered_at({270, 91}), search);
+        EXPECT_EQ(narrow.hovered_at({270, 120}), search) << "below the bar, full width";
+        EXPECT_EQ(narrow.hovered_at({770, 120}), search);
+    }
+}
+
+TEST(MainAreaLayout, TitleRowControlsNeedSixHundredFortyPoints) {
+    TempDir dir;
+    const ImRect title_row({264, 38}, {1176, 38});
+    {
+        Harness wide(four_cards, dir.path(), {1200, 800});
+        EXPECT_TRUE(wide.locate("##main_area", "Translation##title_translation", title_row, 4.0f));
+    }
+    {
+        Harness narrow(four_cards, dir.path(), {900, 800});
+        EXPECT_FALSE(narrow.locate("##main_area", "Translation##title_translation", title_row, 4.0f));
+    }
 }
 
 }  // namespace

@@ -19,6 +19,18 @@
 
 namespace tavorin::testing {
 
+// Four A1 cards: the smallest collection that shows stepping and wrapping.
+inline const std::string four_cards = R"({"expressions": [
+  {"spanish": "Hola", "transcription": "'ola", "english": "Hello", "level": "A1", "category": "Saludos",
+   "examples": [["Hola, ¿cómo estás?", "Hello, how are you?"], ["Hola, soy Ana.", "Hi, I am Ana."]]},
+  {"spanish": "Adiós", "transcription": "a'thjos", "english": "Goodbye", "level": "A1", "category": "Despedidas",
+   "examples": [["Adiós, hasta mañana.", "Goodbye, see you tomorrow."], ["Adiós, Pedro.", "Bye, Pedro."]]},
+  {"spanish": "Gracias", "transcription": "'grathjas", "english": "Thank you", "level": "A1", "category": "Cortesía",
+   "examples": [["Gracias por todo.", "Thanks for everything."], ["Muchas gracias.", "Thank you very much."]]},
+  {"spanish": "El café", "transcription": "el ka'fe", "english": "Coffee", "level": "A1", "category": "Bebidas",
+   "examples": [["Un café, por favor.", "A coffee, please."], ["El café está caliente.", "The coffee is hot."]]}
+]})";
+
 class FakeShell final : public Shell {
 public:
     double clock = 0.0;
@@ -131,6 +143,14 @@ public:
     static ImGuiID id_of(const std::string& window_path, const char* label);
     // Which widget is under the pointer at this point (runs a frame).
     ImGuiID hovered_at(ImVec2 pos);
+    // The centre of the points of `area`, probed every `step` points, where the widget is under the pointer.
+    std::optional<ImVec2> locate(ImGuiID id, ImRect area, float step = 6.0f);
+    std::optional<ImVec2> locate(const std::string& window_path, const char* label, ImRect area, float step = 6.0f) {
+        frame();
+        return locate(id_of(window_path, label), area, step);
+    }
+    // Whether the last frame drew any vertex of this colour (RGB) with an alpha in [min_alpha, max_alpha].
+    static bool drew_color(unsigned rgb, int min_alpha = 255, int max_alpha = 255);
 
     FakeShell shell;
     std::unique_ptr<TavorinApp> app;

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include "core/comments.h"
+#include "harness.h"
+
+namespace tavorin::testing {
+namespace {
+
+// A window tall enough to show the whole card, notes field included.
+const ImVec2 tall{1200, 1400};
+const ImRect card_column({600, 300}, {600, 1380});
+
+// Finds the notes field of the shown card in the normal view and clicks into it.
+ImVec2 focus_note(Harness& h) {
+    h.frame();
+    const auto field = h.locate(Harness::id_of("##main_area/##card", "##note"), card_column, 8.0f);
+    EXPECT_TRUE(field.has_value());
+    const ImVec2 point = field.value_or(ImVec2(600, 700));
+    h.click(point);
+    EXPECT_TRUE(text_field_has_focus());
+    return point;
+}
+
+std::string stored(const Harness& h, const std::string& key) {
+    const auto found = h.app->notes.find(key);
+    return found == h.app->notes.end() ? "<none>" : found->second;
+}
+
+TEST(NotesEditor, FirstCharacterCreatesTheNoteAndDeletingTheLastRemovesIt) {
+    TempDir dir;
+    Harness h(four_cards, dir.path(), tall);
+    focus_note(h);
+    EXPECT_FALSE(dir.exists("comments.json"));
+    h.type("a");
+    EXPECT_EQ(stored(h, "Hola"), "a");
+    EXPECT_EQ(dir.read("comments.json"), "{\n  \"notes\": {\n    \"Hola\": \"a\"\n  }\n}");
+    h.widget_key(ImGuiKey_Backspace);
+    EXPECT_EQ(stored(h, "Hola"), "<none>");
+    EXPECT_EQ(dir.read("comments.json"), "{\n  \"notes\": {}\n}");
+}
+
+TEST(NotesEditor, WhiteSpaceOnlyStoresNothingAndIsNotSavedAgain) {
+    TempDir dir;
+    Harness h(four_cards, dir.path(), tall);
+    focus_note(h);
+    h.type("  ");
+    EXPECT_EQ(stored(h, "Hola"), "<none>");
+    ASSERT_TRUE(dir.exists("comments.json"));
+    std::filesystem::remove(dir.path() / "comments.json");
+    h.frames(5);
+    EXPECT_FALSE(dir.exists("comments.json")) << "an unchanged field saves nothing";
+    h.type("x");
+    EXPECT_EQ(stored(h, "Hola"), "x") << "the field showed the empty note again";
+}
+
+TEST(NotesEditor, KeepsSurroundingSpacesOfARealNote) {
+    TempDir dir;
+    Harness h(four_cards, dir.path(), tall);
+    focus_note(h);
+    h.type(" hola ");
+    EXPECT_EQ(stored(h, "Hola"), " hola ");
+}
+
+TEST(NotesEditor, APasteBeyondTheLimitIsCutToTwoThousandCharacters) {
+    TempDir dir;
+    Harness h(four_cards, dir.path(), tall);
+    focus_note(h);
+    std::string paste;
+    for (int i = 0; i < 2500; ++i) paste += "ñ";
+    h.type(paste);
+    EXPECT_TRUE(Harness::drew_color(0xE65A5A)) << "the counter is red in the frame of the paste";
+    std::string expected;
+    for (int i = 0; i < 2000; ++i) expected += "ñ";
+    EXPECT_EQ(stored(h, "Hola"), expected);
+    h.frame();
+    EXPECT_FALSE(Harness::drew_color(0xE65A5A)) << "and grey from the next frame on";
+    h.frames(3);
+    EXPECT_EQ(stored(h, "Hola"), expected);
+}
+
+TEST(NotesEditor, ALongNoteFromTheFileStaysWholeUntilEdited) {
+    TempDir dir;
+    const std::string long_note(2500, 'x');
+    dir.write("comments.json", "{\"notes\": {\"Hola\": \"" + long_note + "\"}}");
+    Harness h(four_cards, dir.path(), tall);
+    h.frames(20);  // past the fade-in
+    EXPECT_EQ(stored(h, "Hola"), long_note);
+    EXPECT_TRUE(Harness::drew_color(0xE65A5A));
+}
+
+TEST(NotesEditor, ACardChangeUnderTheFocusedFieldNeverCopiesTheNote) {
+    TempDir dir;
+    dir.write("comments.json", "{\"notes\": {\"Gracias\": \"tercera\"}}");
+    Harness h(four_cards, dir.path(), tall);
+    focus_note(h);
+    h.type("uno");
+    ASSERT_EQ(stored(h, "Hola"), "uno");
+    h.app->auto_scroll = true;
+    h.shell.clock = h.app->last_advance_time + 100.0;
+    h.frame();  // the automatic step to the second card
+    ASSERT_EQ(h.app->current_index, 1u);
+    h.frames(3);
+    EXPECT_TRUE(text_field_has_focus()) << "the field keeps the focus";
+    EXPECT_EQ(stored(h, "Adiós"), "<none>");
+    EXPECT_EQ(stored(h, "Hola"), "uno");
+    h.type("dos");
+    EXPECT_EQ(stored(h, "Adiós"), "dos") << "the field edits the new card's note";
+    h.shell.clock += 100.0;
+    h.frame();  // on to "Gracias", which has a note of its own
+    h.frames(2);
+    EXPECT_EQ(stored(h, "Gracias"), "tercera");
+    h.widget_key(ImGuiKey_Z, /*ctrl=*/true);  // undo must not bring back another card's text
+    EXPECT_EQ(stored(h, "Gracias"), "tercera");
+    EXPECT_EQ(stored(h, "Adiós"), "dos");
+}
+
+TEST(NotesEditor, EscapeInAFocusedFieldLeavesFullscreenAndKeepsTheTyping) {
+    TempDir dir;
+    Harness h(four_cards, dir.path(), tall);
+    h.app->fullscreen = true;
+    h.frame();
+    const auto field =
+        h.locate(Harness::id_of("##fullscreen/##card", "##note"), card_column, 8.0f);
+    ASSERT_TRUE(field);
+    h.click(*field);
+    h.type("abc");
+    h.frame({AppKey::Escape});
+    EXPECT_FALSE(h.app->fullscreen);
+    h.frames(2);
+    EXPECT_EQ(stored(h, "Hola"), "abc");
+    const auto saved = parse_comments(dir.read("comments.json"));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->at("Hola"), "abc");
+}
+
+}  // namespace
+}  // namespace tavorin::testing

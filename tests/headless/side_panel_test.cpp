@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include "core/comments.h"
+#include "core/settings.h"
+#include "harness.h"
+
+namespace tavorin::testing {
+namespace {
+
+const std::string side = "##side_panel/##side_scroll";
+const ImRect side_column({120, 90}, {120, 700});
+
+void write_settings_file(const TempDir& dir, const Settings& settings) {
+    dir.write("settings.json", settings_text(settings));
+}
+
+void click_in_side_panel(Harness& h, const char* label) {
+    const auto point = h.locate(side, label, side_column, 4.0f);
+    ASSERT_TRUE(point) << label;
+    h.click(*point);
+}
+
+TEST(SidePanel, LevelRowsToggleButNeverEmptyTheLevels) {
+    TempDir dir;
+    Settings only_a1;
+    only_a1.active_levels = {Level::A1};
+    only_a1.index = 2;
+    write_settings_file(dir, only_a1);
+    Harness h(four_cards, dir.path());
+    click_in_side_panel(h, "##level_A1");
+    EXPECT_EQ(h.app->active_levels, std::vector<Level>{Level::A1});
+    EXPECT_EQ(h.app->current_index, 2u) << "the refused click does not refilter";
+    click_in_side_panel(h, "##level_A2");  // a row with no entries can still be switched on
+    EXPECT_EQ(h.app->active_levels, (std::vector<Level>{Level::A1, Level::A2}));
+    EXPECT_EQ(h.app->current_index, 0u);
+    click_in_side_panel(h, "##level_A1");
+    EXPECT_EQ(h.app->active_levels, std::vector<Level>{Level::A2});
+    EXPECT_TRUE(h.app->filtered.empty());
+    EXPECT_NE(dir.read("settings.json").find("\"active_levels\": [\n    \"A2\"\n  ]"), std::string::npos);
+}
+
+TEST(SidePanel, CategorySectionOnlyWithUpperLevelEntries) {
+    TempDir dir;
+    {
+        Harness all_a1(four_cards, dir.path());
+        EXPECT_FALSE(all_a1.locate(side, "##category", side_column, 4.0f));
+    }
+    std::string with_b2 = four_cards;
+    with_b2.replace(with_b2.find("\"level\": \"A1\", \"category\": \"Bebidas\""),
+                    std::string("\"level\": \"A1\"").size(), "\"level\": \"B2\"");
+    Harness h(with_b2, dir.path());
+    const auto selector = h.locate(side, "##category", side_column, 4.0f);
+    ASSERT_TRUE(selector);
+
+    // Choosing the category that is already selected goes back to its first card.
+    h.app->selected_category = "Saludos";
+    h.app->apply_filter();
+    h.app->current_index = 0;
+    h.click(*selector);
+    const auto entry = h.locate("##Combo_00", "Saludos · Greetings (1)##Saludos",
+                                ImRect({40, selector->y}, {200, selector->y + 200}), 4.0f);
+    ASSERT_TRUE(entry);
+    h.app->active_levels = {Level::A1, Level::B2};
+    h.click(*entry);
+    EXPECT_EQ(h.app->selected_category, "Saludos");
+    EXPECT_EQ(h.app->filtered.size(), 1u);
+}
+
+TEST(SidePanel, IntervalIsRoundedToFiveWhenFirstDrawn) {
+    const struct {
+        float read;
+        float shown;
+        const char* written;
+    } cases[] = {{7.0f, 5.0f, "5.0"}, {7.5f, 10.0f, "10.0"}, {57.5f, 60.0f, "60.0"}, {12.5f, 15.0f, "15.0"},
+                 {2.0f, 5.0f, "5.0"}, {120.0f, 60.0f, "60.0"}, {10.0f, 10.0f, "10.0"}};
+    for (const auto& c : cases) {
+        TempDir dir;
+        Settings settings;
+        settings.auto_scroll_interval = c.read;
+        write_settings_file(dir, settings);
+        Harness h(four_cards, dir.path());
+        h.frame();
+        EXPECT_EQ(h.app->auto_scroll_interval, c.shown) << c.read;
+        EXPECT_NE(dir.read("settings.json").find(std::string("\"auto_scroll_interval\": ") + c.written),
+                  std::string::npos)
+            << c.read;
+    }
+}
+
+TEST(SidePanel, LanguageButtonsSwitchFromTheNextFrame) {
+    TempDir dir;
+    Harness h(four_cards, dir.path());
+    click_in_side_panel(h, "Espanol##language");
+    EXPECT_EQ(h.app->ui_language, UILanguage::Spanish);
+    EXPECT_NE(dir.read("settings.json").find("\"ui_language\": \"Spanish\""), std::string::npos);
+    click_in_side_panel(h, "English##language");
+    EXPECT_EQ(h.app->ui_language, UILanguage::English);
+}
+
+TEST(SidePanel, ExportWritesTheFileAndShowsTheMessage) {
+    TempDir dir;
+    Harness h(four_cards, dir.path());
+    click_in_side_panel(h, "Export notes##export");
+    EXPECT_EQ(h.app->export_status, "No notes yet");
+    h.app->notes["Hola"] = "saludo informal";
+    click_in_side_panel(h, "Export notes##export");
+    const std::string name = "notes_export_" + today_string(std::chrono::system_clock::now()) + ".md";
+    EXPECT_EQ(h.app->export_status, "Exported 1 notes to " + (dir.path() / name).string());
+    EXPECT_NE(dir.read(name).find("## Hola\n"), std::string::npos);
+}
+
+TEST(SidePanel, FullscreenButtonEntersTheFullscreenView) {
+    TempDir dir;
+    Harness h(four_cards, dir.path());
+    click_in_side_panel(h, "Fullscreen##fullscreen");
+    EXPECT_TRUE(h.app->fullscreen);
+    EXPECT_TRUE(h.shell.window_fullscreen);
+}
+
+}  // namespace
+}  // namespace tavorin::testing
