@@ -182,5 +182,22 @@ TEST(MainAreaLayout, TitleRowControlsNeedSixHundredFortyPoints) {
     }
 }
 
+TEST(MainAreaLayout, NavigationButtonsLoseTheirTextsBelowThreeHundredEightyFourPoints) {
+    const struct {
+        float display_width;  // central area = display - 240 - 2 × 24
+        bool with_text;
+    } cases[] = {{1200, true}, {240 + 48 + 384, true}, {240 + 48 + 383, false}};
+    for (const auto& c : cases) {
+        TempDir dir;
+        Harness h(four_cards, dir.path(), {c.display_width, 800});
+        const auto next = h.locate("##main_area", "##next", ImRect({264, 600}, {c.display_width - 24, 790}), 4.0f);
+        ASSERT_TRUE(next) << c.display_width;
+        h.mouse_move({0, 0});
+        h.frames(20);  // past the fade-in, pointer away
+        const ImRect row({240, next->y - 10}, {c.display_width, next->y + 10});
+        EXPECT_EQ(Harness::drew_color(0xF5F5FA, 255, 255, row), c.with_text) << c.display_width;
+    }
+}
+
 }  // namespace
 }  // namespace tavorin::testing

@@ -43,12 +43,13 @@ std::optional<ImVec2> Harness::locate(ImGuiID id, ImRect area, float step) {
     return ImVec2(sum.x / hits, sum.y / hits);
 }
 
-bool Harness::drew_color(unsigned rgb, int min_alpha, int max_alpha) {
+bool Harness::drew_color(unsigned rgb, int min_alpha, int max_alpha, std::optional<ImRect> within) {
     const ImDrawData* data = ImGui::GetDrawData();
     for (int list = 0; list < data->CmdListsCount; ++list) {
         for (const ImDrawVert& vertex : data->CmdLists[list]->VtxBuffer) {
             const unsigned r = vertex.col & 0xFF, g = (vertex.col >> 8) & 0xFF, b = (vertex.col >> 16) & 0xFF;
             const int alpha = static_cast<int>(vertex.col >> 24);
+            if (within && !within->Contains(vertex.pos)) continue;
             if (((r << 16) | (g << 8) | b) == rgb && alpha >= min_alpha && alpha <= max_alpha) return true;
         }
     }

@@ -149,8 +149,10 @@ public:
         frame();
         return locate(id_of(window_path, label), area, step);
     }
-    // Whether the last frame drew any vertex of this colour (RGB) with an alpha in [min_alpha, max_alpha].
-    static bool drew_color(unsigned rgb, int min_alpha = 255, int max_alpha = 255);
+    // Whether the last frame drew any vertex of this colour (RGB) with an alpha in [min_alpha, max_alpha],
+    // anywhere or inside `within`.
+    static bool drew_color(unsigned rgb, int min_alpha = 255, int max_alpha = 255,
+                           std::optional<ImRect> within = std::nullopt);
 
     FakeShell shell;
     std::unique_ptr<TavorinApp> app;

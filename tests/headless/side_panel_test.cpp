@@ -52,15 +52,19 @@ TEST(SidePanel, CategorySectionOnlyWithUpperLevelEntries) {
     const auto selector = h.locate(side, "##category", side_column, 4.0f);
     ASSERT_TRUE(selector);
 
-    // Choosing the category that is already selected goes back to its first card.
-    h.app->selected_category = "Saludos";
-    h.app->apply_filter();
-    h.app->current_index = 0;
+    // Choosing the entry that is already selected goes back to the first card.
+    h.app->current_index = 2;
     h.click(*selector);
-    const auto entry = h.locate("##Combo_00", "Saludos · Greetings (1)##Saludos",
-                                ImRect({40, selector->y}, {200, selector->y + 200}), 4.0f);
+    const ImRect list({40, selector->y}, {200, selector->y + 200});
+    const auto all = h.locate("##Combo_00", "All categories##all", list, 4.0f);
+    ASSERT_TRUE(all);
+    h.click(*all);
+    EXPECT_EQ(h.app->current_index, 0u);
+    EXPECT_FALSE(h.app->selected_category);
+
+    h.click(*selector);
+    const auto entry = h.locate("##Combo_00", "Saludos · Greetings (1)##Saludos", list, 4.0f);
     ASSERT_TRUE(entry);
-    h.app->active_levels = {Level::A1, Level::B2};
     h.click(*entry);
     EXPECT_EQ(h.app->selected_category, "Saludos");
     EXPECT_EQ(h.app->filtered.size(), 1u);
