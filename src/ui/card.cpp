@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include "ui/theme.h"
 #include "ui/views.h"
@@ -113,6 +114,14 @@ void show_card(ViewContext& view, ImVec2 size, const Expression& expression, con
     draw_list->PopClipRect();
 
     ImGui::PopStyleVar();
+}
+
+void show_centered_card(ViewContext& view, float max_width, float reserved_below, const Expression& expression,
+                        const LevelColor& color) {
+    const ImVec2 available = ImGui::GetContentRegionAvail();
+    const ImVec2 size(std::min(available.x, max_width), std::max(available.y - reserved_below, 120.0f));
+    ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::floor((available.x - size.x) * 0.5f));
+    show_card(view, size, expression, color);
 }
 
 }  // namespace tavorin

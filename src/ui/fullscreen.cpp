@@ -109,10 +109,7 @@ void show_fullscreen(ViewContext& view) {
     progress_bar(progress_fraction(app.current_index, app.filtered.size()),
                  ImVec2(ImGui::GetContentRegionAvail().x, bar_height), level_color_u32(color));
     gap(24.0f);
-    const ImVec2 available = ImGui::GetContentRegionAvail();
-    const ImVec2 size(std::min(available.x, 900.0f), std::max(available.y - 70.0f, 120.0f));
-    ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::floor((available.x - size.x) * 0.5f));
-    show_card(view, size, expression, color);
+    show_centered_card(view, 900.0f, 70.0f, expression, color);
     gap(16.0f);
     navigation_buttons(view, 520.0f, 14.0f, 48.0f);
 }

@@ -82,10 +82,7 @@ void position_bar_and_search(ViewContext& view, ImU32 accent) {
 void card_and_buttons(ViewContext& view, const LevelColor& color) {
     gap(20.0f);
     const Expression expression = view.app.current_expression();
-    const ImVec2 available = ImGui::GetContentRegionAvail();
-    const ImVec2 size(std::min(available.x, 720.0f), std::max(available.y - 96.0f, 120.0f));
-    ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::floor((available.x - size.x) * 0.5f));
-    show_card(view, size, expression, color);
+    show_centered_card(view, 720.0f, 96.0f, expression, color);
     gap(30.0f);
     navigation_buttons(view, 500.0f, 12.0f, 44.0f);
 }

@@ -18,6 +18,9 @@ void show_fullscreen(ViewContext& view);
 
 // The card of one expression, drawn into a region of `size` at the cursor.
 void show_card(ViewContext& view, ImVec2 size, const Expression& expression, const LevelColor& color);
+// The card centred in the space left: at most `max_width` wide, leaving `reserved_below` for the buttons.
+void show_centered_card(ViewContext& view, float max_width, float reserved_below, const Expression& expression,
+                        const LevelColor& color);
 // Heading, field and counter of the note of the expression keyed by `key`.
 void notes_editor(ViewContext& view, const std::string& key);
 // Previous / shuffle / next, in a row of width at most `row_width`.
