@@ -79,7 +79,7 @@ private:
 // One ImGui context per test; frames run at 60 Hz of the fake clock unless told otherwise.
 class Harness {
 public:
-    explicit Harness(std::string collection, const std::filesystem::path& dir, ImVec2 display = {1200, 800})
+    explicit Harness(std::string collection, DataDir dir, ImVec2 display = {1200, 800})
         : collection_(std::move(collection)), rng_(12345) {
         context_ = ImGui::CreateContext();
         ImGuiIO& io = ImGui::GetIO();
@@ -93,7 +93,7 @@ public:
         int width = 0;
         int height = 0;
         io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
-        app = std::make_unique<TavorinApp>(AppSources{collection_, dir, &rng_});
+        app = std::make_unique<TavorinApp>(AppSources{collection_, std::move(dir), &rng_});
     }
     ~Harness() {
         app.reset();

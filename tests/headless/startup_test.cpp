@@ -1,0 +1,90 @@
+// Start-up from whatever the data folder holds: every problem falls back silently.
+#include <gtest/gtest.h>
+
+#include "app/assets.h"
+#include "core/settings.h"
+#include "harness.h"
+
+namespace tavorin::testing {
+namespace {
+
+TEST(StartUp, FirstRunUsesDefaultsAndCreatesNoNotesFile) {
+    TempDir dir;
+    Harness h(std::string(assets::expressions_json()), dir.path());
+    const TavorinApp& app = *h.app;
+    EXPECT_EQ(app.ui_language, UILanguage::English);
+    EXPECT_EQ(app.active_levels, std::vector<Level>(all_levels.begin(), all_levels.end()));
+    EXPECT_TRUE(app.show_transcription && app.show_translation);
+    EXPECT_FALSE(app.auto_scroll);
+    EXPECT_EQ(app.auto_scroll_interval, 10.0f);
+    EXPECT_EQ(app.current_index, 0u);
+    EXPECT_EQ(app.filtered.size(), 587u);
+    EXPECT_TRUE(app.notes.empty());
+    h.frame();
+    EXPECT_EQ(dir.read("settings.json"), settings_text(Settings{}));
+    EXPECT_FALSE(dir.exists("comments.json"));
+}
+
+TEST(StartUp, ReadValuesAreAdjustedToTheCollection) {
+    const auto with = [](auto change) {
+        Settings settings;
+        change(settings);
+        return settings;
+    };
+    const struct {
+        const char* what;
+        Settings file;
+        std::vector<Level> levels;
+        float interval;
+        std::size_t index;
+    } cases[] = {
+        {"empty levels mean all four", with([](Settings& s) { s.active_levels.clear(); }),
+         {all_levels.begin(), all_levels.end()}, 10.0f, 0},
+        {"interval below the range", with([](Settings& s) { s.auto_scroll_interval = 2.0f; }),
+         {all_levels.begin(), all_levels.end()}, 5.0f, 0},
+        {"interval above the range", with([](Settings& s) { s.auto_scroll_interval = 120.0f; }),
+         {all_levels.begin(), all_levels.end()}, 60.0f, 0},
+        {"index past the end", with([](Settings& s) { s.index = 1000; }),
+         {all_levels.begin(), all_levels.end()}, 10.0f, 586},
+        {"index with an empty list", with([](Settings& s) { s.active_levels = {Level::B2}, s.index = 5; }),
+         {Level::B2}, 10.0f, 0},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        dir.write("settings.json", settings_text(c.file));
+        const TavorinApp app(AppSources{assets::expressions_json(), dir.path()});
+        EXPECT_EQ(app.active_levels, c.levels) << c.what;
+        EXPECT_EQ(app.auto_scroll_interval, c.interval) << c.what;
+        EXPECT_EQ(app.current_index, c.index) << c.what;
+        EXPECT_EQ(app.shown_index, c.index) << c.what;
+    }
+}
+
+TEST(StartUp, DamagedFilesGiveDefaultsAndEmptyNotes) {
+    TempDir dir;
+    dir.write("settings.json", "{\"ui_language\": \"Spanish\"}");
+    dir.write("comments.json", "{\"notes\": {\"Hola\": 1}}");
+    Harness h(four_cards, dir.path());
+    EXPECT_EQ(h.app->ui_language, UILanguage::English);
+    EXPECT_TRUE(h.app->notes.empty());
+    h.frame();
+    EXPECT_EQ(dir.read("settings.json"), settings_text(Settings{})) << "replaced on the first frame";
+    EXPECT_EQ(dir.read("comments.json"), "{\"notes\": {\"Hola\": 1}}") << "left alone until a note is edited";
+}
+
+TEST(StartUp, NoDataFolderReadsAndWritesNothing) {
+    Harness h(four_cards, std::nullopt);
+    h.frame();
+    EXPECT_EQ(h.app->ui_language, UILanguage::English);
+}
+
+TEST(StartUp, ACollectionThatDoesNotParseShowsTheEmptyList) {
+    TempDir dir;
+    Harness h("{\"expressions\": [}", dir.path());
+    EXPECT_TRUE(h.app->expressions.empty());
+    h.frames(2);
+    EXPECT_EQ(h.app->current_index, 0u);
+}
+
+}  // namespace
+}  // namespace tavorin::testing
