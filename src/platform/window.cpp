@@ -2,7 +2,9 @@
 
 #include <GLFW/glfw3.h>
 
+#include <algorithm>
 #include <chrono>
+#include <utility>
 #include <cmath>
 #include <thread>
 
@@ -65,12 +67,13 @@ std::optional<GlfwShell*> GlfwShell::open(const WindowOptions& options, std::str
     glfwSwapInterval(1);
     shell->frame_period_ = monitor_period(glfwGetPrimaryMonitor());
 
-    // Our key callback goes in first: the ImGui backend chains to it, and it sees presses that
-    // go down and up within one poll, which ImGui's key state would miss.
     glfwSetWindowUserPointer(window, shell);
-    glfwSetKeyCallback(window, on_key);
     ImGui::CreateContext();
     ImGui_ImplGlfw_InitForOpenGL(window, true);
+    // Keys and characters go through our callbacks: the program's own keys are read from every press,
+    // and ImGui gets the events in order, a frame at a time.
+    glfwSetKeyCallback(window, on_key);
+    glfwSetCharCallback(window, on_char);
     ImGui_ImplOpenGL3_Init("#version 130");
     return shell;
 }
@@ -86,10 +89,36 @@ GlfwShell::~GlfwShell() {
     glfwTerminate();
 }
 
-void GlfwShell::on_key(GLFWwindow* window, int key, int, int action, int) {
-    if (action == GLFW_RELEASE) return;
+void GlfwShell::on_key(GLFWwindow* window, int key, int scancode, int action, int mods) {
     auto* shell = static_cast<GlfwShell*>(glfwGetWindowUserPointer(window));
-    if (const auto pressed = app_key(key)) shell->pressed_[static_cast<std::size_t>(*pressed)] = true;
+    if (action != GLFW_RELEASE) {
+        if (const auto pressed = app_key(key)) shell->pressed_[static_cast<std::size_t>(*pressed)] = true;
+    }
+    shell->input_queue_.push_back({true, key, scancode, action, mods, 0});
+}
+
+void GlfwShell::on_char(GLFWwindow* window, unsigned codepoint) {
+    auto* shell = static_cast<GlfwShell*>(glfwGetWindowUserPointer(window));
+    shell->input_queue_.push_back({false, 0, 0, 0, 0, codepoint});
+}
+
+void GlfwShell::feed_imgui_input() {
+    std::vector<int> went_down;
+    std::size_t fed = 0;
+    for (; fed < input_queue_.size(); ++fed) {
+        const InputEvent& event = input_queue_[fed];
+        if (!event.is_key) {
+            ImGui_ImplGlfw_CharCallback(window_, event.codepoint);
+            continue;
+        }
+        if (event.action == GLFW_RELEASE &&
+            std::find(went_down.begin(), went_down.end(), event.key) != went_down.end()) {
+            break;  // the rest waits for the next frame
+        }
+        if (event.action == GLFW_PRESS) went_down.push_back(event.key);
+        ImGui_ImplGlfw_KeyCallback(window_, event.key, event.scancode, event.action, event.mods);
+    }
+    input_queue_.erase(input_queue_.begin(), input_queue_.begin() + static_cast<std::ptrdiff_t>(fed));
 }
 
 bool GlfwShell::key_pressed(AppKey key) const {
@@ -129,13 +158,19 @@ void GlfwShell::begin_frame() {
         glfwWaitEvents();
     }
     next_frame_requested_ = false;
+    feed_imgui_input();
     clock_ = glfwGetTime();
     next_frame_time_ = std::max(next_frame_time_ + frame_period_, clock_);
 
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplGlfw_NewFrame();
-    // ImGui works in logical points; the framebuffer carries the display scale.
     ImGuiIO& io = ImGui::GetIO();
+    // Modifiers as the fed key events have them, not as the keyboard is now (Ctrl+A tapped quickly).
+    io.KeyCtrl = io.KeysDown[GLFW_KEY_LEFT_CONTROL] || io.KeysDown[GLFW_KEY_RIGHT_CONTROL];
+    io.KeyShift = io.KeysDown[GLFW_KEY_LEFT_SHIFT] || io.KeysDown[GLFW_KEY_RIGHT_SHIFT];
+    io.KeyAlt = io.KeysDown[GLFW_KEY_LEFT_ALT] || io.KeysDown[GLFW_KEY_RIGHT_ALT];
+    io.KeySuper = io.KeysDown[GLFW_KEY_LEFT_SUPER] || io.KeysDown[GLFW_KEY_RIGHT_SUPER];
+    // ImGui works in logical points; the framebuffer carries the display scale.
     io.DisplaySize = ImVec2(io.DisplaySize.x / scale_, io.DisplaySize.y / scale_);
     io.DisplayFramebufferScale = ImVec2(io.DisplayFramebufferScale.x * scale_, io.DisplayFramebufferScale.y * scale_);
     if (io.MousePos.x > -FLT_MAX) io.MousePos = ImVec2(io.MousePos.x / scale_, io.MousePos.y / scale_);

@@ -52,6 +52,16 @@ private:
     double frame_period_ = 1.0 / 60.0;
     bool next_frame_requested_ = true;
     std::array<bool, 4> pressed_{};
+    // Key and character events wait here and reach ImGui in order, a frame at a time: a key that goes
+    // down and up within one poll is held down for one frame, so ImGui's widgets see quick taps.
+    struct InputEvent {
+        bool is_key;
+        int key, scancode, action, mods;
+        unsigned codepoint;
+    };
+    std::vector<InputEvent> input_queue_;
+    void feed_imgui_input();
+    static void on_char(GLFWwindow* window, unsigned codepoint);
     std::array<int, 4> windowed_{};  // x, y, width, height before going fullscreen
     std::optional<SvgTextures> textures_{std::in_place};  // freed while the GL context still exists
 };
