@@ -51,7 +51,7 @@ float header_controls(ViewContext& view, float top) {
     ImGui::PushFont(font(14.0f));
     place_in_row(x, top, header_height, 36.0f);
     const float play_width = std::max(90.0f, ImGui::CalcTextSize(play_label.data(), play_label.data() + play_label.size()).x + 28.0f);
-    if (ImGui::Button((std::string(play_label) + "##play").c_str(), ImVec2(play_width, 36.0f))) {
+    if (text_button(play_label, "play", ImVec2(play_width, 36.0f))) {
         app.auto_scroll = !app.auto_scroll;
         if (app.auto_scroll) app.last_advance_time = view.shell.frame_clock();
     }

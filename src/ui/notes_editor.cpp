@@ -85,6 +85,7 @@ void notes_editor(ViewContext& view, const std::string& key) {
     const ImVec2 field_min = ImGui::GetCursorScreenPos();
     const bool changed = ImGui::InputTextMultiline("##note", &working, ImVec2(width, field_height(working)),
                                                    ImGuiInputTextFlags_CallbackAlways, replace_field_text, &sync);
+    accent_border_if_hovered();
     if (sync.replace) forget_undo(id);
     if (working.empty()) draw_hint(view.labels.notes_placeholder, field_min);
     ImGui::PopStyleColor();

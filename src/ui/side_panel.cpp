@@ -84,7 +84,10 @@ void category_selector(ViewContext& view) {
     const std::string closed(app.selected_category ? std::string_view(*app.selected_category)
                                                    : view.labels.all_categories);
     ImGui::SetNextItemWidth(ImGui::GetContentRegionAvail().x);
-    if (!ImGui::BeginCombo("##category", closed.c_str())) return;
+    if (!ImGui::BeginCombo("##category", closed.c_str())) {
+        accent_border_if_hovered();
+        return;
+    }
     ImGui::PushStyleVar(ImGuiStyleVar_SelectableTextAlign, ImVec2(0.0f, 0.5f));
     const std::string all = std::string(view.labels.all_categories) + "##all";
     if (ImGui::Selectable(all.c_str(), !app.selected_category, 0, ImVec2(0, 24.0f))) {
@@ -134,16 +137,14 @@ void show_side_panel(ViewContext& view) {
     gap(8.0f);
     checkbox(labels.translation_label, "side_translation", &app.show_translation);
     gap(16.0f);
-    if (ImGui::Button((std::string(labels.fullscreen_label) + "##fullscreen").c_str(),
-                      ImVec2(ImGui::GetContentRegionAvail().x, 36.0f))) {
+    if (text_button(labels.fullscreen_label, "fullscreen", ImVec2(ImGui::GetContentRegionAvail().x, 36.0f))) {
         app.fullscreen = true;
         view.shell.set_fullscreen(true);
     }
     separator();
     gap(8.0f);
     ImGui::PushFont(font(12.0f));
-    if (ImGui::Button((std::string(labels.export_notes) + "##export").c_str(),
-                      ImVec2(ImGui::GetContentRegionAvail().x, 28.0f))) {
+    if (text_button(labels.export_notes, "export", ImVec2(ImGui::GetContentRegionAvail().x, 28.0f))) {
         app.export_notes(labels);
     }
     ImGui::PopFont();

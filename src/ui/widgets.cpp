@@ -120,19 +120,29 @@ bool checkbox(std::string_view label, const char* id, bool* value) {
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, checkbox_padding);
     const std::string text_and_id = std::string(label) + "##" + id;
     const bool changed = ImGui::Checkbox(text_and_id.c_str(), value);
+    const ImVec2 box_min = ImGui::GetItemRectMin();
+    accent_border_if_hovered(box_min, ImVec2(box_min.x + checkbox_height(), box_min.y + checkbox_height()));
     ImGui::PopStyleVar();
     return changed;
 }
 
-namespace {
-// Widgets under the pointer show the accent border.
-void hover_border() {
+void accent_border_if_hovered(ImVec2 min, ImVec2 max) {
     if (ImGui::IsItemHovered()) {
-        ImGui::GetWindowDrawList()->AddRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax(), faded_hex(palette::accent),
-                                            ImGui::GetStyle().FrameRounding, 0, 1.0f);
+        ImGui::GetWindowDrawList()->AddRect(min, max, faded_hex(palette::accent), ImGui::GetStyle().FrameRounding, 0,
+                                            1.0f);
     }
 }
-}  // namespace
+
+void accent_border_if_hovered() {
+    accent_border_if_hovered(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+}
+
+bool text_button(std::string_view label, const char* id, ImVec2 size) {
+    const std::string text_and_id = std::string(label) + "##" + id;
+    const bool clicked = ImGui::Button(text_and_id.c_str(), size);
+    accent_border_if_hovered();
+    return clicked;
+}
 
 bool search_field(const char* id, std::string* text, std::string_view hint, ImVec2 size) {
     ImGui::PushFont(font(notes_text_size));
@@ -144,7 +154,7 @@ bool search_field(const char* id, std::string* text, std::string_view hint, ImVe
     ImGui::SetNextItemWidth(size.x);
     const std::string hint_text(hint);
     const bool changed = ImGui::InputTextWithHint(id, hint_text.c_str(), text);
-    hover_border();
+    accent_border_if_hovered();
     ImGui::PopStyleColor(3);
     ImGui::PopStyleVar();
     ImGui::PopFont();
@@ -248,7 +258,7 @@ SvgImage shuffle_image() { return {"bytes://../../assets/shuffle.svg", assets::s
 bool icon_button(Shell& shell, const char* id, const SvgImage& icon, float icon_max, std::string_view label,
                  float text_size_points, ImVec2 size) {
     const bool clicked = ImGui::Button(id, size);
-    hover_border();
+    accent_border_if_hovered();
     const ImRect rect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
     const ImVec2 inner(rect.GetWidth() - 2.0f * ImGui::GetStyle().FramePadding.x,
                        rect.GetHeight() - 2.0f * ImGui::GetStyle().FramePadding.y);
@@ -308,6 +318,7 @@ void interval_slider(const char* id, float* interval, float width) {
     if (ImGui::SliderInt(id, &step, 0, 11, "", ImGuiSliderFlags_AlwaysClamp)) {
         *interval = normalized_interval(5.0f + 5.0f * static_cast<float>(step));
     }
+    accent_border_if_hovered();
     ImGui::PopStyleColor(3);
     ImGui::PopStyleVar();
 

@@ -41,6 +41,12 @@ void wrapped_text(std::string_view text, float size, unsigned color);
 void place_in_row(float x, float row_top, float row_height, float height);
 
 // Width of a checkbox with its label, as `checkbox` draws it.
+// Widgets under the pointer show the accent border (of the last item, or of the given rectangle).
+void accent_border_if_hovered();
+void accent_border_if_hovered(ImVec2 min, ImVec2 max);
+// A button with a text; true when clicked.
+bool text_button(std::string_view label, const char* id, ImVec2 size);
+
 float checkbox_width(std::string_view label);
 float checkbox_height();
 bool checkbox(std::string_view label, const char* id, bool* value);
