@@ -23,9 +23,15 @@ bool any_mouse(const bool (&buttons)[5]) {
     return std::any_of(std::begin(buttons), std::end(buttons), [](bool b) { return b; });
 }
 
+// A widget held by the pointer (a slider being dragged, a button pressed): the drag is its own.
+bool widget_held() {
+    const ImGuiContext& g = *GImGui;
+    return g.ActiveId != 0 && !(g.ActiveIdWindow && g.ActiveId == g.ActiveIdWindow->MoveId);
+}
+
 void handle_swipe(TavorinApp& app) {
     const ImGuiIO& io = ImGui::GetIO();
-    if (text_field_has_focus()) {
+    if (text_field_has_focus() || widget_held()) {
         app.swipe_distance = 0.0f;
     } else if (any_mouse(io.MouseDown)) {
         app.swipe_distance += io.MouseDelta.x;

@@ -109,6 +109,17 @@ TEST(FrameUpdate, SwipeWhileATextFieldHasFocusDoesNothing) {
     EXPECT_EQ(h.app->current_index, 1u);
 }
 
+TEST(FrameUpdate, DraggingTheIntervalSliderIsNoSwipe) {
+    TempDir dir;
+    Harness h(four_cards, dir.path());
+    const auto slider =
+        h.locate("##side_panel/##side_scroll", "##side_interval", ImRect({20, 90}, {200, 700}), 4.0f);
+    ASSERT_TRUE(slider);
+    drag(h, 150, {slider->x - 60, slider->y});
+    EXPECT_GT(h.app->auto_scroll_interval, 10.0f);
+    EXPECT_EQ(h.app->current_index, 0u);
+}
+
 TEST(FrameUpdate, ManualStepsDoNotRestartTheAutoAdvance) {
     TempDir dir;
     Harness h(four_cards, dir.path());
