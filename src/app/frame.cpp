@@ -81,8 +81,12 @@ void draw_views(ViewContext& view) {
     }
     const float side_width = std::min(0.8f * display.x, side_panel_width);
     panel("##side_panel", ImVec2(0, 0), ImVec2(side_width, display.y), 16.0f, palette::faint, [&] {
-        ImGui::GetWindowDrawList()->AddLine(ImVec2(side_width - 0.5f, 0), ImVec2(side_width - 0.5f, display.y),
-                                            palette::rgb(palette::pressed), 1.0f);
+        // The separator lies in the panel's margin, outside the clipping of its content.
+        ImDrawList* draw_list = ImGui::GetWindowDrawList();
+        draw_list->PushClipRect(ImVec2(0, 0), ImVec2(side_width, display.y), false);
+        draw_list->AddRectFilled(ImVec2(side_width - 1.0f, 0), ImVec2(side_width, display.y),
+                                 palette::rgb(palette::pressed));
+        draw_list->PopClipRect();
         show_side_panel(view);
     });
     panel("##main_area", ImVec2(side_width, 0), ImVec2(display.x - side_width, display.y), 24.0f, palette::window,

@@ -1,0 +1,277 @@
+# Helpers for driving the real tavorin binary in an Xvfb window. Sourced by test_*.sh.
+# Usage in a script: source lib.sh; setup "$1"; define test_* functions; run_tests test_a test_b ...
+
+set -u -o pipefail
+
+# Points on the 1200 x 800 window at 0,0 (no window manager, so the layout is fixed).
+readonly LANG_ES_X=100 LANG_ES_Y=132
+readonly LANG_EN_X=100 LANG_EN_Y=170
+readonly LEVEL_X=110 LEVEL_A1_Y=282 LEVEL_A2_Y=322 LEVEL_B1_Y=363 LEVEL_B2_Y=404
+readonly AUTO_SCROLL_X=25 AUTO_SCROLL_Y=486
+readonly FULLSCREEN_X=112 FULLSCREEN_Y=634
+readonly EXPORT_X=112 EXPORT_Y=688
+readonly SIDE_PANEL_X=100 SIDE_PANEL_Y=750     # below the side panel's widgets
+readonly MAIN_PANEL_X=1190 MAIN_PANEL_Y=790    # central area, below the buttons
+readonly NEUTRAL_X=300 NEUTRAL_Y=780           # empty central area: a click here takes focus from fields
+readonly CARD_X=1000 CARD_Y=400                # card box, right of its centred text
+readonly STRIPE_X=362 STRIPE_Y=400             # accent stripe on the card's left edge
+readonly SWIPE_X=720 SWIPE_Y=300               # card, between the Spanish text and the transcription
+readonly NOTES_X=720 NOTES_Y=575               # notes field of the "Hola" card once scrolled to the bottom
+readonly COUNTER_STRIP=170x50+880+629          # below that notes field, right: the character counter
+readonly EXIT_FS_X=238 EXIT_FS_Y=48            # "Exit (ESC)" in the 1600 x 1000 fullscreen view
+readonly SCREEN_W=1600 SCREEN_H=1000
+
+readonly DEFAULT_SETTINGS='{
+  "ui_language": "English",
+  "show_transcription": true,
+  "show_translation": true,
+  "active_levels": [
+    "A1",
+    "A2",
+    "B1",
+    "B2"
+  ],
+  "auto_scroll": false,
+  "auto_scroll_interval": 10.0,
+  "index": 0
+}'
+
+BIN=""
+WORK=""
+XVFB_PID=""
+APP_PID=""
+APP_DIR=""
+WIN=""
+TEST_FAILED=0
+
+fail() {
+    echo "    FAIL: $*"
+    TEST_FAILED=1
+}
+
+cleanup() {
+    stop_app
+    if [ -n "$XVFB_PID" ]; then
+        kill "$XVFB_PID" 2>/dev/null
+        wait "$XVFB_PID" 2>/dev/null
+    fi
+    [ -n "$WORK" ] && rm -rf "$WORK"
+}
+
+# Starts a private Xvfb on the first free display from :100 on.
+start_xvfb() {
+    local n
+    for n in $(seq 100 199); do
+        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+        Xvfb ":$n" -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
+        XVFB_PID=$!
+        export DISPLAY=":$n"
+        if wait_until 10 xvfb_ready; then
+            return 0
+        fi
+        kill "$XVFB_PID" 2>/dev/null
+        wait "$XVFB_PID" 2>/dev/null
+        XVFB_PID=""
+    done
+    echo "could not start Xvfb" >&2
+    return 1
+}
+
+xvfb_ready() {
+    kill -0 "$XVFB_PID" 2>/dev/null && xdotool getdisplaygeometry >/dev/null 2>&1
+}
+
+setup() {
+    BIN=${1:-}
+    if [ -z "$BIN" ] || [ ! -x "$BIN" ]; then
+        echo "usage: $0 <path-to-built-tavorin>" >&2
+        exit 2
+    fi
+    unset WAYLAND_DISPLAY
+    WORK=$(mktemp -d /tmp/tavorin-window.XXXXXX)
+    trap cleanup EXIT
+    trap 'exit 130' INT TERM
+    # One snapshot for the whole script, so every run in it tests the same build.
+    cp "$BIN" "$WORK/tavorin"
+    BIN="$WORK/tavorin"
+    start_xvfb || exit 1
+}
+
+# Polls a command until it succeeds; returns 1 after the deadline (seconds).
+wait_until() {
+    local deadline=$((SECONDS + $1))
+    shift
+    while true; do
+        "$@" && return 0
+        [ "$SECONDS" -ge "$deadline" ] && { "$@"; return; }
+        sleep 0.05
+    done
+}
+
+# A fresh folder holding a copy of the binary, since the program writes beside its executable.
+new_app_dir() {
+    APP_DIR=$(mktemp -d "$WORK/app.XXXXXX")
+    cp "$BIN" "$APP_DIR/tavorin"
+}
+
+no_visible_window() {
+    ! xdotool search --onlyvisible --name '^Tavorin$' >/dev/null 2>&1
+}
+
+# Starts the program in APP_DIR, waits for its window and gives it the keyboard focus.
+start_app() {
+    wait_until 5 no_visible_window || fail "a Tavorin window is still open before start"
+    "$APP_DIR/tavorin" </dev/null >"$APP_DIR/stdout.log" 2>"$APP_DIR/stderr.log" &
+    APP_PID=$!
+    WIN=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tavorin$' 2>/dev/null | head -n 1)
+    if [ -z "$WIN" ]; then
+        fail "no window appeared; stderr: $(cat "$APP_DIR/stderr.log")"
+        return 1
+    fi
+    xdotool windowfocus --sync "$WIN" 2>/dev/null || fail "could not focus the window"
+}
+
+# Starts the program and waits until it has drawn its first frame (the side panel fill is on screen).
+start_app_drawn() {
+    start_app || return 1
+    wait_until 20 pixel_is "$SIDE_PANEL_X" "$SIDE_PANEL_Y" 12121A || fail "first frame was not drawn"
+    wait_until 10 test -e "$APP_DIR/settings.json" || fail "settings.json not written on the first frame"
+}
+
+# Stops the program; one that has already ended by itself has crashed or quit, which is a failure.
+stop_app() {
+    [ -n "$APP_PID" ] || return 0
+    if kill -0 "$APP_PID" 2>/dev/null; then
+        kill "$APP_PID" 2>/dev/null
+        wait "$APP_PID" 2>/dev/null
+    else
+        wait "$APP_PID" 2>/dev/null
+        fail "the program ended by itself (status $?); stderr: $(cat "$APP_DIR/stderr.log" 2>/dev/null)"
+    fi
+    APP_PID=""
+}
+
+restart_app() {
+    stop_app
+    start_app_drawn
+}
+
+# Input. Waits span a few frames even on a loaded machine: the pointer must have been seen at rest
+# before a button goes down (or the jump counts as a swipe), and a drag's last step before the release.
+readonly FRAMES=0.25
+# Each key is held for a few frames like a real press: text fields read the held state, and a
+# press and release within one frame would be lost to them.
+key() {
+    local k
+    for k in "$@"; do
+        xdotool keydown "$k"
+        sleep 0.1
+        xdotool keyup "$k"
+        sleep 0.15
+    done
+}
+
+click() {
+    xdotool mousemove "$1" "$2"
+    sleep "$FRAMES"
+    xdotool click 1
+    sleep 0.15
+}
+
+# Drag from the card by the given horizontal steps (points), one frame or more apart, then release.
+swipe() {
+    local step
+    xdotool mousemove "$SWIPE_X" "$SWIPE_Y"
+    sleep "$FRAMES"
+    xdotool mousedown 1
+    sleep 0.1
+    for step in "$@"; do
+        xdotool mousemove_relative -- "$step" 0
+        sleep 0.05
+    done
+    sleep "$FRAMES"
+    xdotool mouseup 1
+    sleep 0.15
+}
+
+scroll_card_to_bottom() {
+    xdotool mousemove "$SWIPE_X" 450
+    sleep 0.1
+    xdotool click --repeat 12 --delay 20 5
+    sleep 0.2
+}
+
+# Screen: one shot per check, then pixels read from it.
+SHOT=""
+shot() {
+    SHOT="$WORK/shot.png"
+    import -window root "$SHOT"
+}
+
+pixel() {
+    convert "$SHOT" -format "%[hex:u.p{$1,$2}]" info:
+}
+
+pixel_is() {
+    shot && [ "$(pixel "$1" "$2")" = "$3" ]
+}
+
+# Checks the current shot only; for a screen known to be settled.
+check_pixel() {
+    [ "$(pixel "$1" "$2")" = "$3" ] || fail "$4: pixel ($1,$2) is #$(pixel "$1" "$2"), expected #$3"
+}
+
+expect_pixel() {
+    local x=$1 y=$2 want=$3 what=$4
+    wait_until 5 pixel_is "$x" "$y" "$want" || fail "$what: pixel ($x,$y) is #$(pixel "$x" "$y"), expected #$want"
+}
+
+# Files.
+settings() {
+    cat "$APP_DIR/settings.json" 2>/dev/null
+}
+
+# The value of one key of settings.json, white space removed.
+setting() {
+    settings | tr -d ' \n' | grep -o "\"$1\":\(\[[^]]*\]\|[^,}]*\)" | cut -d: -f2-
+}
+
+setting_is() {
+    [ "$(setting "$1")" = "$2" ]
+}
+
+expect_setting() {
+    wait_until "${3:-5}" setting_is "$1" "$2" || fail "settings.json $1 is '$(setting "$1")', expected '$2'"
+}
+
+# Asserts that a value stays put for a few frames (for inputs that must do nothing).
+expect_setting_stays() {
+    sleep 0.4
+    setting_is "$1" "$2" || fail "settings.json $1 changed to '$(setting "$1")', expected it to stay '$2'"
+}
+
+file_equals() {
+    [ -f "$1" ] && [ "$(cat "$1"; echo x)" = "$2x" ]
+}
+
+run_tests() {
+    local t start failed=()
+    for t in "$@"; do
+        echo "--- $t"
+        TEST_FAILED=0
+        start=$SECONDS
+        "$t"
+        stop_app
+        if [ "$TEST_FAILED" -ne 0 ]; then
+            failed+=("$t")
+            echo "FAIL $t ($((SECONDS - start)) s)"
+        else
+            echo "ok   $t ($((SECONDS - start)) s)"
+        fi
+    done
+    if [ "${#failed[@]}" -ne 0 ]; then
+        echo "failed: ${failed[*]}"
+        return 1
+    fi
+    echo "all passed"
+}

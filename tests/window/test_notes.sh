@@ -1,0 +1,128 @@
+#!/bin/bash
+# Notes typed into the card: comments.json, keyboard focus, restart and the Markdown export.
+source "$(dirname "$0")/lib.sh"
+setup "${1:-}"
+
+readonly NOTE='saludo informal'
+
+comments() {
+    cat "$APP_DIR/comments.json" 2>/dev/null
+}
+
+note_is() {
+    comments | grep -qxF "    \"$1\": \"$2\""
+}
+
+expect_note() {
+    wait_until 5 note_is "$1" "$2" || fail "comments.json lacks \"$1\": \"$2\":
+$(comments)"
+}
+
+focus_notes_field() {
+    scroll_card_to_bottom
+    click "$NOTES_X" "$NOTES_Y"
+}
+
+# The export file of today (UTC); an export across midnight may carry either date.
+export_file() {
+    ls "$APP_DIR"/notes_export_"$(date -u +%F)".md "$APP_DIR"/notes_export_"$(date -u -d '-1 min' +%F)".md \
+        2>/dev/null | head -n 1
+}
+
+export_written() {
+    [ -n "$(export_file)" ]
+}
+
+expect_export_with_note() {
+    wait_until 5 export_written || { fail "no notes_export_<UTC date>.md: $(ls "$APP_DIR")"; return; }
+    local file
+    file=$(export_file)
+    head -n 1 "$file" | grep -qx '# Tavorin — Notes' || fail "export header: $(head -n 1 "$file")"
+    grep -qx '## Hola' "$file" || fail "export lacks '## Hola':
+$(cat "$file")"
+    grep -qxF "> $NOTE" "$file" || fail "export lacks '> $NOTE':
+$(cat "$file")"
+    [ "$(grep -c '^## ' "$file")" -eq 1 ] || fail "export has other sections than Hola"
+}
+
+test_typed_note_is_saved_exported_and_reloaded() {
+    new_app_dir
+    start_app_drawn || return
+    focus_notes_field
+    # "s" in the text must not shuffle: the note lands on Hola, the first card.
+    xdotool type --delay 30 "$NOTE"
+    expect_note Hola "$NOTE"
+    expect_setting_stays index 0
+    [ "$(comments | wc -l)" -eq 4 ] || fail "comments.json is not the 5-line layout of one note:
+$(comments)"
+
+    click "$EXPORT_X" "$EXPORT_Y"
+    expect_export_with_note
+
+    restart_app || return
+    rm -f "$APP_DIR"/notes_export_*.md
+    sleep 0.3
+    expect_note Hola "$NOTE"
+    # The reloaded note is in memory: a fresh export still carries it.
+    click "$EXPORT_X" "$EXPORT_Y"
+    expect_export_with_note
+    expect_note Hola "$NOTE"
+}
+
+test_keys_go_to_the_focused_notes_field() {
+    new_app_dir
+    start_app_drawn || return
+    focus_notes_field
+    xdotool type --delay 30 'ab'
+    key Left                    # moves the text cursor, not the card
+    xdotool type --delay 30 'X'
+    expect_note Hola 'aXb'
+    key S
+    key Right
+    expect_note Hola 'aXSb'
+    expect_setting_stays index 0
+
+    # Once the field has lost the focus the keys step again.
+    click "$NEUTRAL_X" "$NEUTRAL_Y"
+    key Right
+    expect_setting index 1
+    expect_note Hola 'aXSb'
+}
+
+test_whitespace_note_is_not_kept() {
+    new_app_dir
+    start_app_drawn || return
+    focus_notes_field
+    xdotool type --delay 30 'a'
+    expect_note Hola 'a'
+    key BackSpace
+    wait_until 5 grep -qx '  "notes": {}' "$APP_DIR/comments.json" ||
+        fail "deleting the last character left: $(comments)"
+    xdotool type --delay 30 '   '
+    sleep 0.3
+    grep -qx '  "notes": {}' "$APP_DIR/comments.json" || fail "a note of spaces was stored: $(comments)"
+}
+
+# Rows of the counter strip holding text (red channel at least 0x40; borders and fills are darker).
+counter_text_rows() {
+    convert "$SHOT" -crop "$COUNTER_STRIP" +repage txt:- |
+        awk 'NR > 1 { split($1, p, /[,:]/); split($2, c, /[(,)]/); if (c[2] >= 64) rows[p[2]] = 1 }
+             END { print length(rows) }'
+}
+
+# The counter under the notes field ("0/2000", 11 points) sits on one line.
+test_note_counter_on_one_line() {
+    new_app_dir
+    start_app_drawn || return
+    scroll_card_to_bottom
+    xdotool mousemove "$NEUTRAL_X" "$NEUTRAL_Y"   # no hover border on the field
+    sleep 0.2
+    shot
+    local rows
+    rows=$(counter_text_rows)
+    [ "$rows" -ge 3 ] || fail "no counter text found under the notes field"
+    [ "$rows" -le 10 ] || fail "the counter 0/2000 spans $rows pixel rows: it wraps onto several lines"
+}
+
+run_tests test_typed_note_is_saved_exported_and_reloaded test_keys_go_to_the_focused_notes_field \
+    test_whitespace_note_is_not_kept test_note_counter_on_one_line

@@ -1,0 +1,95 @@
+#!/bin/bash
+# The main window as the X server sees it: title, size, size hints, icon and panel colours.
+source "$(dirname "$0")/lib.sh"
+setup "${1:-}"
+
+test_window_properties() {
+    new_app_dir
+    start_app_drawn || return
+
+    local name geometry hints
+    name=$(xdotool getwindowname "$WIN")
+    [ "$name" = "Tavorin" ] || fail "title is '$name'"
+    xprop -id "$WIN" WM_NAME | grep -qx 'WM_NAME(STRING) = "Tavorin"' || fail "WM_NAME: $(xprop -id "$WIN" WM_NAME)"
+
+    geometry=$(xwininfo -id "$WIN" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
+    [ "$geometry" = "1200x800" ] || fail "window is $geometry, expected 1200x800"
+
+    hints=$(xprop -id "$WIN" WM_NORMAL_HINTS)
+    echo "$hints" | grep -q 'program specified minimum size: 640 by 480' || fail "minimum size hint: $hints"
+    # No maximum size is set.
+    echo "$hints" | grep -q 'maximum size' && fail "unexpected maximum size hint: $hints"
+}
+
+test_window_icon_is_256_square() {
+    new_app_dir
+    start_app_drawn || return
+
+    # One icon: width, height, then width x height ARGB pixels.
+    local values
+    values=$(xprop -len 1000000 -id "$WIN" -notype -f _NET_WM_ICON 32c _NET_WM_ICON |
+        sed 's/^[^=]*= //' | tr -d ' ' | tr ',' '\n')
+    local width height count opaque
+    width=$(echo "$values" | sed -n 1p)
+    height=$(echo "$values" | sed -n 2p)
+    count=$(echo "$values" | wc -l)
+    [ "$width x $height" = "256 x 256" ] || fail "icon is $width x $height"
+    [ "$count" -eq $((2 + 256 * 256)) ] || fail "icon property holds $count values, expected one 256 x 256 image"
+    # A decoded picture, not an empty buffer: most of the rounded square is opaque.
+    opaque=$(echo "$values" | awk 'NR > 2 && $1 >= 4278190080 {n++} END {print n + 0}')
+    [ "$opaque" -gt 30000 ] || fail "icon has only $opaque opaque pixels"
+}
+
+test_panel_and_card_colours() {
+    new_app_dir
+    start_app_drawn || return
+
+    # The first card ("Hola") is A1: green stripe on a #1A1A24 box, once the fade-in is over.
+    expect_pixel "$STRIPE_X" "$STRIPE_Y" 33B24C "A1 accent stripe"
+    check_pixel "$CARD_X" "$CARD_Y" 1A1A24 "card fill"
+    check_pixel "$SIDE_PANEL_X" "$SIDE_PANEL_Y" 12121A "side panel fill"
+    check_pixel 5 5 12121A "side panel fill, top left"
+    check_pixel 230 400 12121A "side panel fill, near its right edge"
+    check_pixel 245 400 0D0D12 "central panel fill, near its left edge"
+    check_pixel "$MAIN_PANEL_X" "$MAIN_PANEL_Y" 0D0D12 "central panel fill"
+    check_pixel 1000 125 0D0D12 "central panel above the card"
+}
+
+# Whether a pixel of the current shot is within 8 per channel of a colour (an anti-aliased line).
+pixel_near() {
+    local have want=$3 i d
+    have=$(pixel "$1" "$2")
+    for i in 0 2 4; do
+        d=$((16#${have:i:2} - 16#${want:i:2}))
+        [ "${d#-}" -le 8 ] || return 1
+    done
+}
+
+# The side panel's right edge carries a 1-point #2A2A3A line.
+test_side_panel_separator_line() {
+    new_app_dir
+    start_app_drawn || return
+    shot
+    local y missing=""
+    for y in 5 400 790; do
+        pixel_near 239 "$y" 2A2A3A || pixel_near 240 "$y" 2A2A3A || missing+=" $y"
+    done
+    if [ -n "$missing" ]; then
+        fail "no #2A2A3A separator line along the side panel's right edge at y$missing" \
+            "(x 239/240 is #$(pixel 239 400)/#$(pixel 240 400))"
+    fi
+}
+
+test_no_display_fails_with_error() {
+    new_app_dir
+    local status stderr
+    stderr=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 30 "$APP_DIR/tavorin" 2>&1 >/dev/null </dev/null)
+    status=$?
+    [ "$status" -eq 1 ] || fail "exit status $status, expected 1"
+    echo "$stderr" | grep -q '^Error: .' || fail "stderr has no 'Error: ' line: '$stderr'"
+    [ -e "$APP_DIR/settings.json" ] && fail "settings.json written without a window"
+    true
+}
+
+run_tests test_window_properties test_window_icon_is_256_square test_panel_and_card_colours \
+    test_side_panel_separator_line test_no_display_fails_with_error
