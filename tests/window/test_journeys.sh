@@ -17,8 +17,11 @@ $(settings)"
 test_keys_step_and_shuffle() {
     new_app_dir
     start_app_drawn || return
+    # One press at a time: presses that land in the same frame step only once.
     key Right
+    expect_setting index 1
     key Right
+    expect_setting index 2
     key Right
     expect_setting index 3
     key S                       # shift+s: modifiers are not looked at
