@@ -8,6 +8,7 @@ packages=(
   fonts-noto-core
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri xvfb xauth xdotool x11-utils imagemagick
+  clang libclang-rt-14-dev llvm time
 )
 
 missing=()

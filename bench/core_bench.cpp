@@ -1,0 +1,140 @@
+// Start-up parsing, a search keystroke, category counts and note saving, at the shipped size and beyond.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <string_view>
+
+#include "app/app.h"
+#include "core/comments.h"
+#include "core/data.h"
+#include "core/labels.h"
+#include "synthetic.h"
+
+namespace tavorin::bench {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t shipped_size = 587;
+
+void sizes(benchmark::internal::Benchmark* b) {
+    for (const std::int64_t size : {std::int64_t{shipped_size}, std::int64_t{10'000}, std::int64_t{100'000}}) {
+        b->Arg(size);
+    }
+}
+
+void BM_LoadExpressions(benchmark::State& state) {
+    const std::string& text = collection_of(static_cast<std::size_t>(state.range(0)));
+    std::size_t loaded = 0;
+    for (auto _ : state) {
+        const std::vector<Expression> expressions = load_expressions(text);
+        loaded = expressions.size();
+        benchmark::DoNotOptimize(expressions.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    state.counters["entries"] = static_cast<double>(loaded);
+    state.counters["per_entry"] = benchmark::Counter(static_cast<double>(state.iterations() * loaded),
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_LoadExpressions)->Apply(sizes)->Unit(benchmark::kMillisecond);
+
+// What the record does beyond parsing before the first frame: search keys, settings, notes, first filter.
+void BM_AppStartup(benchmark::State& state) {
+    const std::string& text = collection_of(static_cast<std::size_t>(state.range(0)));
+    std::mt19937_64 rng(1);
+    for (auto _ : state) {
+        TavorinApp app(AppSources{text, std::nullopt, &rng});
+        benchmark::DoNotOptimize(app.filtered.data());
+    }
+}
+BENCHMARK(BM_AppStartup)->Apply(sizes)->Unit(benchmark::kMillisecond);
+
+// One keystroke in the search field: the record refilters the whole collection with the new text.
+constexpr std::string_view keystrokes[] = {"h", "ho", "hol", "hola", "zzqx"};
+
+void BM_SearchKeystroke(benchmark::State& state) {
+    const std::string& text = collection_of(static_cast<std::size_t>(state.range(0)));
+    const std::string_view query = keystrokes[state.range(1)];
+    std::mt19937_64 rng(1);
+    TavorinApp app(AppSources{text, std::nullopt, &rng});
+    for (auto _ : state) {
+        app.search_text = query;
+        app.apply_filter();
+        benchmark::DoNotOptimize(app.filtered.data());
+    }
+    state.SetLabel("\"" + std::string(query) + "\"");
+    state.counters["matches"] = static_cast<double>(app.filtered.size());
+}
+BENCHMARK(BM_SearchKeystroke)
+    ->ArgsProduct({{shipped_size, 10'000, 100'000}, {0, 1, 2, 3, 4}})
+    ->Unit(benchmark::kMicrosecond);
+
+// Recounted every frame while the collection holds B1 or B2 entries (the side panel's category selector).
+void BM_CategoryCounts(benchmark::State& state) {
+    const std::vector<Expression> expressions =
+        load_expressions(collection_of(static_cast<std::size_t>(state.range(0))));
+    const std::vector<Level> active(all_levels.begin(), all_levels.end());
+    std::size_t categories = 0;
+    for (auto _ : state) {
+        const std::vector<CategoryCount> counts = category_counts(expressions, active);
+        categories = counts.size();
+        benchmark::DoNotOptimize(counts.data());
+    }
+    state.counters["categories"] = static_cast<double>(categories);
+}
+BENCHMARK(BM_CategoryCounts)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+
+// Notes of a few hundred characters each, keyed like the collection's entries.
+Notes notes_of(std::size_t count) {
+    Notes notes;
+    for (std::size_t i = 0; i < count; ++i) {
+        notes["Expresi\xC3\xB3n " + std::to_string(i)] = "Nota " + std::to_string(i) +
+                                                         ":\n\"\xC2\xBF"
+                                                         "C\xC3\xB3mo est\xC3\xA1s?\" " +
+                                                         std::string(200, 'a');
+    }
+    return notes;
+}
+
+class Folder {
+public:
+    explicit Folder(const fs::path& base) {
+        std::string pattern = (base / "tavorin-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~Folder() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+// Only the text of the file.
+void BM_CommentsText(benchmark::State& state) {
+    const Notes notes = notes_of(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(comments_text(notes));
+}
+BENCHMARK(BM_CommentsText)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// A whole save, as one edit of a note costs: text, temporary file, fsync, rename, folder fsync.
+// Second argument: 0 = the temporary folder (disk), 1 = /dev/shm (memory, where fsync costs nothing).
+void BM_NotesSave(benchmark::State& state) {
+    const Notes notes = notes_of(static_cast<std::size_t>(state.range(0)));
+    Folder folder(state.range(1) == 1 ? fs::path("/dev/shm") : fs::temp_directory_path());
+    NotesStore store(DataDir(folder.path()));
+    for (auto _ : state) {
+        if (!store.save(notes)) state.SkipWithError("save failed");
+    }
+    state.SetLabel(state.range(1) == 1 ? "memory" : "disk");
+    state.counters["bytes"] = static_cast<double>(comments_text(notes).size());
+}
+BENCHMARK(BM_NotesSave)->ArgsProduct({{100, 1000}, {0, 1}})->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace tavorin::bench

@@ -1,0 +1,39 @@
+#include "synthetic.h"
+
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "app/assets.h"
+#include "core/data.h"
+
+namespace tavorin::bench {
+
+std::string_view shipped_collection() { return assets::expressions_json(); }
+
+const std::string& collection_of(std::size_t count) {
+    static std::map<std::size_t, std::string> built;
+    auto found = built.find(count);
+    if (found != built.end()) return found->second;
+
+    const std::vector<Expression> shipped = load_expressions(shipped_collection());
+    if (count == shipped.size()) return built.emplace(count, std::string(shipped_collection())).first->second;
+
+    nlohmann::json entries = nlohmann::json::array();
+    for (std::size_t i = 0; i < count; ++i) {
+        const Expression& base = shipped[i % shipped.size()];
+        nlohmann::json examples = nlohmann::json::array();
+        for (const auto& [spanish, english] : base.examples) examples.push_back({spanish, english});
+        const std::size_t round = i / shipped.size();
+        entries.push_back({
+            {"spanish", round == 0 ? base.spanish : base.spanish + " " + std::to_string(round)},
+            {"transcription", base.transcription},
+            {"english", base.english},
+            {"level", level_text(all_levels[i % all_levels.size()])},
+            {"category", base.category},
+            {"examples", std::move(examples)},
+        });
+    }
+    return built.emplace(count, nlohmann::json{{"expressions", std::move(entries)}}.dump(2)).first->second;
+}
+
+}  // namespace tavorin::bench

@@ -1,0 +1,142 @@
+// comments.json: the reader never crashes, takes exactly the notes the file rules allow, gives no notes
+// otherwise, and whatever it accepts is saved in a form that reads back the same.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/comments.h"
+#include "fuzz_support.h"
+#include "generate.h"
+#include "json_model.h"
+
+namespace {
+
+using fuzz::check;
+using fuzz::Value;
+using tavorin::Notes;
+
+enum class Outcome { accept, reject, unjudged };
+
+struct Judgement {
+    Outcome outcome = Outcome::reject;
+    Notes notes;
+};
+
+// The notes map: an object of strings; of a repeated key the later value wins.
+bool take_notes(const Value& value, Notes& notes) {
+    if (value.kind != Value::Kind::object) return false;
+    for (std::size_t i = 0; i < value.keys.size(); ++i) {
+        const std::string& key = value.keys[i];
+        const Value& note = value.items[i];
+        if (note.kind != Value::Kind::string) return false;
+        notes.insert_or_assign(key, note.text);
+    }
+    return true;
+}
+
+Judgement judge(std::string_view text) {
+    Judgement j;
+    Value top;
+    switch (fuzz::JsonModel(text).parse(top)) {
+        case fuzz::Verdict::invalid:
+            return j;
+        case fuzz::Verdict::too_deep:
+            j.outcome = Outcome::unjudged;
+            return j;
+        case fuzz::Verdict::valid:
+            break;
+    }
+    if (top.kind == Value::Kind::array) {
+        if (top.items.size() != 1 || !take_notes(top.items[0], j.notes)) return j;
+        j.outcome = Outcome::accept;
+        return j;
+    }
+    if (top.kind != Value::Kind::object) return j;
+
+    const Value* notes = nullptr;
+    Outcome doubt = Outcome::accept;
+    std::vector<std::string> others;
+    for (std::size_t i = 0; i < top.keys.size(); ++i) {
+        const std::string& key = top.keys[i];
+        const Value& value = top.items[i];
+        if (key == "notes") {
+            if (notes) return j;  // "notes" given twice
+            notes = &value;
+            continue;
+        }
+        // Skipped whatever they hold; a repeated other key, or repeats inside its value, are not decided.
+        if (std::find(others.begin(), others.end(), key) != others.end()) doubt = Outcome::unjudged;
+        others.push_back(key);
+        if (fuzz::repeats_a_key(value)) doubt = Outcome::unjudged;
+        if (!fuzz::strict() && fuzz::overflows_double(value)) doubt = Outcome::unjudged;  // known fault
+    }
+    if (!notes || !take_notes(*notes, j.notes)) return j;
+    j.outcome = doubt;
+    return j;
+}
+
+// A notes file from fuzz choices: either form, any keys and notes, now and then a value of another kind.
+std::string generated_comments(FuzzedDataProvider& in) {
+    fuzz::Builder b(in);
+    std::vector<std::string> notes;
+    for (int n = in.ConsumeIntegralInRange<int>(0, 5); n > 0; --n) {
+        const std::string key =
+            b.chance(20) && !notes.empty() ? notes.back().substr(0, notes.back().find(':')) : b.any_string();
+        notes.push_back(key + ":" + b.space() + (b.chance(4) ? b.any_value() : b.any_string()));
+    }
+    const std::string map = b.chance(3) ? b.any_value() : "{" + b.space() + [&] {
+        std::string joined;
+        for (std::size_t i = 0; i < notes.size(); ++i) joined += (i ? "," : "") + notes[i] + b.space();
+        return joined;
+    }() + "}";
+    if (b.chance(15)) return b.finish(b.space() + b.array({map}) + b.space());
+    return b.finish(b.space() + b.object({fuzz::member(b, "notes", map)}) + b.space());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string built;
+    if (size > 0 && data[0] == fuzz::generated_marker) {
+        FuzzedDataProvider in(data + 1, size - 1);
+        built = generated_comments(in);
+    }
+    const std::string_view text = size > 0 && data[0] == fuzz::generated_marker
+                                      ? std::string_view(built)
+                                      : std::string_view(reinterpret_cast<const char*>(data), size);
+    fuzz::show(text);
+    const std::optional<Notes> parsed = tavorin::parse_comments(text);
+
+    if (parsed) {
+        const std::string written = tavorin::comments_text(*parsed);
+        const std::optional<Notes> again = tavorin::parse_comments(written);
+        check(again.has_value(), "accepted notes are saved in a form the reader accepts");
+        check(*again == *parsed, "accepted notes read back the same after a save");
+        check(tavorin::comments_text(*again) == written, "saving is stable after one round");
+        const Judgement rules = judge(written);
+        check(rules.outcome == Outcome::accept && rules.notes == *parsed, "the saved text keeps the file rules");
+    }
+
+    // The start-up path: the same bytes as comments.json give the notes read, or none.
+    const tavorin::DataDir& dir = fuzz::scratch_dir();
+    fuzz::put_file(*tavorin::comments_path(dir), text);
+    check(tavorin::NotesStore(dir).load() == parsed.value_or(Notes{}), "a rejected file gives no notes");
+
+    const Judgement expected = judge(text);
+    switch (expected.outcome) {
+        case Outcome::reject:
+            check(!parsed, "the reader takes nothing the rules reject");
+            break;
+        case Outcome::accept:
+            check(parsed.has_value(), "the reader takes every file the rules allow");
+            check(*parsed == expected.notes, "the reader takes the notes the file holds");
+            break;
+        case Outcome::unjudged:
+            break;
+    }
+    return 0;
+}

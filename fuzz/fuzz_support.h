@@ -1,0 +1,92 @@
+#pragma once
+// What the three fuzz targets share: a failure report, a scratch data folder, and the switch for known faults.
+#include <sanitizer/common_interface_defs.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "core/files.h"
+
+namespace fuzz {
+
+// The scratch folder, once made; removed however the run ends (normal exit, broken property, sanitizer report).
+inline std::filesystem::path& scratch_path() {
+    static std::filesystem::path path;
+    return path;
+}
+inline void remove_scratch() {
+    std::error_code ignored;
+    if (!scratch_path().empty()) std::filesystem::remove_all(scratch_path(), ignored);
+}
+
+// Any broken property ends the run; libFuzzer then saves the input as a crash file.
+inline void check(bool holds, const char* property) {
+    if (holds) return;
+    std::fprintf(stderr, "\nproperty broken: %s\n", property);
+    remove_scratch();
+    std::abort();
+}
+
+// Faults already reported and awaiting a fix in the program are only checked when TAVORIN_FUZZ_STRICT=1,
+// so the regular runs keep looking for new ones.
+inline bool strict() {
+    static const bool on = [] {
+        const char* value = std::getenv("TAVORIN_FUZZ_STRICT");
+        return value && std::string_view(value) == "1";
+    }();
+    return on;
+}
+
+// With TAVORIN_FUZZ_SHOW=1 each document is printed (C-escaped) before it is checked: how to see what a
+// generated input (first byte 0xFF) turned into.
+inline void show(std::string_view text) {
+    static const bool on = [] {
+        const char* value = std::getenv("TAVORIN_FUZZ_SHOW");
+        return value && std::string_view(value) == "1";
+    }();
+    if (!on) return;
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (byte >= 0x20 && byte < 0x7F) {
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+            out += escape;
+        }
+    }
+    std::fprintf(stderr, "document: %s\n", out.c_str());
+}
+
+// A private folder (in memory where /dev/shm exists) that stands for the program's data directory.
+inline const tavorin::DataDir& scratch_dir() {
+    static const tavorin::DataDir dir = [] {
+        const std::filesystem::path base =
+            std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+        std::string pattern = (base / "tavorin-fuzz-XXXXXX").string();
+        check(::mkdtemp(pattern.data()) != nullptr, "a scratch folder can be made");
+        scratch_path() = pattern;
+        std::atexit(remove_scratch);
+        __sanitizer_set_death_callback(remove_scratch);
+        return tavorin::DataDir(scratch_path());
+    }();
+    return dir;
+}
+
+inline void put_file(const std::filesystem::path& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    check(static_cast<bool>(out), "the scratch file can be written");
+}
+
+}  // namespace fuzz
