@@ -93,11 +93,6 @@ Judgement judge(std::string_view text) {
         j.outcome = Outcome::unjudged;
         return j;
     }
-    // Known fault: the JSON library takes a NUL byte for the end of the text, so what follows is never read.
-    if (!fuzz::strict() && text.find('\0') != std::string_view::npos) {
-        j.outcome = Outcome::unjudged;
-        return j;
-    }
     Value top;
     switch (fuzz::JsonModel(text).parse(top)) {
         case fuzz::Verdict::invalid:

@@ -14,6 +14,7 @@ TavorinApp::TavorinApp(AppSources sources)
       rng_(sources.rng ? sources.rng : &thread_rng()),
       system_clock_(std::move(sources.system_clock)),
       writer_(std::move(sources.writer)) {
+    remove_stale_temporaries(data_dir);
     const Settings settings = read_settings(data_dir);
     ui_language = settings.ui_language;
     show_transcription = settings.show_transcription;

@@ -241,6 +241,8 @@ private:
 }  // namespace
 
 std::vector<Expression> load_expressions(std::string_view text) {
+    // The JSON reader would stop at a NUL byte and never see what follows it.
+    if (text.find('\0') != std::string_view::npos) return {};
     CollectionReader reader;
     try {
         // Strict mode rejects anything but white space after the top-level value.

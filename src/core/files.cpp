@@ -1,9 +1,11 @@
 #include "core/files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <system_error>
@@ -60,7 +62,40 @@ void sync_folder(const fs::path& folder) {
     ::close(fd);
 }
 
+// ".<file>.tmp.<pid>.<n>" for the files this program writes: the pid that wrote it, if it is one.
+std::optional<pid_t> temporary_owner(const std::string& name) {
+    const std::size_t tmp = name.rfind(".tmp.");
+    if (name.empty() || name[0] != '.' || tmp == std::string::npos) return std::nullopt;
+    const std::string target = name.substr(1, tmp - 1);
+    const bool ours = target == "settings.json" || target == "comments.json" || target == "comments.json.bak" ||
+                      (target.rfind("notes_export_", 0) == 0 && target.ends_with(".md"));
+    if (!ours) return std::nullopt;
+    const std::string rest = name.substr(tmp + 5);
+    const std::size_t dot = rest.find('.');
+    if (dot == 0 || dot == std::string::npos || dot + 1 == rest.size()) return std::nullopt;
+    const auto digits = [](std::string_view part) {
+        return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!digits(std::string_view(rest).substr(0, dot)) || !digits(std::string_view(rest).substr(dot + 1))) {
+        return std::nullopt;
+    }
+    if (dot > 9) return std::nullopt;
+    return static_cast<pid_t>(std::stol(rest.substr(0, dot)));
+}
+
 }  // namespace
+
+void remove_stale_temporaries(const DataDir& dir) {
+    if (!dir) return;
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(*dir, ec)) {
+        const std::optional<pid_t> owner = temporary_owner(entry.path().filename().string());
+        if (!owner || *owner == ::getpid()) continue;
+        if (::kill(*owner, 0) == 0 || errno != ESRCH) continue;  // its writer may still be at work
+        std::error_code ignored;
+        fs::remove(entry.path(), ignored);
+    }
+}
 
 DataDir base_dir() {
     std::error_code ec;

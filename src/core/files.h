@@ -20,6 +20,10 @@ std::optional<std::string> read_whole_file(const std::filesystem::path& path);
 // a temporary file in the same folder is written, flushed and renamed over the target.
 bool write_file_atomic(const std::filesystem::path& path, std::string_view text);
 
+// Removes the temporary files that a write of this program left behind when it was killed midway
+// (those of processes that no longer run), so they do not pile up beside the data.
+void remove_stale_temporaries(const DataDir& dir);
+
 // How the stores write files; tests inject failures through it.
 using FileWriter = std::function<bool(const std::filesystem::path&, std::string_view)>;
 

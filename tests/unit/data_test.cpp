@@ -190,6 +190,14 @@ TEST(LoadExpressions, KeepsOnlyTwoStringExamplesInOrder) {
     EXPECT_TRUE(none_left[1].examples.empty());
 }
 
+TEST(LoadExpressions, ANulByteAfterTheValueEmptiesTheCollection) {
+    using namespace std::string_literals;
+    const std::string valid = R"({"expressions": [{"spanish": "Hola", "transcription": "'ola", "english": "Hello",
+        "level": "A1", "category": "Saludos", "examples": []}]})";
+    ASSERT_EQ(load_expressions(valid).size(), 1u);
+    EXPECT_TRUE(load_expressions(valid + "\0 trailing"s).empty());
+}
+
 TEST(LoadExpressions, EmptyArrayGivesEmptyCollection) {
     EXPECT_TRUE(load_expressions(R"({"expressions": []})").empty());
 }

@@ -1,6 +1,8 @@
 #include "core/files.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -122,6 +124,38 @@ TEST(WriteFileAtomic, WritesThroughASymbolicLink) {
     EXPECT_TRUE(fs::is_symlink(dir / "comments.json"));
     EXPECT_EQ(file_bytes(dir / "synced" / "comments.json"), "new");
     EXPECT_EQ(folder_names(dir / "synced"), std::set<std::string>{"comments.json"});
+}
+
+}  // namespace
+}  // namespace tavorin
+
+namespace tavorin {
+namespace {
+
+TEST(RemoveStaleTemporaries, RemovesOnlyLeftoversOfDeadWriters) {
+    testing::TempDir dir;
+    // A child that has exited: its pid is free, as a writer killed midway leaves it.
+    const pid_t dead = ::fork();
+    if (dead == 0) ::_exit(0);
+    ::waitpid(dead, nullptr, 0);
+    const std::string dead_pid = std::to_string(dead);
+    const std::string live_pid = std::to_string(::getppid());
+    const std::set<std::string> kept{
+        "settings.json",
+        ".settings.json.tmp." + live_pid + ".0",  // a writer that may still be at work
+        ".other.json.tmp." + dead_pid + ".0",     // not a file of this program
+        ".comments.json.tmp.x.0",
+    };
+    const std::set<std::string> removed{
+        ".settings.json.tmp." + dead_pid + ".3",
+        ".comments.json.tmp." + dead_pid + ".12",
+        ".notes_export_2026-12-15.md.tmp." + dead_pid + ".0",
+    };
+    for (const auto& name : kept) testing::put_file(dir / name, "x");
+    for (const auto& name : removed) testing::put_file(dir / name, "x");
+    remove_stale_temporaries(dir.path());
+    EXPECT_EQ(testing::folder_names(dir.path()), kept);
+    remove_stale_temporaries(std::nullopt);
 }
 
 }  // namespace
