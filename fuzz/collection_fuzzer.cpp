@@ -164,13 +164,7 @@ std::string generated_collection(FuzzedDataProvider& in) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string built;
-    if (size > 0 && data[0] == fuzz::generated_marker) {
-        FuzzedDataProvider in(data + 1, size - 1);
-        built = generated_collection(in);
-    }
-    const std::string_view text = size > 0 && data[0] == fuzz::generated_marker
-                                      ? std::string_view(built)
-                                      : std::string_view(reinterpret_cast<const char*>(data), size);
+    const std::string_view text = fuzz::input_text(data, size, built, generated_collection);
     fuzz::show(text);
     const std::vector<Expression> loaded = tavorin::load_expressions(text);
 

@@ -164,6 +164,17 @@ private:
 };
 
 // A member "key": value with the input's choice of spacing.
+// The text a run reads: the raw bytes, or, after the marker byte, a document built from them.
+template <typename Generate>
+std::string_view input_text(const std::uint8_t* data, std::size_t size, std::string& built, Generate generate) {
+    if (size > 0 && data[0] == generated_marker) {
+        FuzzedDataProvider in(data + 1, size - 1);
+        built = generate(in);
+        return built;
+    }
+    return std::string_view(reinterpret_cast<const char*>(data), size);
+}
+
 inline std::string member(Builder& b, std::string_view key, const std::string& value) {
     return "\"" + std::string(key) + "\"" + b.space() + ":" + b.space() + value;
 }

@@ -211,13 +211,7 @@ std::string generated_settings(FuzzedDataProvider& in) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string built;
-    if (size > 0 && data[0] == fuzz::generated_marker) {
-        FuzzedDataProvider in(data + 1, size - 1);
-        built = generated_settings(in);
-    }
-    const std::string_view text = size > 0 && data[0] == fuzz::generated_marker
-                                      ? std::string_view(built)
-                                      : std::string_view(reinterpret_cast<const char*>(data), size);
+    const std::string_view text = fuzz::input_text(data, size, built, generated_settings);
     fuzz::show(text);
     const std::optional<Settings> parsed = tavorin::parse_settings(text);
 
