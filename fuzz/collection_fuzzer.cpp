@@ -20,7 +20,7 @@ using fuzz::check;
 using fuzz::Value;
 using tavorin::Expression;
 
-enum class Outcome { accept, reject, unjudged };
+using fuzz::Outcome;
 
 struct Judgement {
     Outcome outcome = Outcome::reject;
@@ -94,14 +94,9 @@ Judgement judge(std::string_view text) {
         return j;
     }
     Value top;
-    switch (fuzz::JsonModel(text).parse(top)) {
-        case fuzz::Verdict::invalid:
-            return j;
-        case fuzz::Verdict::too_deep:
-            j.outcome = Outcome::unjudged;
-            return j;
-        case fuzz::Verdict::valid:
-            break;
+    if (const std::optional<Outcome> outcome = fuzz::parse_model(text, top)) {
+        j.outcome = *outcome;
+        return j;
     }
     if (top.kind != Value::Kind::object) return j;
 

@@ -19,7 +19,7 @@ using fuzz::check;
 using fuzz::Value;
 using tavorin::Notes;
 
-enum class Outcome { accept, reject, unjudged };
+using fuzz::Outcome;
 
 struct Judgement {
     Outcome outcome = Outcome::reject;
@@ -41,14 +41,9 @@ bool take_notes(const Value& value, Notes& notes) {
 Judgement judge(std::string_view text) {
     Judgement j;
     Value top;
-    switch (fuzz::JsonModel(text).parse(top)) {
-        case fuzz::Verdict::invalid:
-            return j;
-        case fuzz::Verdict::too_deep:
-            j.outcome = Outcome::unjudged;
-            return j;
-        case fuzz::Verdict::valid:
-            break;
+    if (const std::optional<Outcome> outcome = fuzz::parse_model(text, top)) {
+        j.outcome = *outcome;
+        return j;
     }
     if (top.kind == Value::Kind::array) {
         if (top.items.size() != 1 || !take_notes(top.items[0], j.notes)) return j;
@@ -106,11 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::optional<Notes> parsed = tavorin::parse_comments(text);
 
     if (parsed) {
-        const std::string written = tavorin::comments_text(*parsed);
-        const std::optional<Notes> again = tavorin::parse_comments(written);
-        check(again.has_value(), "accepted notes are saved in a form the reader accepts");
-        check(*again == *parsed, "accepted notes read back the same after a save");
-        check(tavorin::comments_text(*again) == written, "saving is stable after one round");
+        const std::string written = fuzz::check_round_trip(*parsed, tavorin::comments_text, tavorin::parse_comments);
         const Judgement rules = judge(written);
         check(rules.outcome == Outcome::accept && rules.notes == *parsed, "the saved text keeps the file rules");
     }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,17 @@ inline void check(bool holds, const char* property) {
     std::fprintf(stderr, "\nproperty broken: %s\n", property);
     remove_scratch();
     std::abort();
+}
+
+// An accepted file, written back, reads the same and writes the same bytes again; gives the written text.
+template <typename Record, typename Write, typename Read>
+std::string check_round_trip(const Record& parsed, Write write, Read read) {
+    std::string written = write(parsed);
+    const std::optional<Record> again = read(written);
+    check(again.has_value(), "an accepted file is written in a form the reader accepts");
+    check(*again == parsed, "an accepted file reads back the same after a write");
+    check(write(*again) == written, "writing is stable after one round");
+    return written;
 }
 
 // Faults already reported and awaiting a fix in the program are only checked when TAVORIN_FUZZ_STRICT=1,

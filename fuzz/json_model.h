@@ -327,4 +327,20 @@ inline bool overflows_double(const Value& value) {
     return false;
 }
 
+// What a judge makes of a text: the rules accept it, reject it, or do not settle it.
+enum class Outcome { accept, reject, unjudged };
+
+// Parses the text with the model: nothing when it is JSON, otherwise what that means for a judge.
+inline std::optional<Outcome> parse_model(std::string_view text, Value& top) {
+    switch (JsonModel(text).parse(top)) {
+        case Verdict::invalid:
+            return Outcome::reject;
+        case Verdict::too_deep:
+            return Outcome::unjudged;
+        case Verdict::valid:
+            break;
+    }
+    return std::nullopt;
+}
+
 }  // namespace fuzz

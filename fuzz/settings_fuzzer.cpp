@@ -22,7 +22,7 @@ using fuzz::check;
 using fuzz::Value;
 using tavorin::Settings;
 
-enum class Outcome { accept, reject, unjudged };
+using fuzz::Outcome;
 
 struct Judgement {
     Outcome outcome = Outcome::reject;
@@ -112,14 +112,9 @@ bool take_field(std::size_t field, const Value& value, Judgement& j) {
 Judgement judge(std::string_view text) {
     Judgement j;
     Value top;
-    switch (fuzz::JsonModel(text).parse(top)) {
-        case fuzz::Verdict::invalid:
-            return j;
-        case fuzz::Verdict::too_deep:
-            j.outcome = Outcome::unjudged;
-            return j;
-        case fuzz::Verdict::valid:
-            break;
+    if (const std::optional<Outcome> outcome = fuzz::parse_model(text, top)) {
+        j.outcome = *outcome;
+        return j;
     }
     Outcome doubt = Outcome::accept;
     if (top.kind == Value::Kind::array) {
@@ -216,11 +211,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::optional<Settings> parsed = tavorin::parse_settings(text);
 
     if (parsed) {
-        const std::string written = tavorin::settings_text(*parsed);
-        const std::optional<Settings> again = tavorin::parse_settings(written);
-        check(again.has_value(), "accepted settings are written in a form the reader accepts");
-        check(*again == *parsed, "accepted settings read back the same after a write");
-        check(tavorin::settings_text(*again) == written, "writing is stable after one round");
+        const std::string written = fuzz::check_round_trip(*parsed, tavorin::settings_text, tavorin::parse_settings);
         const Judgement rules = judge(written);
         check(rules.outcome == Outcome::accept && same_settings(*parsed, rules),
               "the written text keeps the file rules");
