@@ -12,6 +12,7 @@
 #include "app/frame.h"
 #include "app/shell.h"
 #include "imgui.h"
+#include "../tests/headless/headless_context.h"
 #include "synthetic.h"
 #include "ui/fonts.h"
 
@@ -36,16 +37,7 @@ public:
     Frames(const std::string& collection, bool fullscreen) : rng_(12345) {
         std::string pattern = (fs::temp_directory_path() / "tavorin-bench-XXXXXX").string();
         if (::mkdtemp(pattern.data())) folder_ = pattern;
-        context_ = ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        configure_imgui(io);
-        io.DisplaySize = ImVec2(1200, 800);
-        io.DeltaTime = 1.0f / 60.0f;
-        load_fonts(*io.Fonts, 1.0f);
-        unsigned char* pixels = nullptr;
-        int width = 0;
-        int height = 0;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+        context_ = testing::create_headless_context(ImVec2(1200, 800));
         app_ = std::make_unique<TavorinApp>(AppSources{collection, folder_, &rng_});
         app_->fullscreen = fullscreen;
         // Past the first frame's settings write and the card's fade-in: the steady state.

@@ -13,6 +13,7 @@
 #include "app/app.h"
 #include "app/frame.h"
 #include "app/shell.h"
+#include "headless_context.h"
 #include "imgui.h"
 #include "imgui_internal.h"
 #include "ui/fonts.h"
@@ -81,18 +82,7 @@ class Harness {
 public:
     explicit Harness(std::string collection, DataDir dir, ImVec2 display = {1200, 800})
         : collection_(std::move(collection)), rng_(12345) {
-        context_ = ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        configure_imgui(io);
-        for (int key = 0; key < ImGuiKey_COUNT; ++key) io.KeyMap[key] = key;
-        io.KeyMap[ImGuiKey_Escape] = -1;
-        io.DisplaySize = display;
-        io.DeltaTime = 1.0f / 60.0f;
-        load_fonts(*io.Fonts, 1.0f);
-        unsigned char* pixels = nullptr;
-        int width = 0;
-        int height = 0;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+        context_ = create_headless_context(display);
         app = std::make_unique<TavorinApp>(AppSources{collection_, std::move(dir), &rng_});
     }
     ~Harness() {

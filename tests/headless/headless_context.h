@@ -1,0 +1,25 @@
+#pragma once
+// An ImGui context for frames without a window: the program's settings and fonts, the atlas built.
+#include "app/frame.h"
+#include "imgui.h"
+#include "ui/fonts.h"
+
+namespace tavorin::testing {
+
+inline ImGuiContext* create_headless_context(ImVec2 display) {
+    ImGuiContext* context = ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    // Widget keys map to themselves, as a backend would set them up; Escape stays the frame update's.
+    for (int key = 0; key < ImGuiKey_COUNT; ++key) io.KeyMap[key] = key;
+    configure_imgui(io);
+    io.DisplaySize = display;
+    io.DeltaTime = 1.0f / 60.0f;
+    load_fonts(*io.Fonts, 1.0f);
+    unsigned char* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+    return context;
+}
+
+}  // namespace tavorin::testing
