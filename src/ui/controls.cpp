@@ -71,7 +71,8 @@ bool checkbox(std::string_view label, const char* id, bool* value) {
     }
     const ImVec2 box_min = ImGui::GetItemRectMin();
     const float side = checkbox_height();
-    if (*value) check_mark(box_min, side, ImGui::IsItemHovered() || item_pressed() ? palette::text : palette::muted_text);
+    const bool lit = ImGui::IsItemHovered() || item_pressed();
+    if (*value) check_mark(box_min, side, lit ? palette::text : palette::muted_text);
     accent_border_if_hovered(box_min, ImVec2(box_min.x + side, box_min.y + side));
     return changed;
 }

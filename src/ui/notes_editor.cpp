@@ -60,7 +60,7 @@ void counter(std::size_t count, float width) {
 
 void notes_editor(ViewContext& view, const std::string& key) {
     TavorinApp& app = view.app;
-    // The notes box's inner width: the space left of the cursor would run into its right margin.
+    // The box's inner width, which it sets as the item width; the space available runs on into its right margin.
     const float width = ImGui::CalcItemWidth();
     centered_wrapped_text(view.labels.notes_label, 12.0f, palette::muted_text, width);
     gap(6.0f);

@@ -68,7 +68,8 @@ std::optional<ImRect> Harness::drawn_bounds(unsigned rgb, ImRect within) {
     for (int list = 0; list < data->CmdListsCount; ++list) {
         for (const ImDrawVert& vertex : data->CmdLists[list]->VtxBuffer) {
             const unsigned r = vertex.col & 0xFF, g = (vertex.col >> 8) & 0xFF, b = (vertex.col >> 16) & 0xFF;
-            if (((r << 16) | (g << 8) | b) != rgb || (vertex.col >> 24) != 0xFF || !within.Contains(vertex.pos)) continue;
+            const bool opaque = (vertex.col >> 24) == 0xFF;
+            if (((r << 16) | (g << 8) | b) != rgb || !opaque || !within.Contains(vertex.pos)) continue;
             if (!bounds) bounds = ImRect(vertex.pos, vertex.pos);
             bounds->Add(vertex.pos);
         }
