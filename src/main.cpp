@@ -11,6 +11,7 @@
 #include "ui/theme.h"
 
 int main() {
+    IMGUI_CHECKVERSION();
     using namespace tavorin;
     const std::optional<RgbaImage> icon = decode_png(assets::icon_png());
     if (!icon) {

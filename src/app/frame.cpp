@@ -64,11 +64,11 @@ template <typename Draw>
 void panel(const char* name, ImVec2 pos, ImVec2 size, float margin, unsigned fill, Draw draw) {
     ImGui::SetNextWindowPos(pos);
     ImGui::SetNextWindowSize(size);
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(margin, margin));
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, palette::vec(fill));
-    ImGui::Begin(name, nullptr, panel_flags);
-    ImGui::PopStyleColor();
-    ImGui::PopStyleVar();
+    {
+        const ScopedStyleVar padding(ImGuiStyleVar_WindowPadding, ImVec2(margin, margin));
+        const ScopedColors filled(ImGuiCol_WindowBg, palette::vec(fill));
+        ImGui::Begin(name, nullptr, panel_flags);
+    }
     draw();
     ImGui::End();
 }
@@ -76,20 +76,21 @@ void panel(const char* name, ImVec2 pos, ImVec2 size, float margin, unsigned fil
 void draw_views(ViewContext& view) {
     const ImVec2 display = ImGui::GetIO().DisplaySize;
     if (view.app.fullscreen) {
-        panel("##fullscreen", ImVec2(0, 0), display, 20.0f, palette::window, [&] { show_fullscreen(view); });
+        panel("##fullscreen", ImVec2(0, 0), display, 20.0f, palette::background, [&] { show_fullscreen(view); });
         return;
     }
     const float side_width = std::min(0.8f * display.x, side_panel_width);
-    panel("##side_panel", ImVec2(0, 0), ImVec2(side_width, display.y), 16.0f, palette::faint, [&] {
+    panel("##side_panel", ImVec2(0, 0), ImVec2(side_width, display.y), 16.0f, palette::sunken_fill, [&] {
         // The separator lies in the panel's margin, outside the clipping of its content.
         ImDrawList* draw_list = ImGui::GetWindowDrawList();
-        draw_list->PushClipRect(ImVec2(0, 0), ImVec2(side_width, display.y), false);
-        draw_list->AddRectFilled(ImVec2(side_width - 1.0f, 0), ImVec2(side_width, display.y),
-                                 palette::rgb(palette::pressed));
-        draw_list->PopClipRect();
+        {
+            const ScopedDrawListClip whole_panel(draw_list, ImVec2(0, 0), ImVec2(side_width, display.y), false);
+            draw_list->AddRectFilled(ImVec2(side_width - 1.0f, 0), ImVec2(side_width, display.y),
+                                     palette::rgb(palette::border));
+        }
         show_side_panel(view);
     });
-    panel("##main_area", ImVec2(side_width, 0), ImVec2(display.x - side_width, display.y), 24.0f, palette::window,
+    panel("##main_area", ImVec2(side_width, 0), ImVec2(display.x - side_width, display.y), 24.0f, palette::background,
           [&] { show_main_area(view); });
 }
 

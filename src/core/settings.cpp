@@ -292,4 +292,10 @@ bool write_settings(const DataDir& dir, const Settings& settings, const FileWrit
     return writer(*path, settings_text(settings));
 }
 
+float normalized_interval(float value) {
+    const double clamped = std::fmin(std::fmax(value, min_interval), max_interval);
+    const double steps = std::round((clamped - min_interval) / interval_step);
+    return static_cast<float>(min_interval + steps * interval_step);
+}
+
 }  // namespace tavorin

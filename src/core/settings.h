@@ -25,8 +25,13 @@ struct Settings {
     bool operator==(const Settings&) const = default;
 };
 
+// The automatic advance's interval in seconds: from min to max in whole steps.
 inline constexpr float min_interval = 5.0f;
 inline constexpr float max_interval = 60.0f;
+inline constexpr float interval_step = 5.0f;
+
+// Clamped to the range, then min + round((v - min) / step) × step, halves away from zero.
+float normalized_interval(float value);
 
 std::optional<std::filesystem::path> settings_path(const DataDir& dir);
 

@@ -183,7 +183,8 @@ void GlfwShell::end_frame() {
     int height = 0;
     glfwGetFramebufferSize(window_, &width, &height);
     glViewport(0, 0, width, height);
-    glClearColor(0x0D / 255.0f, 0x0D / 255.0f, 0x12 / 255.0f, 1.0f);
+    const ImVec4& clear = ImGui::GetStyle().Colors[ImGuiCol_WindowBg];  // the theme's background
+    glClearColor(clear.x, clear.y, clear.z, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     glfwSwapBuffers(window_);

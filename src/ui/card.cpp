@@ -17,22 +17,20 @@ void badge_row(ViewContext& view, const Expression& expression, ImU32 accent, co
     const float right = left + ImGui::GetContentRegionAvail().x;
     const float badge_height = text_size("A1", 18.0f).y + 8.0f;
 
-    begin_box({level_tint_u32(color), accent, 6.0f, ImVec4(10, 10, 4, 4)});
-    ImGui::PushFont(font(18.0f));
-    ImGui::PushStyleColor(ImGuiCol_Text, ImGui::ColorConvertU32ToFloat4(accent));
-    ImGui::TextUnformatted(level_text(expression.level).data());
-    ImGui::PopStyleColor();
-    ImGui::PopFont();
-    const ImRect badge = end_box();
+    const ImRect badge = box({level_tint_u32(color), accent, 6.0f, ImVec4(10, 10, 4, 4)}, [&] {
+        const ScopedFont sized(font(18.0f));
+        const ScopedColors colored(ImGuiCol_Text, ImGui::ColorConvertU32ToFloat4(accent));
+        ImGui::TextUnformatted(level_text(expression.level).data());
+    });
 
     const ImVec2 category_size = text_size(expression.category, 18.0f);
     place_in_row(badge.Max.x + ImGui::GetStyle().ItemSpacing.x + 10.0f, row_top, badge_height, category_size.y);
-    text(expression.category, 18.0f, palette::muted);
+    text(expression.category, 18.0f, palette::muted_text);
 
     const std::string counter = position_text(view.app.current_index, view.app.filtered.size());
     const ImVec2 counter_size = text_size(counter, 17.0f);
     place_in_row(right - counter_size.x, row_top, badge_height, counter_size.y);
-    text(counter, 17.0f, palette::hint);
+    text(counter, 17.0f, palette::hint_text);
 
     ImGui::SetCursorScreenPos(ImVec2(left, row_top));
     ImGui::Dummy(ImVec2(right - left, badge_height));
@@ -45,11 +43,11 @@ void example_box(const std::pair<std::string, std::string>& example, float width
                                                        text_size(example.second, 17.0f).x));
     const float box_width = inner + 2.0f * margin_x;
     ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::floor((width - box_width) * 0.5f));
-    begin_box({palette::rgb(palette::inset), 0, 8.0f, ImVec4(margin_x, margin_x, 10, 10), box_width});
-    centered_wrapped_text(example.first, 20.0f, palette::card_text, inner, FontStyle::Italic);
-    gap(2.0f);
-    centered_wrapped_text(example.second, 17.0f, palette::hint, inner);
-    end_box();
+    box({palette::rgb(palette::inset_fill), 0, 8.0f, ImVec4(margin_x, margin_x, 10, 10), box_width}, [&] {
+        centered_wrapped_text(example.first, 20.0f, palette::soft_text, inner, FontStyle::Italic);
+        gap(2.0f);
+        centered_wrapped_text(example.second, 17.0f, palette::hint_text, inner);
+    });
 }
 
 void card_content(ViewContext& view, const Expression& expression, ImU32 accent, const LevelColor& color) {
@@ -63,17 +61,17 @@ void card_content(ViewContext& view, const Expression& expression, ImU32 accent,
     centered_wrapped_text(expression.spanish, 52.0f, palette::text, width);
     gap(10.0f);
     if (app.show_transcription) {
-        centered_wrapped_text("/" + expression.transcription + "/", 23.0f, palette::muted, width);
+        centered_wrapped_text("/" + expression.transcription + "/", 23.0f, palette::muted_text, width);
     }
     gap(24.0f);
     separator();
     gap(24.0f);
-    if (app.show_translation) centered_wrapped_text(expression.english, 31.0f, palette::card_text, width);
+    if (app.show_translation) centered_wrapped_text(expression.english, 31.0f, palette::soft_text, width);
     if (!expression.examples.empty()) {
         gap(28.0f);
         separator();
         gap(20.0f);
-        centered_wrapped_text(view.labels.examples_label, 18.0f, palette::muted, width);
+        centered_wrapped_text(view.labels.examples_label, 18.0f, palette::muted_text, width);
         gap(12.0f);
         for (const auto& example : expression.examples) {
             example_box(example, width);
@@ -81,9 +79,8 @@ void card_content(ViewContext& view, const Expression& expression, ImU32 accent,
         }
     }
     gap(16.0f);
-    begin_box({palette::rgb(palette::inset), 0, 10.0f, ImVec4(16, 16, 12, 12), width});
-    notes_editor(view, expression.spanish);
-    end_box();
+    box({palette::rgb(palette::inset_fill), 0, 10.0f, ImVec4(16, 16, 12, 12), width},
+        [&] { notes_editor(view, expression.spanish); });
 }
 
 }  // namespace
@@ -91,29 +88,27 @@ void card_content(ViewContext& view, const Expression& expression, ImU32 accent,
 void show_card(ViewContext& view, ImVec2 size, const Expression& expression, const LevelColor& color) {
     const double shown_for = view.shell.frame_clock() - view.app.card_shown_time;
     const float opacity = static_cast<float>(std::clamp(shown_for / fade_seconds, 0.0, 1.0));
-    ImGui::PushStyleVar(ImGuiStyleVar_Alpha, ImGui::GetStyle().Alpha * opacity);
+    const ScopedStyleVar fade(ImGuiStyleVar_Alpha, ImGui::GetStyle().Alpha * opacity);
 
     const ImVec2 min = ImGui::GetCursorScreenPos();
     const ImVec2 max(min.x + size.x, min.y + size.y);
     ImDrawList* draw_list = ImGui::GetWindowDrawList();
-    draw_list->AddRectFilled(min, max, faded_hex(palette::widget), card_rounding);
+    draw_list->AddRectFilled(min, max, faded_hex(palette::widget_fill), card_rounding);
 
     constexpr float margin_left = 18.0f;
     constexpr float margin_right = 16.0f;
     ImGui::SetCursorScreenPos(ImVec2(min.x + margin_left, min.y));
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
-    ImGui::BeginChild("##card", ImVec2(size.x - margin_left - margin_right, size.y), false);
     const ImU32 accent = level_color_u32(color);
-    card_content(view, expression, accent, color);
-    ImGui::EndChild();
-    ImGui::PopStyleVar();
+    {
+        const ScopedStyleVar no_padding(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+        ImGui::BeginChild("##card", ImVec2(size.x - margin_left - margin_right, size.y), false);
+        card_content(view, expression, accent, color);
+        ImGui::EndChild();
+    }
 
     // The stripe follows the box's rounded left side.
-    draw_list->PushClipRect(min, ImVec2(min.x + stripe_width, max.y), true);
+    const ScopedDrawListClip stripe(draw_list, min, ImVec2(min.x + stripe_width, max.y), true);
     draw_list->AddRectFilled(min, max, faded(accent), card_rounding);
-    draw_list->PopClipRect();
-
-    ImGui::PopStyleVar();
 }
 
 void show_centered_card(ViewContext& view, float max_width, float reserved_below, const Expression& expression,

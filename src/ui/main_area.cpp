@@ -32,11 +32,11 @@ void title_row_controls(ViewContext& view, float right, float row_top, float row
     checkbox(labels.transcription_label, "title_transcription", &app.show_transcription);
     x += transcription_width + spacing + 16.0f;
     place_in_row(x, row_top, row_height, text_size(labels.keyboard_hint, 12.0f).y);
-    text(labels.keyboard_hint, 12.0f, palette::hint);
+    text(labels.keyboard_hint, 12.0f, palette::hint_text);
     if (with_counter) {
         x += hint_width + spacing + 16.0f;
         place_in_row(x, row_top, row_height, text_size(counter, 14.0f).y);
-        text(counter, 14.0f, palette::muted);
+        text(counter, 14.0f, palette::muted_text);
     }
 }
 
@@ -90,14 +90,14 @@ void card_and_buttons(ViewContext& view, const LevelColor& color) {
 void empty_message(ViewContext& view) {
     gap(24.0f);
     const bool searching = !trim_white_space(view.app.search_text).empty();
-    centered_wrapped_text(searching ? view.labels.no_matches : view.labels.no_expressions, 16.0f, palette::muted,
+    centered_wrapped_text(searching ? view.labels.no_matches : view.labels.no_expressions, 16.0f, palette::muted_text,
                           ImGui::GetContentRegionAvail().x);
 }
 
 }  // namespace
 
 LevelColor frame_accent(const TavorinApp& app) {
-    if (app.filtered.empty()) return {0.35f, 0.35f, 0.40f};
+    if (app.filtered.empty()) return palette::neutral_accent;
     return level_color(app.current_expression().level);
 }
 

@@ -47,22 +47,22 @@ float field_height(const std::string& text) {
 
 void draw_hint(std::string_view hint, ImVec2 field_min) {
     ImGui::GetWindowDrawList()->AddText(ImVec2(field_min.x + field_margin.x, field_min.y + field_margin.y),
-                                        faded_hex(palette::hint), hint.data(), hint.data() + hint.size());
+                                        faded_hex(palette::hint_text), hint.data(), hint.data() + hint.size());
 }
 
-void counter(std::size_t count) {
+void counter(std::size_t count, float width) {
     const std::string value = std::to_string(count) + "/" + std::to_string(note_limit);
-    const float width = text_size(value, 11.0f).x;
-    ImGui::SetCursorPosX(ImGui::GetCursorPosX() + ImGui::GetContentRegionAvail().x - width);
-    text(value, 11.0f, count > note_limit ? palette::over_limit : palette::hint);
+    ImGui::SetCursorPosX(ImGui::GetCursorPosX() + width - text_size(value, 11.0f).x);
+    text(value, 11.0f, count > note_limit ? palette::alert_text : palette::hint_text);
 }
 
 }  // namespace
 
 void notes_editor(ViewContext& view, const std::string& key) {
     TavorinApp& app = view.app;
-    const float width = ImGui::GetContentRegionAvail().x;
-    centered_wrapped_text(view.labels.notes_label, 12.0f, palette::muted, width);
+    // The box's inner width, which it sets as the item width; the space available runs on into its right margin.
+    const float width = ImGui::CalcItemWidth();
+    centered_wrapped_text(view.labels.notes_label, 12.0f, palette::muted_text, width);
     gap(6.0f);
 
     const auto stored = app.notes.find(key);
@@ -79,18 +79,18 @@ void notes_editor(ViewContext& view, const std::string& key) {
     storage->SetInt(key_slot, key_hash);
     storage->SetBool(resync_slot, false);
 
-    ImGui::PushFont(font(notes_text_size));
-    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, field_margin);
-    ImGui::PushStyleColor(ImGuiCol_FrameBg, palette::vec(palette::faint));
-    const ImVec2 field_min = ImGui::GetCursorScreenPos();
-    const bool changed = ImGui::InputTextMultiline("##note", &working, ImVec2(width, field_height(working)),
-                                                   ImGuiInputTextFlags_CallbackAlways, replace_field_text, &sync);
-    accent_border_if_hovered();
-    if (sync.replace) forget_undo(id);
-    if (working.empty()) draw_hint(view.labels.notes_placeholder, field_min);
-    ImGui::PopStyleColor();
-    ImGui::PopStyleVar();
-    ImGui::PopFont();
+    bool changed = false;
+    {
+        const ScopedFont notes_font(font(notes_text_size));
+        const ScopedStyleVar margin(ImGuiStyleVar_FramePadding, field_margin);
+        const ScopedColors sunken(ImGuiCol_FrameBg, palette::vec(palette::sunken_fill));
+        const ImVec2 field_min = ImGui::GetCursorScreenPos();
+        changed = ImGui::InputTextMultiline("##note", &working, ImVec2(width, field_height(working)),
+                                            ImGuiInputTextFlags_CallbackAlways, replace_field_text, &sync);
+        accent_border_if_hovered();
+        if (sync.replace) forget_undo(id);
+        if (working.empty()) draw_hint(view.labels.notes_placeholder, field_min);
+    }
 
     const std::size_t count = code_point_count(working);
     if (count > note_limit) working = std::string(first_code_points(working, note_limit));
@@ -101,7 +101,7 @@ void notes_editor(ViewContext& view, const std::string& key) {
         storage->SetBool(resync_slot, field_differs);
     }
     gap(4.0f);
-    counter(count);
+    counter(count, width);
 }
 
 }  // namespace tavorin

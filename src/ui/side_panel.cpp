@@ -8,7 +8,7 @@ namespace tavorin {
 namespace {
 
 void heading(std::string_view label) {
-    text(label, 12.0f, palette::muted);
+    text(label, 12.0f, palette::muted_text);
 }
 
 void section_break() {
@@ -25,16 +25,15 @@ void logo(ViewContext& view) {
 
 void language_box(ViewContext& view) {
     const float width = ImGui::GetContentRegionAvail().x;
-    begin_box({palette::rgb(palette::open), 0, 8.0f, ImVec4(6, 6, 6, 6), width});
-    ImGui::PushStyleVar(ImGuiStyleVar_SelectableTextAlign, ImVec2(0.0f, 0.5f));
-    for (const UILanguage language : {UILanguage::Spanish, UILanguage::English}) {
-        const std::string label = std::string(ui_language_selector_name(language)) + "##language";
-        if (ImGui::Selectable(label.c_str(), view.app.ui_language == language, 0, ImVec2(0, 28.0f))) {
-            view.app.ui_language = language;
+    box({palette::rgb(palette::open_fill), 0, 8.0f, ImVec4(6, 6, 6, 6), width}, [&] {
+        const ScopedStyleVar align_left(ImGuiStyleVar_SelectableTextAlign, ImVec2(0.0f, 0.5f));
+        for (const UILanguage language : {UILanguage::Spanish, UILanguage::English}) {
+            const std::string label = std::string(ui_language_selector_name(language)) + "##language";
+            if (ImGui::Selectable(label.c_str(), view.app.ui_language == language, 0, ImVec2(0, 28.0f))) {
+                view.app.ui_language = language;
+            }
         }
-    }
-    ImGui::PopStyleVar();
-    end_box();
+    });
 }
 
 std::size_t level_count(const std::vector<Expression>& expressions, Level level) {
@@ -50,24 +49,26 @@ void level_row(ViewContext& view, Level level) {
     const std::string_view name = level_text(level);
     const float width = ImGui::GetContentRegionAvail().x;
 
-    begin_box({active ? level_tint_u32(color) : palette::rgb(palette::widget),
-               active ? level_color_u32(color) : palette::rgb(palette::pressed), 8.0f, ImVec4(12, 12, 8, 8), width});
-    const float row_top = ImGui::GetCursorScreenPos().y;
-    const float row_height = text_size(name, 15.0f).y;
-    ImGui::PushFont(font(15.0f));
-    ImGui::PushStyleColor(ImGuiCol_Text, ImGui::ColorConvertU32ToFloat4(level_color_u32(color)));
-    ImGui::TextUnformatted(name.data(), name.data() + name.size());
-    ImGui::PopStyleColor();
-    ImGui::PopFont();
-    place_in_row(ImGui::GetItemRectMax().x + ImGui::GetStyle().ItemSpacing.x + 8.0f, row_top, row_height,
-                 text_size(count, 13.0f).y);
-    text(count, 13.0f, palette::hint);
-    const ImRect box = end_box();
+    const BoxStyle style{active ? level_tint_u32(color) : palette::rgb(palette::widget_fill),
+                         active ? level_color_u32(color) : palette::rgb(palette::border), 8.0f,
+                         ImVec4(12, 12, 8, 8), width};
+    const ImRect row = box(style, [&] {
+        const float row_top = ImGui::GetCursorScreenPos().y;
+        const float row_height = text_size(name, 15.0f).y;
+        {
+            const ScopedFont sized(font(15.0f));
+            const ScopedColors colored(ImGuiCol_Text, ImGui::ColorConvertU32ToFloat4(level_color_u32(color)));
+            ImGui::TextUnformatted(name.data(), name.data() + name.size());
+        }
+        place_in_row(ImGui::GetItemRectMax().x + ImGui::GetStyle().ItemSpacing.x + 8.0f, row_top, row_height,
+                     text_size(count, 13.0f).y);
+        text(count, 13.0f, palette::hint_text);
+    });
 
     const ImVec2 after = ImGui::GetCursorScreenPos();
-    ImGui::SetCursorScreenPos(box.Min);
+    ImGui::SetCursorScreenPos(row.Min);
     const std::string id = std::string("##level_") + std::string(name);
-    if (ImGui::InvisibleButton(id.c_str(), box.GetSize())) app.toggle_level(level);
+    if (ImGui::InvisibleButton(id.c_str(), row.GetSize())) app.toggle_level(level);
     if (ImGui::IsItemHovered()) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
     ImGui::SetCursorScreenPos(after);
     gap(6.0f);
@@ -88,20 +89,20 @@ void category_selector(ViewContext& view) {
         accent_border_if_hovered();
         return;
     }
-    ImGui::PushStyleVar(ImGuiStyleVar_SelectableTextAlign, ImVec2(0.0f, 0.5f));
-    const std::string all = std::string(view.labels.all_categories) + "##all";
+    const ScopedStyleVar align_left(ImGuiStyleVar_SelectableTextAlign, ImVec2(0.0f, 0.5f));
+    const std::string all = std::string(view.labels.all_categories) + "###all";
     if (ImGui::Selectable(all.c_str(), !app.selected_category, 0, ImVec2(0, 24.0f))) {
         app.selected_category.reset();
         app.apply_filter();
     }
     for (const CategoryCount& category : counts) {
-        const std::string label = category_entry_text(category, app.ui_language) + "##" + category.name;
+        // The entry's text follows the language; its id is the category's own name.
+        const std::string label = category_entry_text(category, app.ui_language) + "###" + category.name;
         if (ImGui::Selectable(label.c_str(), app.selected_category == category.name, 0, ImVec2(0, 24.0f))) {
             app.selected_category = category.name;
             app.apply_filter();
         }
     }
-    ImGui::PopStyleVar();
     ImGui::EndCombo();
 }
 
@@ -143,14 +144,15 @@ void show_side_panel(ViewContext& view) {
     }
     separator();
     gap(8.0f);
-    ImGui::PushFont(font(12.0f));
-    if (text_button(labels.export_notes, "export", ImVec2(ImGui::GetContentRegionAvail().x, 28.0f))) {
-        app.export_notes(labels);
+    {
+        const ScopedFont small(font(12.0f));
+        if (text_button(labels.export_notes, "export", ImVec2(ImGui::GetContentRegionAvail().x, 28.0f))) {
+            app.export_notes(labels);
+        }
     }
-    ImGui::PopFont();
     if (app.export_status) {
         gap(6.0f);
-        wrapped_text(*app.export_status, 10.0f, palette::hint);
+        wrapped_text(*app.export_status, 10.0f, palette::hint_text);
     }
     ImGui::EndChild();
 }

@@ -2,7 +2,11 @@
 // The views, drawn from inside the frame update.
 #include "app/app.h"
 #include "app/shell.h"
-#include "ui/widgets.h"
+#include "ui/colors.h"
+#include "ui/controls.h"
+#include "ui/images.h"
+#include "ui/scoped.h"
+#include "ui/text_layout.h"
 
 namespace tavorin {
 

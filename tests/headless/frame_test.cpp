@@ -185,11 +185,11 @@ TEST(MainAreaLayout, TitleRowControlsNeedSixHundredFortyPoints) {
     const ImRect title_row({264, 38}, {1176, 38});
     {
         Harness wide(four_cards, dir.path(), {1200, 800});
-        EXPECT_TRUE(wide.locate("##main_area", "Translation##title_translation", title_row, 4.0f));
+        EXPECT_TRUE(wide.locate("##main_area", "###title_translation", title_row, 4.0f));
     }
     {
         Harness narrow(four_cards, dir.path(), {900, 800});
-        EXPECT_FALSE(narrow.locate("##main_area", "Translation##title_translation", title_row, 4.0f));
+        EXPECT_FALSE(narrow.locate("##main_area", "###title_translation", title_row, 4.0f));
     }
 }
 

@@ -25,7 +25,7 @@ protected:
 };
 
 TEST_F(FullscreenView, PlayRestartsTheIntervalAndStopKeepsIt) {
-    const ImVec2 play = find_in_header("Play##play");
+    const ImVec2 play = find_in_header("###play");
     h->shell.clock = 50.0;
     h->click(play);
     ASSERT_TRUE(h->app->auto_scroll);
@@ -39,7 +39,7 @@ TEST_F(FullscreenView, PlayRestartsTheIntervalAndStopKeepsIt) {
     h->frame();
     EXPECT_EQ(h->app->current_index, 1u);
     const double stepped = h->app->last_advance_time;
-    click_header("Stop##play");
+    click_header("###play");
     EXPECT_FALSE(h->app->auto_scroll);
     EXPECT_EQ(h->app->last_advance_time, stepped);
 }
@@ -59,6 +59,14 @@ TEST_F(FullscreenView, ASearchThatMatchesNothingLeavesOnlyTheMessage) {
     h->frame({AppKey::Escape});
     EXPECT_FALSE(h->app->fullscreen);
     EXPECT_EQ(h->app->search_text, "zzz");
+}
+
+TEST_F(FullscreenView, TheFrameInWhichTheSearchEmptiesTheListDrawsNoOldCard) {
+    click_header("##fullscreen_search");
+    h->type("zzz");
+    ASSERT_TRUE(h->app->filtered.empty());
+    EXPECT_FALSE(Harness::drawn_window("##fullscreen/##card")) << "the old card, counting 1/0";
+    EXPECT_FALSE(Harness::drew_color(0x33B24C, 1, 255)) << "no level accent: no bar, stripe or badge";
 }
 
 }  // namespace

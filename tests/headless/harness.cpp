@@ -3,15 +3,29 @@
 namespace tavorin::testing {
 namespace {
 
-// Child windows are named "<parent>/<label>_<id>".
-ImGuiWindow* find_window(const std::string& path) {
-    ImGuiContext& g = *GImGui;
-    for (ImGuiWindow* window : g.Windows) {
+// Child windows are named "<parent's name>/<label>_<id>"; the path names each level by its label.
+ImGuiWindow* find_child(const std::string& parent_name, const std::string& label) {
+    const std::string path = parent_name.empty() ? label : parent_name + "/" + label;
+    for (ImGuiWindow* window : GImGui->Windows) {
         const std::string name = window->Name;
         if (name == path) return window;
         if (name.rfind(path + "_", 0) == 0 && name.find('/', path.size()) == std::string::npos) return window;
     }
     return nullptr;
+}
+
+ImGuiWindow* find_window(const std::string& path) {
+    ImGuiWindow* window = nullptr;
+    std::string name;
+    for (std::size_t start = 0; start <= path.size();) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        window = find_child(name, path.substr(start, end - start));
+        if (!window) return nullptr;
+        name = window->Name;
+        start = end + 1;
+    }
+    return window;
 }
 
 }  // namespace
@@ -41,6 +55,26 @@ std::optional<ImVec2> Harness::locate(ImGuiID id, ImRect area, float step) {
     }
     if (hits == 0) return std::nullopt;
     return ImVec2(sum.x / hits, sum.y / hits);
+}
+
+const ImGuiWindow* Harness::drawn_window(const std::string& path) {
+    const ImGuiWindow* window = find_window(path);
+    return window && window->Active ? window : nullptr;
+}
+
+std::optional<ImRect> Harness::drawn_bounds(unsigned rgb, ImRect within) {
+    std::optional<ImRect> bounds;
+    const ImDrawData* data = ImGui::GetDrawData();
+    for (int list = 0; list < data->CmdListsCount; ++list) {
+        for (const ImDrawVert& vertex : data->CmdLists[list]->VtxBuffer) {
+            const unsigned r = vertex.col & 0xFF, g = (vertex.col >> 8) & 0xFF, b = (vertex.col >> 16) & 0xFF;
+            const bool opaque = (vertex.col >> 24) == 0xFF;
+            if (((r << 16) | (g << 8) | b) != rgb || !opaque || !within.Contains(vertex.pos)) continue;
+            if (!bounds) bounds = ImRect(vertex.pos, vertex.pos);
+            bounds->Add(vertex.pos);
+        }
+    }
+    return bounds;
 }
 
 bool Harness::drew_color(unsigned rgb, int min_alpha, int max_alpha, std::optional<ImRect> within) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -107,6 +108,12 @@ public:
 
     void mouse_move(ImVec2 pos) { ImGui::GetIO().MousePos = pos; }
     void mouse_button(bool down) { ImGui::GetIO().MouseDown[0] = down; }
+    // Turns the mouse wheel over a point by `lines` (negative: down) in one frame.
+    void wheel(ImVec2 pos, float lines) {
+        mouse_move(pos);
+        ImGui::GetIO().MouseWheel = lines;
+        frame();
+    }
     // Presses and releases the pointer on a point, over a few frames.
     void click(ImVec2 pos) {
         mouse_move(pos);
@@ -139,6 +146,10 @@ public:
         frame();
         return locate(id_of(window_path, label), area, step);
     }
+    // A window drawn in the last frame, or null; the path names windows by their labels ("##main_area/##card").
+    static const ImGuiWindow* drawn_window(const std::string& path);
+    // The bounds of the opaque vertices of this colour (RGB) inside `within` in the last frame.
+    static std::optional<ImRect> drawn_bounds(unsigned rgb, ImRect within);
     // Whether the last frame drew any vertex of this colour (RGB) with an alpha in [min_alpha, max_alpha],
     // anywhere or inside `within`.
     static bool drew_color(unsigned rgb, int min_alpha = 255, int max_alpha = 255,

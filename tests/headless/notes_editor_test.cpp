@@ -133,5 +133,37 @@ TEST(NotesEditor, EscapeInAFocusedFieldLeavesFullscreenAndKeepsTheTyping) {
     EXPECT_EQ(saved->at("Hola"), "abc");
 }
 
+TEST(NotesEditor, FieldHeadingAndCounterKeepTheBoxMarginOnBothSides) {
+    const struct {
+        ImVec2 display;
+        bool card_scrolls;  // the card's scroll bar stands right of the notes box
+    } cases[] = {{tall, false}, {{1200, 800}, true}};
+    constexpr float margin = 16.0f;
+    for (const auto& c : cases) {
+        TempDir dir;
+        Harness h(four_cards, dir.path(), c.display);
+        h.frames(20);                 // past the fade-in
+        h.wheel({720, 450}, -50.0f);  // to the bottom of the card
+        h.frame();
+        const ImGuiWindow* card = Harness::drawn_window("##main_area/##card");
+        const ImGuiWindow* field = Harness::drawn_window("##main_area/##card/##note");
+        ASSERT_TRUE(card && field);
+        EXPECT_EQ(card->ScrollbarY, c.card_scrolls);
+        const ImRect field_rect = field->Rect();
+        // The notes box's lower corners, below the field: the example boxes above it are narrower.
+        const ImRect below_field(card->Pos.x, field_rect.Min.y, card->Pos.x + card->Size.x, field_rect.Max.y + 60.0f);
+        const auto box = Harness::drawn_bounds(0x161620, below_field);
+        ASSERT_TRUE(box);
+        EXPECT_NEAR(field_rect.Min.x, box->Min.x + margin, 1.5f);
+        EXPECT_NEAR(field_rect.Max.x, box->Max.x - margin, 1.5f) << "the right margin";
+        const ImRect above_field({box->Min.x, field_rect.Min.y - 40.0f}, {box->Max.x, field_rect.Min.y});
+        const auto heading = Harness::drawn_bounds(0x9A9AB0, above_field);
+        const auto counter = Harness::drawn_bounds(0x78788C, ImRect({box->Min.x, field_rect.Max.y}, box->Max));
+        ASSERT_TRUE(heading && counter);
+        EXPECT_NEAR(heading->GetCenter().x, box->GetCenter().x, 2.0f) << "the heading centred in the box";
+        EXPECT_NEAR(counter->Max.x, box->Max.x - margin, 2.0f) << "the counter at the right margin";
+    }
+}
+
 }  // namespace
 }  // namespace tavorin::testing

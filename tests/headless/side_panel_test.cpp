@@ -56,14 +56,14 @@ TEST(SidePanel, CategorySectionOnlyWithUpperLevelEntries) {
     h.app->current_index = 2;
     h.click(*selector);
     const ImRect list({40, selector->y}, {200, selector->y + 200});
-    const auto all = h.locate("##Combo_00", "All categories##all", list, 4.0f);
+    const auto all = h.locate("##Combo_00", "###all", list, 4.0f);
     ASSERT_TRUE(all);
     h.click(*all);
     EXPECT_EQ(h.app->current_index, 0u);
     EXPECT_FALSE(h.app->selected_category);
 
     h.click(*selector);
-    const auto entry = h.locate("##Combo_00", "Saludos · Greetings (1)##Saludos", list, 4.0f);
+    const auto entry = h.locate("##Combo_00", "###Saludos", list, 4.0f);
     ASSERT_TRUE(entry);
     h.click(*entry);
     EXPECT_EQ(h.app->selected_category, "Saludos");
@@ -104,10 +104,10 @@ TEST(SidePanel, LanguageButtonsSwitchFromTheNextFrame) {
 TEST(SidePanel, ExportWritesTheFileAndShowsTheMessage) {
     TempDir dir;
     Harness h(four_cards, dir.path());
-    click_in_side_panel(h, "Export notes##export");
+    click_in_side_panel(h, "###export");
     EXPECT_EQ(h.app->export_status, "No notes yet");
     h.app->notes["Hola"] = "saludo informal";
-    click_in_side_panel(h, "Export notes##export");
+    click_in_side_panel(h, "###export");
     const std::string name = "notes_export_" + today_string(std::chrono::system_clock::now()) + ".md";
     EXPECT_EQ(h.app->export_status, "Exported 1 notes to " + (dir.path() / name).string());
     EXPECT_NE(dir.read(name).find("## Hola\n"), std::string::npos);
@@ -116,9 +116,25 @@ TEST(SidePanel, ExportWritesTheFileAndShowsTheMessage) {
 TEST(SidePanel, FullscreenButtonEntersTheFullscreenView) {
     TempDir dir;
     Harness h(four_cards, dir.path());
-    click_in_side_panel(h, "Fullscreen##fullscreen");
+    click_in_side_panel(h, "###fullscreen");
     EXPECT_TRUE(h.app->fullscreen);
     EXPECT_TRUE(h.shell.window_fullscreen);
+}
+
+TEST(SidePanel, AButtonKeepsItsIdentityWhenTheLanguageChanges) {
+    TempDir dir;
+    Harness h(four_cards, dir.path());
+    const auto point = h.locate(side, "###fullscreen", side_column, 4.0f);
+    ASSERT_TRUE(point);
+    const ImGuiID english = h.hovered_at(*point);
+    h.mouse_button(true);
+    h.frame();
+    h.app->ui_language = UILanguage::Spanish;  // "Fullscreen" becomes "Pantalla completa" under the pointer
+    h.frame();
+    EXPECT_EQ(GImGui->HoveredId, english);
+    h.mouse_button(false);
+    h.frame();
+    EXPECT_TRUE(h.app->fullscreen) << "pressed in English and released in Spanish, the click still counts";
 }
 
 }  // namespace

@@ -289,5 +289,14 @@ TEST(WriteSettings, WritesTheCanonicalTextThroughTheWriter) {
     EXPECT_EQ(read_settings(dir.path()), non_default());
 }
 
+TEST(NormalizedInterval, ClampsThenRoundsToTheNearestStepWithHalvesAwayFromZero) {
+    const struct {
+        float value;
+        float normalized;
+    } cases[] = {{7.0f, 5.0f},   {7.5f, 10.0f},  {12.5f, 15.0f}, {57.5f, 60.0f}, {5.0f, 5.0f},   {60.0f, 60.0f},
+                 {2.0f, 5.0f},   {-120.0f, 5.0f}, {61.0f, 60.0f}, {1e30f, 60.0f}, {22.4f, 20.0f}, {32.6f, 35.0f}};
+    for (const auto& c : cases) EXPECT_EQ(normalized_interval(c.value), c.normalized) << c.value;
+}
+
 }  // namespace
 }  // namespace tavorin

@@ -1,0 +1,37 @@
+#pragma once
+// The interactive widgets in the program's look: buttons, checkboxes, fields, bars and the interval slider.
+#include <string>
+#include <string_view>
+
+#include "imgui.h"
+
+namespace tavorin {
+
+// A widget under the pointer, and not pressed, shows the accent border (of the last item, or of the rectangle).
+void accent_border_if_hovered();
+void accent_border_if_hovered(ImVec2 min, ImVec2 max);
+
+// A button with a text; true when clicked. The id stays the same whatever the text says.
+bool text_button(std::string_view label, const char* id, ImVec2 size);
+
+// Width of a checkbox with its label, as `checkbox` draws it.
+float checkbox_width(std::string_view label);
+float checkbox_height();
+// The id stays the same whatever the label says.
+bool checkbox(std::string_view label, const char* id, bool* value);
+
+// A single-line text field in the notes text style; true when the user changed the text.
+bool search_field(const char* id, std::string* text, std::string_view hint, ImVec2 size);
+
+// The position bar: accent fill and the rounded percentage inside.
+void progress_bar(float fraction, ImVec2 size, ImU32 fill);
+std::string percent_text(float fraction);
+// (current_index + 1) / size, or 0 for an empty list.
+float progress_fraction(std::size_t index, std::size_t size);
+// Round half to even, as the percentages are shown.
+long round_half_even(double value);
+
+// A slider over the interval's range and steps, normalising the value whenever it is drawn.
+void interval_slider(const char* id, float* interval, float width);
+
+}  // namespace tavorin

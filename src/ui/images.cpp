@@ -1,0 +1,58 @@
+#include "ui/images.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/assets.h"
+#include "imgui_internal.h"
+#include "ui/colors.h"
+#include "ui/controls.h"
+#include "ui/fonts.h"
+#include "ui/text_layout.h"
+#include "ui/theme.h"
+
+namespace tavorin {
+
+ImVec2 fit_image(const SvgImage& image, ImVec2 max_size) {
+    const float scale = std::min(max_size.x / image.width, max_size.y / image.height);
+    return ImVec2(std::round(image.width * scale), std::round(image.height * scale));
+}
+
+void image(Shell& shell, const SvgImage& svg, ImVec2 size) {
+    ImGui::Image(shell.svg_texture(svg, size), size, ImVec2(0, 0), ImVec2(1, 1), ImVec4(1, 1, 1, ImGui::GetStyle().Alpha));
+}
+
+SvgImage icon_image() { return {"bytes://../../assets/icon.svg", assets::icon_svg(), 512, 512}; }
+SvgImage logo_image() { return {"bytes://../../assets/logo.svg", assets::logo_svg(), 572, 627}; }
+SvgImage arrow_left_image() { return {"bytes://../../assets/arrow_left.svg", assets::arrow_left_svg(), 24, 24}; }
+SvgImage arrow_right_image() { return {"bytes://../../assets/arrow_right.svg", assets::arrow_right_svg(), 24, 24}; }
+SvgImage shuffle_image() { return {"bytes://../../assets/shuffle.svg", assets::shuffle_svg(), 24, 24}; }
+
+bool icon_button(Shell& shell, const char* id, const SvgImage& icon, float icon_max, std::string_view label,
+                 float text_size_points, ImVec2 size) {
+    const bool clicked = ImGui::Button(id, size);
+    accent_border_if_hovered();
+    const ImRect rect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+    const ImVec2 inner(rect.GetWidth() - 2.0f * ImGui::GetStyle().FramePadding.x,
+                       rect.GetHeight() - 2.0f * ImGui::GetStyle().FramePadding.y);
+    const ImVec2 icon_size = fit_image(icon, ImVec2(std::min(icon_max, inner.x), std::min(icon_max, inner.y)));
+    const ImVec2 label_size = label.empty() ? ImVec2() : text_size(label, text_size_points);
+    const float spacing = label.empty() ? 0.0f : ImGui::GetStyle().ItemInnerSpacing.x;
+    const float content_width = icon_size.x + spacing + label_size.x;
+    float x = rect.Min.x + std::floor((rect.GetWidth() - content_width) * 0.5f);
+    const ImU32 tint = faded(IM_COL32_WHITE);
+    ImDrawList* draw_list = ImGui::GetWindowDrawList();
+    const float icon_top = rect.Min.y + std::floor((rect.GetHeight() - icon_size.y) * 0.5f);
+    draw_list->AddImage(shell.svg_texture(icon, icon_size), ImVec2(x, icon_top),
+                        ImVec2(x + icon_size.x, icon_top + icon_size.y), ImVec2(0, 0), ImVec2(1, 1), tint);
+    if (!label.empty()) {
+        x += icon_size.x + spacing;
+        ImFont* f = font(text_size_points);
+        draw_list->AddText(f, f->FontSize * f->Scale,
+                           ImVec2(x, rect.Min.y + std::floor((rect.GetHeight() - label_size.y) * 0.5f)),
+                           faded_hex(palette::text), label.data(), label.data() + label.size());
+    }
+    return clicked;
+}
+
+}  // namespace tavorin
