@@ -35,16 +35,19 @@ constexpr std::array<std::string_view, 1> collection_keys{"expressions"};
 constexpr std::array<std::string_view, 6> entry_keys{"spanish", "transcription", "english",
                                                      "level",   "category",      "examples"};
 
-// The format allows no key twice in the document's object or in an entry, whatever the key.
-std::optional<std::array<JsonValue, 1>> collection_fields(JsonValue top) {
+// The entries: the document is an object holding "expressions" once, as an array, and no other key twice.
+std::optional<JsonValue> entries_of(JsonValue top) {
     if (!top.is(JsonKind::object) || repeats_a_key(top)) return std::nullopt;
-    return named_members(top, collection_keys);
+    const auto fields = named_members(top, collection_keys);
+    if (!fields || !(*fields)[0].is(JsonKind::array)) return std::nullopt;
+    return (*fields)[0];
 }
 
 // An array of arrays of strings; only the pairs among them are examples.
 std::optional<Examples> examples_of(JsonValue value) {
     if (!value.is(JsonKind::array)) return std::nullopt;
     Examples examples;
+    examples.reserve(value.size());
     for (const JsonValue example : value.children()) {
         if (!example.is(JsonKind::array)) return std::nullopt;
         for (const JsonValue sentence : example.children()) {
@@ -61,6 +64,7 @@ std::optional<Examples> examples_of(JsonValue value) {
 }
 
 // False when the entry breaks the format; an entry of an unknown level is valid but left out.
+// No key may come twice in an entry, whatever the key.
 bool add_entry(JsonValue entry, std::vector<Expression>& out) {
     if (!entry.is(JsonKind::object) || repeats_a_key(entry)) return false;
     const auto fields = named_members(entry, entry_keys);
@@ -89,10 +93,11 @@ bool add_entry(JsonValue entry, std::vector<Expression>& out) {
 std::vector<Expression> load_expressions(std::string_view text) {
     std::optional<JsonTree> document = read_json(text);
     if (!document) return {};
-    const auto fields = collection_fields(document->root());
-    if (!fields || !(*fields)[0].is(JsonKind::array)) return {};
+    const std::optional<JsonValue> entries = entries_of(document->root());
+    if (!entries) return {};
     std::vector<Expression> expressions;
-    for (const JsonValue entry : (*fields)[0].children()) {
+    expressions.reserve(entries->size());
+    for (const JsonValue entry : entries->children()) {
         if (!add_entry(entry, expressions)) return {};
     }
     return expressions;

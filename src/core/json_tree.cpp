@@ -28,20 +28,23 @@ public:
     std::vector<JsonNode> nodes;
     bool overflowed = false;
 
-    bool null() { return add(JsonKind::null); }
-    bool boolean(bool value) {
-        nodes[open_scalar(JsonKind::boolean)].boolean = value;
+    bool null() {
+        add(JsonKind::null);
         return true;
     }
-    // The library hands integers over as values; their text is the one decimal form JSON allows for them,
-    // except that only "-0" reaches number_integer as zero.
+    bool boolean(bool value) {
+        nodes[add(JsonKind::boolean)].boolean = value;
+        return true;
+    }
+    // The library hands integers over as values. JSON writes an integer in one way only, so the value gives
+    // its text back; the one negative integer that is zero is "-0".
     bool number_integer(Json::number_integer_t value) {
         return number(value == 0 ? std::string("-0") : std::to_string(value));
     }
     bool number_unsigned(Json::number_unsigned_t value) { return number(std::to_string(value)); }
     bool number_float(Json::number_float_t, const std::string& text) { return number(text); }
     bool string(std::string& value) {
-        nodes[open_scalar(JsonKind::string)].text = std::move(value);
+        nodes[add(JsonKind::string)].text = std::move(value);
         return true;
     }
     bool binary(Json::binary_t&) { return false; }  // not part of JSON text
@@ -61,7 +64,8 @@ public:
     }
 
 private:
-    std::size_t open_scalar(JsonKind kind) {
+    // Appends a node for the next value; its `end` is final for all but an open container.
+    std::size_t add(JsonKind kind) {
         const std::size_t index = nodes.size();
         if (!open_.empty()) ++nodes[open_.back()].count;
         JsonNode& node = nodes.emplace_back();
@@ -70,18 +74,14 @@ private:
         node.end = index + 1;
         return index;
     }
-    bool add(JsonKind kind) {
-        open_scalar(kind);
-        return true;
-    }
     bool number(std::string text) {
         if (next_held_ < held_.size() && held_[next_held_].first == numbers_) text = held_[next_held_++].second;
         ++numbers_;
-        nodes[open_scalar(JsonKind::number)].text = std::move(text);
+        nodes[add(JsonKind::number)].text = std::move(text);
         return true;
     }
     bool open(JsonKind kind) {
-        open_.push_back(open_scalar(kind));
+        open_.push_back(add(kind));
         return true;
     }
     bool close() {
@@ -166,6 +166,8 @@ struct Parse {
 
 Parse parse(std::string_view text, const HeldNumbers& held) {
     TreeBuilder builder(held);
+    // The program's files hold at most about one value per 16 bytes: one allocation, no regrowth.
+    builder.nodes.reserve(text.size() / 16);
     try {
         // Strict: nothing but white space may follow the value.
         if (Json::sax_parse(text.data(), text.data() + text.size(), &builder, Json::input_format_t::json,
@@ -206,9 +208,18 @@ bool find_members(JsonValue object, std::span<const std::string_view> names, std
 }
 
 bool repeats_a_key(JsonValue object) {
+    const JsonValue::Children members = object.children();
+    if (object.size() <= 8) {  // pairwise while the object is small, as a collection entry is
+        for (auto a = members.begin(); a != members.end(); ++a) {
+            for (auto b = std::next(a); b != members.end(); ++b) {
+                if ((*a).key() == (*b).key()) return true;
+            }
+        }
+        return false;
+    }
     std::vector<std::string_view> keys;
     keys.reserve(object.size());
-    for (const JsonValue member : object.children()) keys.push_back(member.key());
+    for (const JsonValue member : members) keys.push_back(member.key());
     std::sort(keys.begin(), keys.end());
     return std::adjacent_find(keys.begin(), keys.end()) != keys.end();
 }

@@ -122,7 +122,9 @@ std::optional<std::vector<std::string>> texts_found(const std::optional<std::arr
 }
 
 TEST(NamedMembers, TakesEachNameOnceAndLooksAtNothingElse) {
-    const auto members = [](std::string_view text) { return texts_found(named_members(read_json(text)->root(), names)); };
+    const auto members = [](std::string_view text) {
+        return texts_found(named_members(read_json(text)->root(), names));
+    };
     EXPECT_EQ(members(R"({"x": 0, "b": "2", "x": [], "a": "1"})"), (std::vector<std::string>{"1", "2"}));
     EXPECT_EQ(members(R"({"a": "1"})"), std::nullopt);
     EXPECT_EQ(members(R"({"a": "1", "b": "2", "a": "3"})"), std::nullopt);
@@ -131,7 +133,9 @@ TEST(NamedMembers, TakesEachNameOnceAndLooksAtNothingElse) {
 }
 
 TEST(RecordFields, ReadsTheObjectOrTheArrayOfExactlyOneValuePerName) {
-    const auto fields = [](std::string_view text) { return texts_found(record_fields(read_json(text)->root(), names)); };
+    const auto fields = [](std::string_view text) {
+        return texts_found(record_fields(read_json(text)->root(), names));
+    };
     EXPECT_EQ(fields(R"({"b": 2, "a": 1})"), (std::vector<std::string>{"1", "2"}));
     EXPECT_EQ(fields("[1, 2]"), (std::vector<std::string>{"1", "2"}));
     EXPECT_EQ(fields("[1]"), std::nullopt);
