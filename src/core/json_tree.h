@@ -25,13 +25,13 @@ struct JsonNode {
     std::size_t end = 0;      // one past the last node of this value's subtree
 };
 
-// One value of a tree: a cheap handle, valid while its tree lives.
+// One value of a tree: a cheap handle, valid while its tree lives (also after the tree is moved).
 class JsonValue {
 public:
     class Children;
 
     JsonValue() = default;
-    JsonValue(std::vector<JsonNode>& nodes, std::size_t index) : nodes_(&nodes), index_(index) {}
+    JsonValue(JsonNode* nodes, std::size_t index) : nodes_(nodes), index_(index) {}
 
     JsonKind kind() const { return node().kind; }
     bool is(JsonKind kind) const { return node().kind == kind; }
@@ -44,9 +44,9 @@ public:
     Children children() const;
 
 private:
-    JsonNode& node() const { return (*nodes_)[index_]; }
+    JsonNode& node() const { return nodes_[index_]; }
 
-    std::vector<JsonNode>* nodes_ = nullptr;
+    JsonNode* nodes_ = nullptr;
     std::size_t index_ = 0;
 };
 
@@ -60,10 +60,10 @@ public:
         using pointer = void;
         using reference = JsonValue;
 
-        iterator(std::vector<JsonNode>& nodes, std::size_t index) : nodes_(&nodes), index_(index) {}
-        JsonValue operator*() const { return {*nodes_, index_}; }
+        iterator(JsonNode* nodes, std::size_t index) : nodes_(nodes), index_(index) {}
+        JsonValue operator*() const { return {nodes_, index_}; }
         iterator& operator++() {
-            index_ = (*nodes_)[index_].end;
+            index_ = nodes_[index_].end;
             return *this;
         }
         iterator operator++(int) {
@@ -74,27 +74,27 @@ public:
         bool operator==(const iterator& other) const { return index_ == other.index_; }
 
     private:
-        std::vector<JsonNode>* nodes_;
+        JsonNode* nodes_;
         std::size_t index_;
     };
 
-    Children(std::vector<JsonNode>& nodes, std::size_t parent) : nodes_(&nodes), parent_(parent) {}
-    iterator begin() const { return {*nodes_, parent_ + 1}; }
-    iterator end() const { return {*nodes_, (*nodes_)[parent_].end}; }
+    Children(JsonNode* nodes, std::size_t parent) : nodes_(nodes), parent_(parent) {}
+    iterator begin() const { return {nodes_, parent_ + 1}; }
+    iterator end() const { return {nodes_, nodes_[parent_].end}; }
 
 private:
-    std::vector<JsonNode>* nodes_;
+    JsonNode* nodes_;
     std::size_t parent_;
 };
 
-inline JsonValue::Children JsonValue::children() const { return {*nodes_, index_}; }
+inline JsonValue::Children JsonValue::children() const { return {nodes_, index_}; }
 
 // The nodes of one document in document order; a value's descendants follow it, so nothing is nested in memory
 // and even a very deep document is freed without recursion.
 class JsonTree {
 public:
     explicit JsonTree(std::vector<JsonNode> nodes) : nodes_(std::move(nodes)) {}
-    JsonValue root() { return {nodes_, 0}; }
+    JsonValue root() { return {nodes_.data(), 0}; }
 
 private:
     std::vector<JsonNode> nodes_;
@@ -106,7 +106,7 @@ private:
 std::optional<JsonTree> read_json(std::string_view text);
 
 // Fills `found` with the members named in `names` when the value is an object holding each of them exactly
-// once; other members are not looked at.
+// once; other members are not looked at. At most 31 names.
 bool find_members(JsonValue object, std::span<const std::string_view> names, std::span<JsonValue> found);
 
 template <std::size_t N>
