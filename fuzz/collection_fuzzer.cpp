@@ -53,7 +53,6 @@ bool take_entry(const Value& entry, Judgement& j, Outcome& doubt) {
         while (field < 5 && text_keys[field] != key) ++field;
         if (field == 5 && key != "examples") {
             if (fuzz::repeats_a_key(value)) doubt = Outcome::unjudged;
-            if (!fuzz::strict() && fuzz::overflows_double(value)) doubt = Outcome::unjudged;  // known fault
             continue;
         }
         fields[field] = &value;
@@ -88,11 +87,6 @@ bool take_entry(const Value& entry, Judgement& j, Outcome& doubt) {
 
 Judgement judge(std::string_view text) {
     Judgement j;
-    // Nothing says whether a byte-order mark may come first in the embedded text; the reader skips it.
-    if (text.starts_with("\xEF\xBB\xBF")) {
-        j.outcome = Outcome::unjudged;
-        return j;
-    }
     Value top;
     if (const std::optional<Outcome> outcome = fuzz::parse_model(text, top)) {
         j.outcome = *outcome;
@@ -115,7 +109,6 @@ Judgement judge(std::string_view text) {
         if (std::find(others.begin(), others.end(), key) != others.end()) doubt = Outcome::unjudged;
         others.push_back(key);
         if (fuzz::repeats_a_key(value)) doubt = Outcome::unjudged;
-        if (!fuzz::strict() && fuzz::overflows_double(value)) doubt = Outcome::unjudged;  // known fault
     }
     if (!expressions || expressions->kind != Value::Kind::array) return j;
     for (const Value& entry : expressions->items) {

@@ -67,7 +67,6 @@ Judgement judge(std::string_view text) {
         if (std::find(others.begin(), others.end(), key) != others.end()) doubt = Outcome::unjudged;
         others.push_back(key);
         if (fuzz::repeats_a_key(value)) doubt = Outcome::unjudged;
-        if (!fuzz::strict() && fuzz::overflows_double(value)) doubt = Outcome::unjudged;  // known fault
     }
     if (!notes || !take_notes(*notes, j.notes)) return j;
     j.outcome = doubt;

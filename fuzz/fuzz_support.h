@@ -1,5 +1,5 @@
 #pragma once
-// What the three fuzz targets share: a failure report, a scratch data folder, and the switch for known faults.
+// What the three fuzz targets share: a failure report, the round-trip check and a scratch data folder.
 #include <sanitizer/common_interface_defs.h>
 #include <unistd.h>
 
@@ -42,16 +42,6 @@ std::string check_round_trip(const Record& parsed, Write write, Read read) {
     check(*again == parsed, "an accepted file reads back the same after a write");
     check(write(*again) == written, "writing is stable after one round");
     return written;
-}
-
-// Faults already reported and awaiting a fix in the program are only checked when TAVORIN_FUZZ_STRICT=1,
-// so the regular runs keep looking for new ones.
-inline bool strict() {
-    static const bool on = [] {
-        const char* value = std::getenv("TAVORIN_FUZZ_STRICT");
-        return value && std::string_view(value) == "1";
-    }();
-    return on;
 }
 
 // With TAVORIN_FUZZ_SHOW=1 each document is printed (C-escaped) before it is checked: how to see what a

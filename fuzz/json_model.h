@@ -3,10 +3,8 @@
 // included, and the exact text of each number. The fuzz targets compare the program's readers against the
 // file rules applied to this tree, so a quirk of the program's JSON library (a byte-order mark it skips, a NUL
 // byte it takes for the end, a number it cannot hold) shows up as a disagreement instead of being shared.
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -314,15 +312,6 @@ inline bool repeats_a_key(const Value& value) {
     }
     for (const Value& item : value.items) {
         if (repeats_a_key(item)) return true;
-    }
-    return false;
-}
-
-// Whether any number at or below this value lies outside the range of a double.
-inline bool overflows_double(const Value& value) {
-    if (value.kind == Value::Kind::number) return !std::isfinite(std::strtod(value.text.c_str(), nullptr));
-    for (const Value& item : value.items) {
-        if (overflows_double(item)) return true;
     }
     return false;
 }

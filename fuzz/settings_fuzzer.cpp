@@ -88,8 +88,6 @@ bool take_field(std::size_t field, const Value& value, Judgement& j) {
                 j.interval_out_of_float_range = true;
                 j.clamped_interval = std::clamp(std::strtod(value.text.c_str(), nullptr), 5.0, 60.0);
             }
-            // Known fault: a number beyond the double range makes the JSON library refuse the whole file.
-            if (!fuzz::strict() && fuzz::overflows_double(value)) j.outcome = Outcome::unjudged;
             return true;
         }
         case 6: {
@@ -138,7 +136,6 @@ Judgement judge(std::string_view text) {
                 if (std::find(others.begin(), others.end(), key) != others.end()) doubt = Outcome::unjudged;
                 others.push_back(key);
                 if (fuzz::repeats_a_key(value)) doubt = Outcome::unjudged;
-                if (!fuzz::strict() && fuzz::overflows_double(value)) doubt = Outcome::unjudged;  // known fault
                 continue;
             }
             if (seen[field]) {

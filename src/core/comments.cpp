@@ -1,134 +1,30 @@
 #include "core/comments.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <system_error>
 
-#include <nlohmann/json.hpp>
-
+#include "core/json_tree.h"
 #include "core/text.h"
 
 namespace tavorin {
 
 namespace {
 
-using Json = nlohmann::json;
+constexpr std::array<std::string_view, 1> record_keys{"notes"};
 
-// Streams the document once: the notes map is taken, everything beside it skipped.
-class CommentsReader {
-public:
+// An object of strings; of a key given twice the later value wins.
+std::optional<Notes> notes_of(JsonValue map) {
+    if (!map.is(JsonKind::object)) return std::nullopt;
     Notes notes;
-
-    bool complete() const { return finished_; }
-
-    bool null() { return other_value(); }
-    bool boolean(bool) { return other_value(); }
-    bool number_integer(Json::number_integer_t) { return other_value(); }
-    bool number_unsigned(Json::number_unsigned_t) { return other_value(); }
-    bool number_float(Json::number_float_t, const std::string&) { return other_value(); }
-    bool binary(Json::binary_t&) { return false; }
-    bool string(std::string& value) {
-        if (skip_depth_ > 0) return true;
-        if (in_notes_) {
-            notes.insert_or_assign(std::move(note_key_), std::move(value));
-            return true;
-        }
-        return other_value();
+    for (const JsonValue note : map.children()) {
+        if (!note.is(JsonKind::string)) return std::nullopt;
+        notes.insert_or_assign(note.key(), std::move(note.text()));
     }
-
-    bool start_object(std::size_t) {
-        if (skip_depth_ > 0 || begin_top_value() == Slot::skip) {
-            ++skip_depth_;
-            return true;
-        }
-        if (depth_ == 0) {
-            depth_ = 1;
-            array_form_ = false;
-            return true;
-        }
-        if (in_notes_ || depth_ != 1 || !notes_next_) return false;
-        notes_next_ = false;
-        in_notes_ = true;
-        return true;
-    }
-    bool start_array(std::size_t) {
-        if (skip_depth_ > 0 || begin_top_value() == Slot::skip) {
-            ++skip_depth_;
-            return true;
-        }
-        if (depth_ != 0) return false;
-        depth_ = 1;
-        array_form_ = true;
-        notes_next_ = true;
-        return true;
-    }
-    bool key(std::string& key) {
-        if (skip_depth_ > 0) return true;
-        if (in_notes_) {
-            note_key_ = std::move(key);
-            return true;
-        }
-        if (key != "notes") {
-            skip_next_ = true;
-            return true;
-        }
-        if (notes_seen_) return false;
-        notes_next_ = true;
-        return true;
-    }
-    bool end_object() {
-        if (skip_depth_ > 0) {
-            --skip_depth_;
-            return true;
-        }
-        if (in_notes_) {
-            in_notes_ = false;
-            notes_seen_ = true;
-            return true;
-        }
-        return close();
-    }
-    bool end_array() {
-        if (skip_depth_ > 0) {
-            --skip_depth_;
-            return true;
-        }
-        return close();
-    }
-    bool parse_error(std::size_t, const std::string&, const Json::exception&) { return false; }
-
-private:
-    enum class Slot { skip, other };
-
-    // A value beside "notes" in the object form is skipped whatever it is.
-    Slot begin_top_value() {
-        if (depth_ == 1 && !array_form_ && !in_notes_ && skip_next_) {
-            skip_next_ = false;
-            return Slot::skip;
-        }
-        return Slot::other;
-    }
-
-    bool other_value() { return skip_depth_ > 0 || begin_top_value() == Slot::skip; }
-
-    bool close() {
-        if (depth_ != 1) return false;
-        depth_ = 0;
-        finished_ = notes_seen_;
-        return finished_;
-    }
-
-    std::size_t depth_ = 0;
-    std::size_t skip_depth_ = 0;
-    std::string note_key_;
-    bool array_form_ = false;
-    bool notes_next_ = false;
-    bool notes_seen_ = false;
-    bool in_notes_ = false;
-    bool skip_next_ = false;
-    bool finished_ = false;
-};
+    return notes;
+}
 
 void append_json_string(std::string& out, std::string_view text) {
     out += '"';
@@ -214,16 +110,11 @@ std::optional<std::filesystem::path> comments_path(const DataDir& dir) {
 }
 
 std::optional<Notes> parse_comments(std::string_view text) {
-    if (!is_valid_utf8(text)) return std::nullopt;
-    // The JSON reader would skip a byte-order mark and stop at a NUL byte; neither belongs to the value.
-    if (text.starts_with("\xEF\xBB\xBF")) return std::nullopt;
-    if (text.find('\0') != std::string_view::npos) return std::nullopt;
-
-    CommentsReader reader;
-    const bool parsed = Json::sax_parse(text.begin(), text.end(), &reader, Json::input_format_t::json,
-                                        /*strict=*/true, /*ignore_comments=*/false);
-    if (!parsed || !reader.complete()) return std::nullopt;
-    return std::move(reader.notes);
+    std::optional<JsonTree> document = read_json(text);
+    if (!document) return std::nullopt;
+    const auto fields = record_fields(document->root(), record_keys);
+    if (!fields) return std::nullopt;
+    return notes_of((*fields)[0]);
 }
 
 std::string comments_text(const Notes& notes) {

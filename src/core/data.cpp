@@ -1,13 +1,11 @@
 #include "core/data.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <exception>
-#include <unordered_set>
 
+#include "core/json_tree.h"
 #include "core/text.h"
 
 namespace tavorin {
@@ -31,229 +29,78 @@ std::optional<Level> parse_level(std::string_view text) {
 
 namespace {
 
-using Json = nlohmann::json;
+using Examples = std::vector<std::pair<std::string, std::string>>;
 
-// The six entry keys, in the order of the format.
-enum Field : std::size_t { Spanish, Transcription, English, LevelField, Category, Examples, FieldCount };
-constexpr std::array<std::string_view, FieldCount> field_names{
-    "spanish", "transcription", "english", "level", "category", "examples"};
+constexpr std::array<std::string_view, 1> collection_keys{"expressions"};
+constexpr std::array<std::string_view, 6> entry_keys{"spanish", "transcription", "english",
+                                                     "level",   "category",      "examples"};
 
-// Reads the collection event by event. The DOM parser keeps the last of two equal keys,
-// so the strictness rules (repeats, required keys, value types) are checked here.
-// Every handler returns false on a breach, which stops the parse.
-class CollectionReader final : public nlohmann::json_sax<Json> {
-public:
-    std::vector<Expression> take_result() { return std::move(result_); }
+// The entries: the document is an object holding "expressions" once, as an array, and no other key twice.
+std::optional<JsonValue> entries_of(JsonValue top) {
+    if (!top.is(JsonKind::object) || repeats_a_key(top)) return std::nullopt;
+    const auto fields = named_members(top, collection_keys);
+    if (!fields || !(*fields)[0].is(JsonKind::array)) return std::nullopt;
+    return (*fields)[0];
+}
 
-    bool null() override { return other_value(); }
-    bool boolean(bool) override { return other_value(); }
-    bool number_integer(number_integer_t) override { return other_value(); }
-    bool number_unsigned(number_unsigned_t) override { return other_value(); }
-    bool number_float(number_float_t, const string_t&) override { return other_value(); }
-    bool binary(binary_t&) override { return other_value(); }
-
-    bool string(string_t& value) override {
-        switch (state_) {
-            case State::EntryText:
-                texts_[field_] = std::move(value);
-                state_ = State::Entry;
-                return true;
-            case State::Example:
-                example_.push_back(std::move(value));
-                return true;
-            default:
-                return other_value();
+// An array of arrays of strings; only the pairs among them are examples.
+std::optional<Examples> examples_of(JsonValue value) {
+    if (!value.is(JsonKind::array)) return std::nullopt;
+    Examples examples;
+    examples.reserve(value.size());
+    for (const JsonValue example : value.children()) {
+        if (!example.is(JsonKind::array)) return std::nullopt;
+        for (const JsonValue sentence : example.children()) {
+            if (!sentence.is(JsonKind::string)) return std::nullopt;
+        }
+        if (example.size() == 2) {
+            auto sentence = example.children().begin();
+            const JsonValue spanish = *sentence;
+            const JsonValue english = *++sentence;
+            examples.emplace_back(std::move(spanish.text()), std::move(english.text()));
         }
     }
+    return examples;
+}
 
-    bool start_object(std::size_t) override {
-        switch (state_) {
-            case State::Start:
-                state_ = State::Top;
-                return true;
-            case State::Expressions:
-                seen_fields_ = 0;
-                other_keys_.clear();
-                examples_.clear();
-                state_ = State::Entry;
-                return true;
-            case State::Skip:
-                ++skip_depth_;
-                return true;
-            default:
-                return false;
-        }
+// False when the entry breaks the format; an entry of an unknown level is valid but left out.
+// No key may come twice in an entry, whatever the key.
+bool add_entry(JsonValue entry, std::vector<Expression>& out) {
+    if (!entry.is(JsonKind::object) || repeats_a_key(entry)) return false;
+    const auto fields = named_members(entry, entry_keys);
+    if (!fields) return false;
+    const auto& [spanish, transcription, english, level_name, category, example_list] = *fields;
+    for (const JsonValue text : {spanish, transcription, english, level_name, category}) {
+        if (!text.is(JsonKind::string)) return false;
     }
-
-    bool end_object() override {
-        switch (state_) {
-            case State::Top:
-                state_ = State::Done;
-                return has_expressions_;
-            case State::Entry:
-                if (seen_fields_ != (1u << FieldCount) - 1) return false;
-                add_entry();
-                state_ = State::Expressions;
-                return true;
-            case State::Skip:
-                return leave_nested_skipped();
-            default:
-                return false;
-        }
-    }
-
-    bool start_array(std::size_t) override {
-        switch (state_) {
-            case State::ExpressionsValue:
-                state_ = State::Expressions;
-                return true;
-            case State::ExamplesValue:
-                state_ = State::ExampleList;
-                return true;
-            case State::ExampleList:
-                example_.clear();
-                state_ = State::Example;
-                return true;
-            case State::Skip:
-                ++skip_depth_;
-                return true;
-            default:
-                return false;
-        }
-    }
-
-    bool end_array() override {
-        switch (state_) {
-            case State::Expressions:
-                state_ = State::Top;
-                return true;
-            case State::ExampleList:
-                state_ = State::Entry;
-                return true;
-            case State::Example:
-                // Only a pair is an example; other lengths are valid but left out.
-                if (example_.size() == 2) {
-                    examples_.emplace_back(std::move(example_[0]), std::move(example_[1]));
-                }
-                state_ = State::ExampleList;
-                return true;
-            case State::Skip:
-                return leave_nested_skipped();
-            default:
-                return false;
-        }
-    }
-
-    bool key(string_t& name) override {
-        if (state_ == State::Top) {
-            if (name == "expressions") {
-                if (has_expressions_) return false;
-                has_expressions_ = true;
-                state_ = State::ExpressionsValue;
-                return true;
-            }
-            return skip_other_key(std::move(name), State::Top);
-        }
-        if (state_ == State::Entry) {
-            const auto found = std::find(field_names.begin(), field_names.end(), name);
-            if (found == field_names.end()) return skip_other_key(std::move(name), State::Entry);
-            field_ = static_cast<std::size_t>(found - field_names.begin());
-            const unsigned bit = 1u << field_;
-            if ((seen_fields_ & bit) != 0) return false;
-            seen_fields_ |= bit;
-            state_ = field_ == Examples ? State::ExamplesValue : State::EntryText;
-            return true;
-        }
-        return state_ == State::Skip;
-    }
-
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
-        return false;
-    }
-
-private:
-    enum class State {
-        Start,             // before the top-level value
-        Top,               // inside the top-level object
-        ExpressionsValue,  // after the "expressions" key
-        Expressions,       // inside the entry array
-        Entry,             // inside an entry object
-        EntryText,         // after one of the five text keys
-        ExamplesValue,     // after the "examples" key
-        ExampleList,       // inside the examples array
-        Example,           // inside one example
-        Skip,              // inside the value of a key that is not ours
-        Done,
-    };
-
-    // A scalar is only welcome as (part of) a skipped value.
-    bool other_value() {
-        if (state_ != State::Skip) return false;
-        if (skip_depth_ == 0) state_ = skip_return_;
-        return true;
-    }
-
-    bool leave_nested_skipped() {
-        if (skip_depth_ == 0) return false;
-        if (--skip_depth_ == 0) state_ = skip_return_;
-        return true;
-    }
-
-    // Unknown keys are skipped with whatever value they hold, but still may not repeat.
-    bool skip_other_key(std::string name, State return_to) {
-        auto& seen = return_to == State::Top ? top_other_keys_ : other_keys_;
-        if (!seen.insert(std::move(name)).second) return false;
-        skip_return_ = return_to;
-        skip_depth_ = 0;
-        state_ = State::Skip;
-        return true;
-    }
-
-    void add_entry() {
-        const std::optional<Level> level = parse_level(texts_[LevelField]);
-        if (!level) return;  // an unknown level drops the entry alone
-        result_.push_back(Expression{
-            .spanish = std::move(texts_[Spanish]),
-            .transcription = std::move(texts_[Transcription]),
-            .english = std::move(texts_[English]),
-            .level = *level,
-            .category = std::move(texts_[Category]),
-            .examples = std::move(examples_),
-        });
-    }
-
-    State state_ = State::Start;
-    State skip_return_ = State::Top;
-    std::size_t skip_depth_ = 0;
-    bool has_expressions_ = false;
-    std::unordered_set<std::string> top_other_keys_;
-
-    unsigned seen_fields_ = 0;
-    std::size_t field_ = 0;
-    std::unordered_set<std::string> other_keys_;
-    std::array<std::string, FieldCount> texts_;
-    std::vector<std::pair<std::string, std::string>> examples_;
-    std::vector<std::string> example_;
-
-    std::vector<Expression> result_;
-};
+    std::optional<Examples> examples = examples_of(example_list);
+    if (!examples) return false;
+    const std::optional<Level> level = parse_level(level_name.text());
+    if (!level) return true;
+    out.push_back(Expression{
+        .spanish = std::move(spanish.text()),
+        .transcription = std::move(transcription.text()),
+        .english = std::move(english.text()),
+        .level = *level,
+        .category = std::move(category.text()),
+        .examples = std::move(*examples),
+    });
+    return true;
+}
 
 }  // namespace
 
 std::vector<Expression> load_expressions(std::string_view text) {
-    // The JSON reader would stop at a NUL byte and never see what follows it.
-    if (text.find('\0') != std::string_view::npos) return {};
-    CollectionReader reader;
-    try {
-        // Strict mode rejects anything but white space after the top-level value.
-        const bool parsed = Json::sax_parse(text.data(), text.data() + text.size(), &reader,
-                                            nlohmann::json::input_format_t::json, true, false);
-        if (!parsed) return {};
-    } catch (const std::exception&) {
-        // Parse errors come back as false above; only allocation failure lands here.
-        return {};
+    std::optional<JsonTree> document = read_json(text);
+    if (!document) return {};
+    const std::optional<JsonValue> entries = entries_of(document->root());
+    if (!entries) return {};
+    std::vector<Expression> expressions;
+    expressions.reserve(entries->size());
+    for (const JsonValue entry : entries->children()) {
+        if (!add_entry(entry, expressions)) return {};
     }
-    return reader.take_result();
+    return expressions;
 }
 
 std::vector<SearchKey> build_search_keys(const std::vector<Expression>& expressions) {

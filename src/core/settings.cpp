@@ -4,41 +4,22 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <limits>
 #include <system_error>
+#include <utility>
 
-#include <nlohmann/json.hpp>
-
-#include "core/text.h"
+#include "core/json_tree.h"
 
 namespace tavorin {
 
 namespace {
-
-using Json = nlohmann::json;
-
-enum class Field : std::size_t {
-    ui_language,
-    show_transcription,
-    show_translation,
-    active_levels,
-    auto_scroll,
-    auto_scroll_interval,
-    index,
-};
 
 // In file order, which is also the order of the array form.
 constexpr std::array<std::string_view, 7> field_keys{
     "ui_language", "show_transcription", "show_translation", "active_levels",
     "auto_scroll", "auto_scroll_interval", "index",
 };
-
-std::optional<Field> field_of_key(std::string_view key) {
-    for (std::size_t i = 0; i < field_keys.size(); ++i) {
-        if (field_keys[i] == key) return static_cast<Field>(i);
-    }
-    return std::nullopt;
-}
 
 // Doubles beyond the float range saturate rather than overflow into infinity.
 float to_float(double value) {
@@ -48,169 +29,54 @@ float to_float(double value) {
     return static_cast<float>(value);
 }
 
-// Streams the document once, checking each value against its field; any breach stops the parse.
-class SettingsReader {
-public:
-    Settings settings;
+std::optional<UILanguage> language_of(JsonValue value) {
+    if (!value.is(JsonKind::string)) return std::nullopt;
+    return parse_ui_language(value.text());
+}
 
-    bool complete() const { return finished_; }
+std::optional<bool> boolean_of(JsonValue value) {
+    if (!value.is(JsonKind::boolean)) return std::nullopt;
+    return value.boolean();
+}
 
-    bool null() { return scalar_allowed(); }  // null is never a valid field value, but may be skipped
-    bool boolean(bool value) {
-        switch (begin_value()) {
-            case Slot::skip: return true;
-            case Slot::field: break;
-            default: return false;
-        }
-        switch (field_) {
-            case Field::show_transcription: settings.show_transcription = value; return true;
-            case Field::show_translation: settings.show_translation = value; return true;
-            case Field::auto_scroll: settings.auto_scroll = value; return true;
-            default: return false;
-        }
+std::optional<std::vector<Level>> levels_of(JsonValue value) {
+    if (!value.is(JsonKind::array)) return std::nullopt;
+    std::vector<Level> levels;
+    for (const JsonValue item : value.children()) {
+        const auto level = item.is(JsonKind::string) ? parse_level(item.text()) : std::nullopt;
+        if (!level) return std::nullopt;
+        levels.push_back(*level);
     }
-    bool number_integer(Json::number_integer_t value) {
-        // Only negative integers arrive here, which the index refuses.
-        return number(static_cast<float>(value), std::nullopt);
-    }
-    bool number_unsigned(Json::number_unsigned_t value) { return number(static_cast<float>(value), value); }
-    bool number_float(Json::number_float_t value, const std::string& text) {
-        // Rounded once from the decimal text: going through the double can land a float off.
-        float single = 0.0f;
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), single);
-        if (error != std::errc{} || end != text.data() + text.size()) single = to_float(value);
-        return number(single, std::nullopt);
-    }
-    bool string(std::string& value) {
-        const Slot slot = begin_value();
-        if (slot == Slot::skip) return true;
-        if (slot == Slot::level) {
-            const auto level = parse_level(value);
-            if (!level) return false;
-            settings.active_levels.push_back(*level);
-            return true;
-        }
-        if (slot != Slot::field || field_ != Field::ui_language) return false;
-        const auto language = parse_ui_language(value);
-        if (!language) return false;
-        settings.ui_language = *language;
-        return true;
-    }
-    bool binary(Json::binary_t&) { return false; }
+    return levels;
+}
 
-    bool start_object(std::size_t) {
-        if (depth_ == 0) return open_top(Form::object);
-        if (begin_value() != Slot::skip) return false;
-        ++skip_depth_;
-        return true;
-    }
-    bool start_array(std::size_t) {
-        if (depth_ == 0) return open_top(Form::array);
-        switch (begin_value()) {
-            case Slot::skip: ++skip_depth_; return true;
-            case Slot::field:
-                if (field_ != Field::active_levels) return false;
-                settings.active_levels.clear();
-                in_levels_ = true;
-                return true;
-            default: return false;
-        }
-    }
-    bool key(std::string& key) {
-        if (skip_depth_ > 0) return true;
-        const auto field = field_of_key(key);
-        if (!field) {
-            skip_next_ = true;
-            return true;
-        }
-        if (seen(*field)) return false;
-        field_ = *field;
-        expecting_field_ = true;
-        return true;
-    }
-    bool end_object() { return close(); }
-    bool end_array() {
-        if (in_levels_ && skip_depth_ == 0) {
-            in_levels_ = false;
-            return true;
-        }
-        return close();
-    }
-    bool parse_error(std::size_t, const std::string&, const Json::exception&) { return false; }
+// Any number; rounded once from its decimal text, since going through a double can land a float off.
+std::optional<float> interval_of(JsonValue value) {
+    if (!value.is(JsonKind::number)) return std::nullopt;
+    const std::string& text = value.text();
+    float single = 0.0f;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), single);
+    if (error != std::errc{} || end != text.data() + text.size()) return to_float(std::strtod(text.c_str(), nullptr));
+    return single;
+}
 
-private:
-    enum class Form { object, array };
-    enum class Slot { skip, field, level, error };
+// A non-negative integer: digits only, no sign, fraction or exponent, within 64 bits.
+std::optional<std::uint64_t> index_of(JsonValue value) {
+    if (!value.is(JsonKind::number)) return std::nullopt;
+    const std::string& text = value.text();
+    std::uint64_t index = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), index);
+    if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    return index;
+}
 
-    bool open_top(Form form) {
-        form_ = form;
-        depth_ = 1;
-        return true;
-    }
-
-    bool seen(Field field) const { return (seen_ >> static_cast<std::size_t>(field)) & 1U; }
-
-    // Decides what the next value belongs to and, for a field, marks it as given.
-    Slot begin_value() {
-        if (skip_depth_ > 0) return Slot::skip;
-        if (in_levels_) return Slot::level;
-        if (depth_ != 1) return Slot::error;  // the document itself must be an object or an array
-        if (form_ == Form::object) {
-            if (skip_next_) {
-                skip_next_ = false;
-                return Slot::skip;
-            }
-            if (!expecting_field_) return Slot::error;
-            expecting_field_ = false;
-        } else {
-            if (position_ >= field_keys.size()) return Slot::error;
-            field_ = static_cast<Field>(position_++);
-        }
-        seen_ |= 1U << static_cast<std::size_t>(field_);
-        return Slot::field;
-    }
-
-    bool scalar_allowed() { return begin_value() == Slot::skip; }
-
-    bool number(float value, std::optional<std::uint64_t> whole) {
-        switch (begin_value()) {
-            case Slot::skip: return true;
-            case Slot::field: break;
-            default: return false;
-        }
-        if (field_ == Field::auto_scroll_interval) {
-            settings.auto_scroll_interval = value;
-            return true;
-        }
-        if (field_ == Field::index && whole) {
-            settings.index = *whole;
-            return true;
-        }
-        return false;
-    }
-
-    bool close() {
-        if (skip_depth_ > 0) {
-            --skip_depth_;
-            return true;
-        }
-        if (depth_ != 1) return false;
-        depth_ = 0;
-        finished_ = seen_ == (1U << field_keys.size()) - 1;
-        return finished_;
-    }
-
-    Form form_ = Form::object;
-    std::size_t depth_ = 0;
-    std::size_t skip_depth_ = 0;
-    std::size_t position_ = 0;
-    unsigned seen_ = 0;
-    Field field_ = Field::ui_language;
-    bool expecting_field_ = false;
-    bool skip_next_ = false;
-    bool in_levels_ = false;
-    bool finished_ = false;
-};
+// Stores a value that met its field's rule; false when it did not.
+template <typename T>
+bool take(std::optional<T> value, T& field) {
+    if (!value) return false;
+    field = std::move(*value);
+    return true;
+}
 
 std::string quoted(std::string_view text) {
     std::string out = "\"";
@@ -242,16 +108,22 @@ std::optional<std::filesystem::path> settings_path(const DataDir& dir) {
 }
 
 std::optional<Settings> parse_settings(std::string_view text) {
-    if (!is_valid_utf8(text)) return std::nullopt;
-    // The JSON reader would skip a byte-order mark and stop at a NUL byte; neither belongs to the value.
-    if (text.starts_with("\xEF\xBB\xBF")) return std::nullopt;
-    if (text.find('\0') != std::string_view::npos) return std::nullopt;
+    std::optional<JsonTree> document = read_json(text);
+    if (!document) return std::nullopt;
+    const auto fields = record_fields(document->root(), field_keys);
+    if (!fields) return std::nullopt;
+    const auto& [language, transcription, translation, levels, auto_scroll, interval, index] = *fields;
 
-    SettingsReader reader;
-    const bool parsed = Json::sax_parse(text.begin(), text.end(), &reader, nlohmann::json::input_format_t::json,
-                                        /*strict=*/true, /*ignore_comments=*/false);
-    if (!parsed || !reader.complete()) return std::nullopt;
-    return reader.settings;
+    Settings settings;
+    const bool valid = take(language_of(language), settings.ui_language) &&
+                       take(boolean_of(transcription), settings.show_transcription) &&
+                       take(boolean_of(translation), settings.show_translation) &&
+                       take(levels_of(levels), settings.active_levels) &&
+                       take(boolean_of(auto_scroll), settings.auto_scroll) &&
+                       take(interval_of(interval), settings.auto_scroll_interval) &&
+                       take(index_of(index), settings.index);
+    if (!valid) return std::nullopt;
+    return settings;
 }
 
 std::string settings_text(const Settings& settings) {

@@ -72,6 +72,41 @@ TEST(StartUp, DamagedFilesGiveDefaultsAndEmptyNotes) {
     EXPECT_EQ(dir.read("comments.json"), "{\"notes\": {\"Hola\": 1}}") << "left alone until a note is edited";
 }
 
+TEST(StartUp, NumbersBeyondTheDoubleRangeAreSkippedOrClamped) {
+    const auto file = [](std::string_view extra, std::string_view language, std::string_view interval) {
+        return "{" + std::string(extra) + "\"ui_language\": \"" + std::string(language) +
+               "\", \"show_transcription\": true, \"show_translation\": true, \"active_levels\": [\"A1\"],"
+               " \"auto_scroll\": false, \"auto_scroll_interval\": " + std::string(interval) + ", \"index\": 0}";
+    };
+    const struct {
+        const char* what;
+        std::string text;
+        UILanguage language;
+        float interval;
+    } cases[] = {
+        {"an extra key holding 1e400", file(R"("x": 1e400, )", "Spanish", "10"), UILanguage::Spanish, 10.0f},
+        {"an extra key holding a list of them", file(R"("x": [1e400, -1e400], )", "Spanish", "10"),
+         UILanguage::Spanish, 10.0f},
+        {"an interval of 1e400", file("", "English", "1e400"), UILanguage::English, 60.0f},
+        {"an interval of -1e400", file("", "English", "-1e400"), UILanguage::English, 5.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        dir.write("settings.json", c.text);
+        Harness h(four_cards, dir.path());
+        EXPECT_EQ(h.app->ui_language, c.language);
+        EXPECT_EQ(h.app->active_levels, std::vector<Level>{Level::A1}) << "the file was taken, not the defaults";
+        EXPECT_EQ(h.app->auto_scroll_interval, c.interval);
+        h.frame();
+        Settings expected;
+        expected.ui_language = c.language;
+        expected.active_levels = {Level::A1};
+        expected.auto_scroll_interval = c.interval;
+        EXPECT_EQ(dir.read("settings.json"), settings_text(expected)) << "rewritten without the extra key";
+    }
+}
+
 TEST(StartUp, NoDataFolderReadsAndWritesNothing) {
     Harness h(four_cards, std::nullopt);
     h.frame();

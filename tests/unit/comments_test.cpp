@@ -86,6 +86,8 @@ TEST(ParseComments, AcceptsTheRecordInBothForms) {
         {"extra keys skipped whatever their value",
          R"({"version": 2, "notes": {"Hola": "hi"}, "x": {"notes": 1, "y": [null, {"z": []}]}, "w": null})",
          {{"Hola", "hi"}}},
+        {"extra keys holding numbers beyond the double range",
+         R"({"version": 1e400, "notes": {"Hola": "hi"}, "x": [-1e400, {"y": 1E+999}]})", {{"Hola", "hi"}}},
         {"array form", R"([{"Hola": "hi", "Adi\u00f3s": "bye"}])", {{"Hola", "hi"}, {"Adi\xC3\xB3s", "bye"}}},
         {"a repeated inner key keeps the later value",
          R"({"notes": {"Hola": "first", "Adios": "a", "Hola": "second"}})",
@@ -109,6 +111,7 @@ TEST(ParseComments, RejectsAnythingElse) {
     const Case cases[] = {
         {"empty text", ""},
         {"a number as a note", R"({"notes": {"Hola": "hi", "Adios": 3}})"},
+        {"a number beyond the double range as a note", R"({"notes": {"Hola": 1e400}})"},
         {"null as a note", R"({"notes": {"Hola": null}})"},
         {"an object as a note", R"({"notes": {"Hola": {"text": "hi"}}})"},
         {"a list as a note", R"({"notes": {"Hola": ["hi"]}})"},

@@ -110,7 +110,8 @@ TEST(LoadExpressions, HonoursEscapesAndKeepsBytesAsWritten) {
 }
 
 TEST(LoadExpressions, SkipsUnknownKeysWhateverTheirValue) {
-    const std::string extra_values[] = {"null", "1.5e3", "true", R"("text")", "[]",
+    const std::string extra_values[] = {"null", "1.5e3", "true", R"("text")", "[]", "1e400", "-1E+400",
+                                        R"([1e400, {"x": -1e400}])",
                                         R"([1, [2, {"a": null}], "x"])",
                                         R"({"spanish": 1, "spanish": [], "deep": {"x": [{}]}})"};
     for (const std::string& value : extra_values) {
@@ -144,6 +145,7 @@ TEST(LoadExpressions, AnyBreachEmptiesTheWholeCollection) {
         {"english a number", collection(with("english", "5"))},
         {"category an array", collection(with("category", R"(["Saludos"])"))},
         {"level a number", collection(with("level", "1"))},
+        {"level a number beyond the double range", collection(with("level", "1e400"))},
         {"transcription an object", collection(with("transcription", "{}"))},
         {"examples null", collection(with("examples", "null"))},
         {"examples a string", collection(with("examples", R"("Hola")"))},
@@ -154,6 +156,7 @@ TEST(LoadExpressions, AnyBreachEmptiesTheWholeCollection) {
         {"stray character after the end", collection(hola()) + "x"},
         {"second document after the end", collection(hola()) + "{}"},
         {"comment", "// collection\n" + collection(hola())},
+        {"byte-order mark", "\xEF\xBB\xBF" + collection(hola())},
         {"trailing comma", R"({"expressions": [)" + object(hola()) + ",]}"},
         {"invalid utf-8 in a string", collection(with("english", "\"Hell\xFF\""))},
     };

@@ -164,6 +164,21 @@ TEST(ParseSettings, AcceptsBothFormsAndEveryValidValue) {
         {"interval rounded once from its decimal text", R"(["English", true, true, [], false,)"
                                                         R"( 1.0000000596046447753906250000000001, 0])",
          changed([](Settings& s) { s.active_levels.clear(); s.auto_scroll_interval = std::nextafter(1.0f, 2.0f); })},
+        {"interval beyond the double range saturates", R"(["English", true, true, [], false, 1e400, 0])",
+         changed([](Settings& s) {
+             s.active_levels.clear();
+             s.auto_scroll_interval = std::numeric_limits<float>::max();
+         })},
+        {"negative interval beyond the double range saturates", R"(["English", true, true, [], false, -1e400, 0])",
+         changed([](Settings& s) {
+             s.active_levels.clear();
+             s.auto_scroll_interval = std::numeric_limits<float>::lowest();
+         })},
+        {"unknown key holding a number beyond the double range",
+         R"({"x": 1e400, "ui_language": "Spanish", "show_transcription": true, "show_translation": true,)"
+         R"( "active_levels": ["A1", "A2", "B1", "B2"], "auto_scroll": false, "auto_scroll_interval": 10.0,)"
+         R"( "index": 0, "y": [-1e400, {"z": 1E+999}]})",
+         changed([](Settings& s) { s.ui_language = UILanguage::Spanish; })},
         {"interval too small for a float", R"(["English", true, true, [], false, -1e-60, 0])",
          changed([](Settings& s) { s.active_levels.clear(); s.auto_scroll_interval = -0.0f; })},
         {"largest index", R"(["English", true, true, [], false, 10, 18446744073709551615])",
@@ -231,13 +246,13 @@ TEST(ParseSettings, RejectsTheWholeFileOnAnyBreach) {
         {"levels as an object", with("\"English\"", "{\"A1\": true}", "10", "0")},
         {"interval as a string", with("\"English\"", "[]", "\"10\"", "0")},
         {"interval null", with("\"English\"", "[]", "null", "0")},
-        {"interval too large for JSON numbers", with("\"English\"", "[]", "1e400", "0")},
         {"index negative", with("\"English\"", "[]", "10", "-1")},
         {"index minus zero", with("\"English\"", "[]", "10", "-0")},
         {"index with a fraction", with("\"English\"", "[]", "10", "2.5")},
         {"index with a zero fraction", with("\"English\"", "[]", "10", "5.0")},
         {"index with an exponent", with("\"English\"", "[]", "10", "5e0")},
         {"index past 64 bits", with("\"English\"", "[]", "10", "18446744073709551616")},
+        {"index beyond the double range", with("\"English\"", "[]", "10", "1e400")},
         {"index as a string", with("\"English\"", "[]", "10", "\"5\"")},
         {"index null", with("\"English\"", "[]", "10", "null")},
         {"leading zero", with("\"English\"", "[]", "10", "05")},
