@@ -51,4 +51,5 @@ test_folder_named_with_non_ascii_letters() {
 }
 
 run_tests test_window_and_first_run_settings test_right_arrow_steps test_leftovers_of_dead_writers_are_removed \
-    test_typed_note_is_saved_exported_and_reloaded test_folder_named_with_non_ascii_letters
+    test_typed_note_is_saved_exported_and_reloaded test_folder_named_with_non_ascii_letters \
+    test_no_display_fails_with_error
