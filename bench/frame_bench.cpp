@@ -12,6 +12,7 @@
 #include "app/frame.h"
 #include "app/shell.h"
 #include "imgui.h"
+#include "../tests/headless/harness.h"
 #include "../tests/headless/headless_context.h"
 #include "synthetic.h"
 #include "ui/fonts.h"
@@ -93,6 +94,32 @@ void BM_FontAtlas(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FontAtlas)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// One keystroke in the notes field with 300 notes on disk: the frame of a typed character or of a Backspace,
+// in turn, each saving the notes. Wall time, since what a keystroke waits for is the disk.
+void BM_NoteKeystroke(benchmark::State& state) {
+    testing::TempDir folder;
+    folder.write("comments.json", comments_text(notes_of(300)));
+    testing::Harness h(std::string(shipped_collection()), folder.path(), ImVec2(1200, 1400));
+    h.frames(30);
+    const auto field = h.locate("##main_area/##card", "##note", ImRect({600, 300}, {600, 1380}), 8.0f);
+    if (!field) {
+        state.SkipWithError("notes field not found");
+        return;
+    }
+    h.click(*field);
+    bool typed = false;
+    for (auto _ : state) {
+        if (typed) {
+            h.widget_key(ImGuiKey_Backspace);
+        } else {
+            h.type("a");
+        }
+        typed = !typed;
+    }
+    state.counters["notes"] = static_cast<double>(h.app->notes.size());
+}
+BENCHMARK(BM_NoteKeystroke)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tavorin::bench

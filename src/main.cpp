@@ -23,15 +23,13 @@ int main() {
     options.icon_rgba = icon->pixels;
 
     std::string error;
-    const std::optional<GlfwShell*> opened = GlfwShell::open(options, error);
-    if (!opened) {
+    const std::unique_ptr<GlfwShell> shell =
+        GlfwShell::open(options, [](float scale) { load_fonts(*ImGui::GetIO().Fonts, scale); }, error);
+    if (!shell) {
         std::fprintf(stderr, "Error: %s\n", error.c_str());
         return 1;
     }
-    const std::unique_ptr<GlfwShell> shell(*opened);
-    ImGuiIO& io = ImGui::GetIO();
-    configure_imgui(io);
-    load_fonts(*io.Fonts, shell->scale());
+    configure_imgui(ImGui::GetIO());
     setup_visuals(ImGui::GetStyle());
 
     TavorinApp app(AppSources{assets::expressions_json(), base_dir()});
