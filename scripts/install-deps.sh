@@ -7,7 +7,7 @@ packages=(
   libimgui-dev libglfw3-dev libgl-dev librsvg2-dev libstb-dev librsvg2-bin nlohmann-json3-dev libutf8proc-dev
   fonts-noto-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  libgl1-mesa-dri xvfb xauth xdotool x11-utils imagemagick
+  libgl1-mesa-dri xvfb xauth xdotool x11-utils imagemagick python3
   clang libclang-rt-14-dev llvm time
 )
 
