@@ -1,5 +1,6 @@
-// The CPU cost of one whole frame (NewFrame, frame update, Render) without a window: the work that runs
-// at the display's rate for as long as the program is open. Drawing on the GPU is not included.
+// The CPU cost of one whole frame (NewFrame, frame update, Render, and the fingerprint of the draw data that
+// decides whether it is drawn) without a window: the work that runs at the display's rate for as long as the
+// program is open. Drawing on the GPU is not included.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "app/draw_hash.h"
 #include "app/frame.h"
 #include "app/shell.h"
 #include "imgui.h"
@@ -55,6 +57,7 @@ public:
         ImGui::NewFrame();
         frame_update(*app_, shell_);
         ImGui::Render();
+        benchmark::DoNotOptimize(draw_data_hash(*ImGui::GetDrawData()));
         shell_.clock += 1.0 / 60.0;
     }
 
