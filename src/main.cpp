@@ -38,5 +38,6 @@ int main() {
         frame_update(app, *shell);
         shell->end_frame();
     }
+    app.notes_store.flush();  // the last second of typing
     return 0;
 }
