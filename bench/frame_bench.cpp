@@ -84,7 +84,7 @@ BENCHMARK(BM_Frame)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMicrosecond);
 
-// Start-up work before the first frame: every font size baked into one atlas, as the program does.
+// Start-up work before the first frame: every font size baked into one atlas of one channel, as the program does.
 void BM_FontAtlas(benchmark::State& state) {
     for (auto _ : state) {
         ImFontAtlas atlas;
@@ -92,8 +92,8 @@ void BM_FontAtlas(benchmark::State& state) {
         unsigned char* pixels = nullptr;
         int width = 0;
         int height = 0;
-        atlas.GetTexDataAsRGBA32(&pixels, &width, &height);
-        state.counters["texture_kb"] = width * height * 4 / 1024.0;
+        atlas.GetTexDataAsAlpha8(&pixels, &width, &height);
+        state.counters["texture_kb"] = width * height / 1024.0;
     }
 }
 BENCHMARK(BM_FontAtlas)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);

@@ -150,7 +150,8 @@ void GlfwShell::on_resize(GLFWwindow* window, int, int) {
     on_repaint_needed(window);
 }
 
-void GlfwShell::on_iconify(GLFWwindow* window, int) {
+void GlfwShell::on_iconify(GLFWwindow* window, int iconified) {
+    of(window)->iconified_ = iconified == GLFW_TRUE;
     on_repaint_needed(window);
 }
 
@@ -283,8 +284,9 @@ void GlfwShell::begin_frame() {
 void GlfwShell::end_frame() {
     ImGui::Render();
     pressed_ = {};
-    // Nothing is seen while minimised; restoring asks for a repaint.
-    if (glfwGetWindowAttrib(window_, GLFW_ICONIFIED)) return;
+    // Nothing is seen while minimised; restoring asks for a repaint. (Told by the window system rather than
+    // asked every frame: asking is a round trip to the X server.)
+    if (iconified_) return;
     const std::uint64_t fingerprint = draw_data_hash(*ImGui::GetDrawData());
     if (fingerprint == presented_ && !repaint_needed_) return;
     present();
@@ -300,7 +302,8 @@ void GlfwShell::present() {
     glClearColor(0x0D / 255.0f, 0x0D / 255.0f, 0x12 / 255.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-    if (!glfwGetWindowAttrib(window_, GLFW_VISIBLE)) glfwShowWindow(window_);
+    if (!shown_) glfwShowWindow(window_);
+    shown_ = true;
     glfwSwapBuffers(window_);
 }
 

@@ -73,6 +73,8 @@ private:
     // has since lost or resized it.
     std::optional<std::uint64_t> presented_;
     bool repaint_needed_ = true;
+    bool iconified_ = false;
+    bool shown_ = false;
     double clock_ = 0.0;
     double next_frame_time_ = 0.0;
     double frame_period_ = 1.0 / 60.0;
