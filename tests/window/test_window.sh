@@ -16,9 +16,10 @@ test_window_properties() {
     [ "$geometry" = "1200x800" ] || fail "window is $geometry, expected 1200x800"
 
     hints=$(xprop -id "$WIN" WM_NORMAL_HINTS)
-    echo "$hints" | grep -q 'program specified minimum size: 640 by 480' || fail "minimum size hint: $hints"
+    # Here-strings, not pipes: with pipefail, grep -q leaving early can fail the echo that feeds it.
+    grep -q 'program specified minimum size: 640 by 480' <<<"$hints" || fail "minimum size hint: $hints"
     # No maximum size is set.
-    echo "$hints" | grep -q 'maximum size' && fail "unexpected maximum size hint: $hints"
+    grep -q 'maximum size' <<<"$hints" && fail "unexpected maximum size hint: $hints"
 }
 
 test_window_icon_is_256_square() {
@@ -87,7 +88,7 @@ expect_start_error() {
     stderr=$(env "$@" timeout 30 "$APP_DIR/tavorin" 2>&1 >/dev/null </dev/null)
     status=$?
     [ "$status" -eq 1 ] || fail "$*: exit status $status, expected 1"
-    echo "$stderr" | grep -q '^Error: .' || fail "$*: stderr has no 'Error: ' line: '$stderr'"
+    grep -q '^Error: .' <<<"$stderr" || fail "$*: stderr has no 'Error: ' line: '$stderr'"
     [ -e "$APP_DIR/settings.json" ] && fail "$*: settings.json written without a window"
     true
 }
