@@ -31,6 +31,7 @@ set(GLFW_BUILD_TESTS OFF CACHE BOOL "" FORCE)
 set(GLFW_BUILD_DOCS OFF CACHE BOOL "" FORCE)
 set(GLFW_INSTALL OFF CACHE BOOL "" FORCE)
 add_subdirectory("${TAVORIN_DEPS_SOURCES}/glfw3" glfw3 EXCLUDE_FROM_ALL SYSTEM)
+target_compile_options(glfw PRIVATE -w)
 add_library(tavorin::glfw ALIAS glfw)
 
 add_library(tavorin::gl INTERFACE IMPORTED)
@@ -43,7 +44,7 @@ add_library(windows_imgui STATIC
   ${imgui_dir}/misc/cpp/imgui_stdlib.cpp
   ${imgui_dir}/backends/imgui_impl_glfw.cpp ${imgui_dir}/backends/imgui_impl_opengl3.cpp)
 target_include_directories(windows_imgui SYSTEM PUBLIC ${imgui_dir} ${imgui_dir}/misc/cpp)
-target_compile_definitions(windows_imgui PUBLIC
+target_compile_definitions(windows_imgui PRIVATE
   IMGUI_DISABLE_STB_RECT_PACK_IMPLEMENTATION "IMGUI_STB_RECT_PACK_FILENAME=<stb/stb_rect_pack.h>"
   IMGUI_DISABLE_STB_TRUETYPE_IMPLEMENTATION "IMGUI_STB_TRUETYPE_FILENAME=<stb/stb_truetype.h>")
 target_compile_options(windows_imgui PRIVATE -w)

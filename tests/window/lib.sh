@@ -36,6 +36,10 @@ readonly DEFAULT_SETTINGS='{
   "index": 0
 }'
 
+# The program's file name and what starts it: the Windows program's tests set tavorin.exe and wine.
+APP_FILE=tavorin
+APP_LAUNCHER=""
+
 BIN=""
 WORK=""
 XVFB_PID=""
@@ -92,8 +96,8 @@ setup() {
     trap cleanup EXIT
     trap 'exit 130' INT TERM
     # One snapshot for the whole script, so every run in it tests the same build.
-    cp "$BIN" "$WORK/tavorin"
-    BIN="$WORK/tavorin"
+    cp "$BIN" "$WORK/$APP_FILE"
+    BIN="$WORK/$APP_FILE"
     start_xvfb || exit 1
 }
 
@@ -108,10 +112,15 @@ wait_until() {
     done
 }
 
-# A fresh folder holding a copy of the binary, since the program writes beside its executable.
+# A fresh folder holding a copy of the binary, since the program writes beside its executable; $1 names it.
 new_app_dir() {
-    APP_DIR=$(mktemp -d "$WORK/app.XXXXXX")
-    cp "$BIN" "$APP_DIR/tavorin"
+    if [ -n "${1:-}" ]; then
+        APP_DIR="$WORK/$1"
+        mkdir -p "$APP_DIR"
+    else
+        APP_DIR=$(mktemp -d "$WORK/app.XXXXXX")
+    fi
+    cp "$BIN" "$APP_DIR/$APP_FILE"
 }
 
 no_visible_window() {
@@ -121,14 +130,22 @@ no_visible_window() {
 # Starts the program in APP_DIR, waits for its window and gives it the keyboard focus.
 start_app() {
     wait_until 5 no_visible_window || fail "a Tavorin window is still open before start"
-    "$APP_DIR/tavorin" </dev/null >"$APP_DIR/stdout.log" 2>"$APP_DIR/stderr.log" &
+    $APP_LAUNCHER "$APP_DIR/$APP_FILE" </dev/null >"$APP_DIR/stdout.log" 2>"$APP_DIR/stderr.log" &
     APP_PID=$!
     WIN=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tavorin$' 2>/dev/null | head -n 1)
     if [ -z "$WIN" ]; then
         fail "no window appeared; stderr: $(cat "$APP_DIR/stderr.log")"
         return 1
     fi
+    move_window_to_origin
     xdotool windowfocus --sync "$WIN" 2>/dev/null || fail "could not focus the window"
+}
+
+# The points above assume the window at 0,0, where the bare X server puts it; Wine places windows itself.
+move_window_to_origin() {
+    local position
+    position=$(xdotool getwindowgeometry "$WIN" 2>/dev/null | awk '/Position:/ {print $2}')
+    [ "$position" = "0,0" ] || xdotool windowmove --sync "$WIN" 0 0 || fail "could not move the window to 0,0"
 }
 
 # Starts the program and waits until it has drawn its first frame (the side panel fill is on screen).
@@ -252,6 +269,24 @@ expect_setting_stays() {
 
 file_equals() {
     [ -f "$1" ] && [ "$(cat "$1"; echo x)" = "$2x" ]
+}
+
+# Started with the given environment changes (as for env), the program ends with "Error: ..." and status 1.
+expect_start_error() {
+    new_app_dir
+    local status stderr
+    stderr=$(env "$@" timeout 60 $APP_LAUNCHER "$APP_DIR/$APP_FILE" 2>&1 >/dev/null </dev/null)
+    status=$?
+    [ "$status" -eq 1 ] || fail "$*: exit status $status, expected 1"
+    # A here-string, not a pipe: with pipefail, grep -q leaving early can fail the echo that feeds it.
+    grep -q '^Error: .' <<<"$stderr" || fail "$*: stderr has no 'Error: ' line: '$stderr'"
+    [ -e "$APP_DIR/settings.json" ] && fail "$*: settings.json written without a window"
+    true
+}
+
+# Shared by the Linux and the Windows program: with no display to open a window on, "Error: ..." and status 1.
+test_no_display_fails_with_error() {
+    expect_start_error -u DISPLAY -u WAYLAND_DISPLAY
 }
 
 run_tests() {

@@ -81,22 +81,7 @@ test_side_panel_separator_line() {
     fi
 }
 
-# A window or an OpenGL 3 context that cannot be had ends the program with an error line and status 1.
-expect_start_error() {
-    new_app_dir
-    local status stderr
-    stderr=$(env "$@" timeout 30 "$APP_DIR/tavorin" 2>&1 >/dev/null </dev/null)
-    status=$?
-    [ "$status" -eq 1 ] || fail "$*: exit status $status, expected 1"
-    grep -q '^Error: .' <<<"$stderr" || fail "$*: stderr has no 'Error: ' line: '$stderr'"
-    [ -e "$APP_DIR/settings.json" ] && fail "$*: settings.json written without a window"
-    true
-}
-
-test_no_display_fails_with_error() {
-    expect_start_error -u DISPLAY -u WAYLAND_DISPLAY
-}
-
+# An OpenGL 3 context that cannot be had ends the program as a missing display does.
 test_opengl_too_old_fails_with_error() {
     expect_start_error MESA_GL_VERSION_OVERRIDE=2.1
     no_visible_window || fail "a window was shown"
