@@ -66,12 +66,10 @@ fuzz: deps
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_collection fuzz_settings fuzz_comments
 	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
-# Google Benchmark figures, then start-up, memory and idle CPU of the real program under Xvfb (and of a bare
-# window, for comparison).
+# Google Benchmark figures, then start-up, peak memory and CPU at rest of the real program under Xvfb, beside a
+# bare window that only clears, in one table.
 bench: deps
 	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVORIN_BENCH=ON -DTAVORIN_CRASH_TEST=OFF >/dev/null
 	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target tavorin_bench tavorin tavorin_window_floor
 	$(BENCH_BUILD)/tavorin_bench $(BENCH_ARGS)
-	bench/startup.sh $(BENCH_BUILD)/tavorin
-	@echo "The same for a bare GLFW window that only clears (the floor of the above):"
-	bench/startup.sh $(BENCH_BUILD)/tavorin_window_floor
+	bench/startup.sh $(BENCH_BUILD)/tavorin $(BENCH_BUILD)/tavorin_window_floor

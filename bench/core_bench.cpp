@@ -87,18 +87,6 @@ void BM_CategoryCounts(benchmark::State& state) {
 }
 BENCHMARK(BM_CategoryCounts)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 
-// Notes of a few hundred characters each, keyed like the collection's entries.
-Notes notes_of(std::size_t count) {
-    Notes notes;
-    for (std::size_t i = 0; i < count; ++i) {
-        notes["Expresi\xC3\xB3n " + std::to_string(i)] = "Nota " + std::to_string(i) +
-                                                         ":\n\"\xC2\xBF"
-                                                         "C\xC3\xB3mo est\xC3\xA1s?\" " +
-                                                         std::string(200, 'a');
-    }
-    return notes;
-}
-
 class Folder {
 public:
     explicit Folder(const fs::path& base) {

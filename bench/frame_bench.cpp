@@ -1,5 +1,6 @@
-// The CPU cost of one whole frame (NewFrame, frame update, Render) without a window: the work that runs
-// at the display's rate for as long as the program is open. Drawing on the GPU is not included.
+// The CPU cost of one whole frame (NewFrame, frame update, Render, and the fingerprint of the draw data that
+// decides whether it is drawn) without a window: the work that runs at the display's rate for as long as the
+// program is open. Drawing on the GPU is not included.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -9,9 +10,11 @@
 #include <string>
 
 #include "app/app.h"
+#include "app/draw_hash.h"
 #include "app/frame.h"
 #include "app/shell.h"
 #include "imgui.h"
+#include "../tests/headless/harness.h"
 #include "../tests/headless/headless_context.h"
 #include "synthetic.h"
 #include "ui/fonts.h"
@@ -54,6 +57,7 @@ public:
         ImGui::NewFrame();
         frame_update(*app_, shell_);
         ImGui::Render();
+        benchmark::DoNotOptimize(draw_data_hash(*ImGui::GetDrawData()));
         shell_.clock += 1.0 / 60.0;
     }
 
@@ -80,7 +84,7 @@ BENCHMARK(BM_Frame)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMicrosecond);
 
-// Start-up work before the first frame: every font size baked into one atlas, as the program does.
+// Start-up work before the first frame: every font size baked into one atlas of one channel, as the program does.
 void BM_FontAtlas(benchmark::State& state) {
     for (auto _ : state) {
         ImFontAtlas atlas;
@@ -88,11 +92,37 @@ void BM_FontAtlas(benchmark::State& state) {
         unsigned char* pixels = nullptr;
         int width = 0;
         int height = 0;
-        atlas.GetTexDataAsRGBA32(&pixels, &width, &height);
-        state.counters["texture_kb"] = width * height * 4 / 1024.0;
+        atlas.GetTexDataAsAlpha8(&pixels, &width, &height);
+        state.counters["texture_kb"] = width * height / 1024.0;
     }
 }
 BENCHMARK(BM_FontAtlas)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// One keystroke in the notes field with 300 notes on disk: the frame of a typed character or of a Backspace,
+// in turn, each saving the notes. Wall time, since what a keystroke waits for is the disk.
+void BM_NoteKeystroke(benchmark::State& state) {
+    testing::TempDir folder;
+    folder.write("comments.json", comments_text(notes_of(300)));
+    testing::Harness h(std::string(shipped_collection()), folder.path(), ImVec2(1200, 1400));
+    h.frames(30);
+    const auto field = h.locate("##main_area/##card", "##note", ImRect({600, 300}, {600, 1380}), 8.0f);
+    if (!field) {
+        state.SkipWithError("notes field not found");
+        return;
+    }
+    h.click(*field);
+    bool typed = false;
+    for (auto _ : state) {
+        if (typed) {
+            h.widget_key(ImGuiKey_Backspace);
+        } else {
+            h.type("a");
+        }
+        typed = !typed;
+    }
+    state.counters["notes"] = static_cast<double>(h.app->notes.size());
+}
+BENCHMARK(BM_NoteKeystroke)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tavorin::bench

@@ -1,105 +1,112 @@
 #!/usr/bin/env bash
-# Start-up time, peak memory and idle CPU of the real program under Xvfb, with public tools only
-# (Xvfb, xev from x11-utils, /usr/bin/time from the time package).
-#   bench/startup.sh [path/to/tavorin]        (default: build/tavorin)
-#   RUNS=10 IDLE_SECONDS=10 bench/startup.sh
-# Each run copies the binary into a fresh folder (its data folder) and measures, from just before exec:
-#   first frame   - settings.json appears: the program writes it at the end of its first frame
-#   CPU to it     - user + system time the program has used by then (10 ms ticks; robust on a busy machine)
-#   window shown  - xev, listening on the root window, sees the program's window mapped
-#   peak RSS      - /usr/bin/time -v, after the program is closed
-# and, on the last run, the CPU the program uses while nothing happens, over IDLE_SECONDS.
+# The program beside a bare window, under Xvfb, with public tools only (Xvfb, xdotool, /proc):
+#   bench/startup.sh [path/to/tavorin [path/to/tavorin_window_floor]]   (default: build-bench/)
+#   RUNS=5 REST_SECONDS=10 bench/startup.sh
+# For each binary, RUNS runs, each from a fresh folder (its data folder), measured from just before exec:
+#   first frame   - settings.json appears: both write it at the end of their first frame
+#   CPU to it     - user + system time the process has used by then (10 ms ticks)
+#   peak RSS      - VmHWM of the process, in the normal view and again after the fullscreen one
+# and on the last run the CPU at rest over REST_SECONDS of the process and of the X server, first in the
+# normal view, then in fullscreen with automatic advance on (the bare window goes fullscreen on a click).
 set -euo pipefail
 
-binary=$(realpath "${1:-build/tavorin}")
-runs=${RUNS:-10}
-idle_seconds=${IDLE_SECONDS:-10}
-for tool in Xvfb xev stdbuf /usr/bin/time; do
+here=$(dirname "$0")
+program=$(realpath "${1:-build-bench/tavorin}")
+floor=$(realpath "${2:-$(dirname "$program")/tavorin_window_floor}")
+runs=${RUNS:-5}
+rest_seconds=${REST_SECONDS:-10}
+for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "missing $tool (scripts/install-deps.sh installs it)" >&2; exit 2; }
 done
 
 work=$(mktemp -d /tmp/tavorin-startup-XXXXXX)
 xvfb_pid=""
+child=""
 cleanup() {
+  if [[ -n "$child" ]]; then kill "$child" 2>/dev/null || true; fi
   if [[ -n "$xvfb_pid" ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display and reports it.
+# Xvfb picks a free display and reports it; the screen of the window tests, so their points apply.
 exec {display_fd}<> <(:)
-Xvfb -displayfd "$display_fd" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd "$display_fd" -screen 0 1600x1000x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 read -r -t 10 -u "$display_fd" display_number || { echo "Xvfb did not start" >&2; exit 2; }
 export DISPLAY=":$display_number"
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
-
-# CPU ticks (user + system) the process has used so far.
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+peak_rss_mib() { awk '/VmHWM/ {printf "%.1f", $2 / 1024}' "/proc/$1/status"; }
+hz=$(getconf CLK_TCK)
 
-first_frames=()
-first_frame_cpu=()
-windows=()
-rss=()
-idle=""
-for run in $(seq 1 "$runs"); do
-  folder="$work/run$run"
-  mkdir -p "$folder"
-  cp "$binary" "$folder/tavorin"
-
-  # Map events of the display's windows, without polling (which would steal the CPU being measured).
-  mkfifo "$folder/events"
-  stdbuf -oL xev -root -event substructure >"$folder/events" 2>/dev/null &
-  xev_pid=$!
-  (while IFS= read -r line; do
-     [[ $line == MapNotify* ]] && { now_ms >"$folder/window"; break; }
-   done
-   cat >/dev/null) <"$folder/events" &
-  sleep 0.3  # xev is listening before the program starts
-
-  start=$(now_ms)
-  # The shell notes its process id and becomes the program, so the id is the program's.
-  # shellcheck disable=SC2016 # expanded by that shell
-  /usr/bin/time -v -o "$folder/time.txt" sh -c 'echo $$ >"$1/pid"; exec "$1/tavorin"' sh "$folder" \
-    2>"$folder/stderr.txt" &
-  timer=$!
-
-  deadline=$((start + 20000))
-  until [[ -e "$folder/settings.json" ]]; do
-    (($(now_ms) < deadline)) || { echo "run $run: no first frame within 20 s" >&2; cat "$folder/stderr.txt" >&2; exit 1; }
-    sleep 0.002
-  done
-  first_frames+=($(($(now_ms) - start)))
-  program=$(cat "$folder/pid")
-  first_frame_cpu+=($(($(cpu_ticks "$program") * 1000 / $(getconf CLK_TCK))))
-  windows+=($(($(cat "$folder/window" 2>/dev/null || now_ms) - start)))
-  if ((run == runs)); then
-    sleep 1  # past start-up work
-    before=$(cpu_ticks "$program")
-    sleep "$idle_seconds"
-    after=$(cpu_ticks "$program")
-    idle=$(awk -v t=$((after - before)) -v hz="$(getconf CLK_TCK)" -v s="$idle_seconds" \
-      'BEGIN { printf "%.1f", 100 * t / hz / s }')
-  fi
-  kill -TERM "$program"
-  wait "$timer" || true
-  kill "$xev_pid" 2>/dev/null || true
-  rss+=("$(awk -F': ' '/Maximum resident set size/ {print $2}' "$folder/time.txt")")
-done
-
-summary() {  # name unit values...: median, min and max
-  local name=$1 unit=$2
-  shift 2
-  printf '%s\n' "$@" | sort -n | awk -v name="$name" -v unit="$unit" \
-    '{ v[NR] = $1 } END { m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2;
-       printf "%-22s median %8.1f %s   min %8.1f   max %8.1f   (%d runs)\n", name, m, unit, v[1], v[NR], NR }'
+# Percent of one core used by the process and by the X server over REST_SECONDS: "program (X server)".
+rest_cpu() {
+  local pid=$1 before x_before after x_after
+  before=$(cpu_ticks "$pid")
+  x_before=$(cpu_ticks "$xvfb_pid")
+  sleep "$rest_seconds"
+  after=$(cpu_ticks "$pid")
+  x_after=$(cpu_ticks "$xvfb_pid")
+  awk -v p=$((after - before)) -v x=$((x_after - x_before)) -v hz="$hz" -v s="$rest_seconds" \
+    'BEGIN { printf "%.1f %% (%.1f %%)", 100 * p / hz / s, 100 * x / hz / s }'
 }
+
+# Points of the side panel in the 1200 x 800 window at 0,0 (no window manager).
+eval "$(grep -E '^readonly (AUTO_SCROLL|FULLSCREEN)_X' "$here/../tests/window/lib.sh")"
+
+median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+# measure NAME BINARY: fills the results of that name.
+declare -A first_frame first_cpu rss_normal rss_full rest_normal rest_full
+measure() {
+  local name=$1 binary=$2 frames=() cpus=() normals=() fulls=() run folder start deadline
+  for run in $(seq 1 "$runs"); do
+    folder="$work/$name$run"
+    mkdir -p "$folder"
+    cp "$binary" "$folder/tavorin"
+    start=$(now_ms)
+    "$folder/tavorin" </dev/null >/dev/null 2>"$folder/stderr.txt" &
+    child=$!
+    deadline=$((start + 20000))
+    until [[ -e "$folder/settings.json" ]]; do
+      (($(now_ms) < deadline)) || { echo "$name run $run: no first frame within 20 s" >&2; cat "$folder/stderr.txt" >&2; exit 1; }
+      sleep 0.002
+    done
+    frames+=($(($(now_ms) - start)))
+    cpus+=($(($(cpu_ticks "$child") * 1000 / hz)))
+    sleep 1  # past start-up work
+    if ((run == runs)); then rest_normal[$name]=$(rest_cpu "$child"); fi
+    normals+=("$(peak_rss_mib "$child")")
+    if ((run == runs)); then
+      xdotool mousemove "$AUTO_SCROLL_X" "$AUTO_SCROLL_Y" sleep 0.3 click 1 sleep 0.3
+      xdotool mousemove "$FULLSCREEN_X" "$FULLSCREEN_Y" sleep 0.3 click 1 sleep 1
+      rest_full[$name]=$(rest_cpu "$child")
+      fulls+=("$(peak_rss_mib "$child")")
+    fi
+    kill -TERM "$child"
+    wait "$child" || true
+    child=""
+  done
+  first_frame[$name]=$(median "${frames[@]}")
+  first_cpu[$name]=$(median "${cpus[@]}")
+  rss_normal[$name]=$(median "${normals[@]}")
+  rss_full[$name]=${fulls[0]}
+}
+
+measure program "$program"
+measure floor "$floor"
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
 echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), Xvfb $DISPLAY," \
-  "load average $(cut -d' ' -f1-3 /proc/loadavg)"
-summary "exec to first frame" ms "${first_frames[@]}"
-summary "CPU to first frame" ms "${first_frame_cpu[@]}"
-summary "exec to window shown" ms "${windows[@]}"
-mapfile -t rss_mib < <(printf '%s\n' "${rss[@]}" | awk '{ printf "%.1f\n", $1 / 1024 }')
-summary "peak RSS" MiB "${rss_mib[@]}"
-echo "idle CPU over ${idle_seconds} s: ${idle} % of one core"
+  "load average $(cut -d' ' -f1-3 /proc/loadavg); medians of $runs runs, rest CPU over $rest_seconds s"
+printf '| %-44s | %-16s | %-16s | %-5s |\n' "figure" "tavorin" "window floor" "ratio"
+printf '|%s|%s|%s|%s|\n' "$(printf -- '-%.0s' {1..46})" "$(printf -- '-%.0s' {1..18})" "$(printf -- '-%.0s' {1..18})" "-------"
+row() { printf '| %-44s | %-16s | %-16s | %-5s |\n' "$1" "$2" "$3" "${4:-}"; }
+row "exec to first frame (ms)" "${first_frame[program]}" "${first_frame[floor]}" "$(ratio "${first_frame[program]}" "${first_frame[floor]}")"
+row "CPU to first frame (ms)" "${first_cpu[program]}" "${first_cpu[floor]}" "$(ratio "${first_cpu[program]}" "${first_cpu[floor]}")"
+row "peak RSS, normal view (MiB)" "${rss_normal[program]}" "${rss_normal[floor]}" "$(ratio "${rss_normal[program]}" "${rss_normal[floor]}")"
+row "peak RSS, after fullscreen (MiB)" "${rss_full[program]}" "${rss_full[floor]}" "$(ratio "${rss_full[program]}" "${rss_full[floor]}")"
+row "CPU at rest, normal view (X server)" "${rest_normal[program]}" "${rest_normal[floor]}"
+row "CPU at rest, fullscreen + auto advance (X)" "${rest_full[program]}" "${rest_full[floor]}"

@@ -36,4 +36,15 @@ const std::string& collection_of(std::size_t count) {
     return built.emplace(count, nlohmann::json{{"expressions", std::move(entries)}}.dump(2)).first->second;
 }
 
+Notes notes_of(std::size_t count) {
+    Notes notes;
+    for (std::size_t i = 0; i < count; ++i) {
+        notes["Expresi\xC3\xB3n " + std::to_string(i)] = "Nota " + std::to_string(i) +
+                                                         ":\n\"\xC2\xBF"
+                                                         "C\xC3\xB3mo est\xC3\xA1s?\" " +
+                                                         std::string(200, 'a');
+    }
+    return notes;
+}
+
 }  // namespace tavorin::bench

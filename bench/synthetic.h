@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/comments.h"
+
 namespace tavorin::bench {
 
 // The collection compiled into the program (587 entries).
@@ -13,5 +15,8 @@ std::string_view shipped_collection();
 // text (so notes keys stay unique) and levels cycling A1 .. B2 (so the category selector is drawn).
 // Built once per size; 587 gives the shipped text itself.
 const std::string& collection_of(std::size_t count);
+
+// `count` notes of a few hundred characters each, keyed like the collection's entries.
+Notes notes_of(std::size_t count);
 
 }  // namespace tavorin::bench

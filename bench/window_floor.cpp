@@ -1,10 +1,22 @@
-// The floor under the program's start-up and idle cost: a GLFW window with the same options and an OpenGL 3
-// context that only clears and swaps. It writes settings.json beside itself after its first swap, so
-// bench/startup.sh measures it exactly as it measures the program.
+// The floor under the program's start-up and rest cost: a GLFW window with the same options and an OpenGL 3
+// context that only clears and swaps, every frame. It writes settings.json beside itself after its first swap,
+// so bench/startup.sh measures it exactly as it measures the program; a click puts it into fullscreen, as the
+// program's fullscreen button does.
 #include <GLFW/glfw3.h>
 
 #include <filesystem>
 #include <fstream>
+
+namespace {
+
+void go_fullscreen(GLFWwindow* window, int, int action, int) {
+    if (action != GLFW_PRESS || glfwGetWindowMonitor(window)) return;
+    GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+    const GLFWvidmode* mode = glfwGetVideoMode(monitor);
+    glfwSetWindowMonitor(window, monitor, 0, 0, mode->width, mode->height, mode->refreshRate);
+}
+
+}  // namespace
 
 int main() {
     if (!glfwInit()) return 1;
@@ -15,6 +27,7 @@ int main() {
     if (!window) return 1;
     glfwMakeContextCurrent(window);
     glfwSwapInterval(1);
+    glfwSetMouseButtonCallback(window, go_fullscreen);
     bool first = true;
     while (!glfwWindowShouldClose(window)) {
         glfwPollEvents();

@@ -9,7 +9,7 @@ packages=(
   libimgui-dev libglfw3-dev libgl-dev libstb-dev nlohmann-json3-dev libutf8proc-dev
   fonts-noto-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  libgl1-mesa-dri xvfb xauth xdotool x11-utils imagemagick
+  libgl1-mesa-dri xvfb xauth xdotool x11-utils imagemagick python3
   clang libclang-rt-14-dev llvm time
   librsvg2-bin
   g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev

@@ -24,15 +24,13 @@ int main() {
     options.icon_rgba = icon->pixels;
 
     std::string error;
-    const std::optional<GlfwShell*> opened = GlfwShell::open(options, error);
-    if (!opened) {
+    const std::unique_ptr<GlfwShell> shell =
+        GlfwShell::open(options, [](float scale) { load_fonts(*ImGui::GetIO().Fonts, scale); }, error);
+    if (!shell) {
         std::fprintf(stderr, "Error: %s\n", error.c_str());
         return 1;
     }
-    const std::unique_ptr<GlfwShell> shell(*opened);
-    ImGuiIO& io = ImGui::GetIO();
-    configure_imgui(io);
-    load_fonts(*io.Fonts, shell->scale());
+    configure_imgui(ImGui::GetIO());
     setup_visuals(ImGui::GetStyle());
 
     TavorinApp app(AppSources{assets::expressions_json(), base_dir()});
@@ -41,5 +39,6 @@ int main() {
         frame_update(app, *shell);
         shell->end_frame();
     }
+    app.notes_store.flush();  // the last second of typing
     return 0;
 }

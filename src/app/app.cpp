@@ -9,7 +9,7 @@ namespace tavorin {
 TavorinApp::TavorinApp(AppSources sources)
     : expressions(load_expressions(sources.collection_text)),
       data_dir(std::move(sources.data_dir)),
-      notes_store(data_dir, sources.writer),
+      notes_store(data_dir, sources.note_writer),
       search_keys_(build_search_keys(expressions)),
       rng_(sources.rng ? sources.rng : &thread_rng()),
       system_clock_(std::move(sources.system_clock)),
@@ -66,13 +66,14 @@ void TavorinApp::write_settings_if_changed() {
     saved_settings = std::move(snapshot);
 }
 
-void TavorinApp::set_note(const std::string& key, std::string text) {
+void TavorinApp::set_note(const std::string& key, std::string text, double now) {
     if (trim_white_space(text).empty()) {
         notes.erase(key);
     } else {
         notes.insert_or_assign(key, std::move(text));
     }
     notes_store.save(notes);
+    note_edit_time = now;
 }
 
 void TavorinApp::export_notes(const Labels& labels) {

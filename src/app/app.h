@@ -26,6 +26,8 @@ struct AppSources {
         return std::chrono::system_clock::now();
     };
     FileWriter writer = write_file_atomic;
+    // Notes are rewritten at every keystroke: the frame update flushes them once the typing pauses.
+    FileWriter note_writer = write_file_unflushed;
 };
 
 struct TavorinApp {
@@ -44,6 +46,7 @@ struct TavorinApp {
     double last_advance_time = 0.0;
     std::size_t shown_index = 0;
     double card_shown_time = 0.0;
+    double note_edit_time = 0.0;
     float auto_scroll_interval = 10.0f;
     float swipe_distance = 0.0f;
     bool show_transcription = true;
@@ -67,8 +70,9 @@ struct TavorinApp {
     Settings settings_snapshot() const;
     // Writes settings.json when the snapshot differs from the last one written (or none was).
     void write_settings_if_changed();
-    // Stores (or removes, when only white space) the note of an expression and saves all notes.
-    void set_note(const std::string& key, std::string text);
+    // Stores (or removes, when only white space) the note of an expression and saves all notes; `now` is the
+    // frame clock, from which the notes are flushed to the disk once they have been still for a moment.
+    void set_note(const std::string& key, std::string text, double now);
     void export_notes(const Labels& labels);
 
 private:

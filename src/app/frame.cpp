@@ -11,6 +11,8 @@ namespace {
 
 constexpr float swipe_threshold = 80.0f;
 constexpr float side_panel_width = 240.0f;
+// Typing replaces comments.json at every keystroke; it reaches the disk once the note has been still this long.
+constexpr double note_flush_delay = 1.0;
 
 void handle_keys(TavorinApp& app, const Shell& shell) {
     if (text_field_has_focus()) return;
@@ -46,6 +48,10 @@ void handle_swipe(TavorinApp& app) {
             app.select_previous();
         }
     }
+}
+
+void flush_notes_when_still(TavorinApp& app, double now) {
+    if (app.notes_store.unflushed() && now - app.note_edit_time >= note_flush_delay) app.notes_store.flush();
 }
 
 void auto_advance(TavorinApp& app, double now) {
@@ -131,6 +137,7 @@ void frame_update(TavorinApp& app, Shell& shell) {
     draw_views(view);
 
     app.write_settings_if_changed();
+    flush_notes_when_still(app, now);
     shell.request_next_frame();
 }
 

@@ -160,12 +160,24 @@ bool NotesStore::save(const Notes& notes) {
         if (const auto old = read_whole_file(*path)) {
             auto backup = *path;
             backup += ".bak";
-            if (!writer_(backup, *old)) return false;
+            if (!write(backup, *old)) return false;
         }
     }
-    if (!writer_(*path, comments_text(notes))) return false;
+    if (!write(*path, comments_text(notes))) return false;
     backup_pending_ = false;
     return true;
+}
+
+bool NotesStore::write(const std::filesystem::path& path, std::string_view text) {
+    if (!writer_(path, text)) return false;
+    if (std::find(unflushed_.begin(), unflushed_.end(), path) == unflushed_.end()) unflushed_.push_back(path);
+    return true;
+}
+
+void NotesStore::flush() {
+    // A file that cannot be flushed is not tried again: the next save replaces it anyway.
+    for (const std::filesystem::path& path : unflushed_) flush_to_disk(path);
+    unflushed_.clear();
 }
 
 std::string today_string(std::chrono::system_clock::time_point now) {

@@ -27,6 +27,7 @@ std::string comments_text(const Notes& notes);
 
 // Reads comments.json at start-up and rewrites it in full on every save. A file that existed but
 // could not be loaded is copied once to comments.json.bak before the first save replaces it.
+// Saves replace the file at once but need not wait for the disk: `flush` makes them reach it.
 class NotesStore {
 public:
     explicit NotesStore(DataDir dir, FileWriter writer = write_file_atomic);
@@ -35,11 +36,17 @@ public:
     Notes load();
     // False when there is no data directory or the write failed; the old file is then intact.
     bool save(const Notes& notes);
+    // Whether files were saved since the last flush.
+    bool unflushed() const { return !unflushed_.empty(); }
+    void flush();
 
 private:
+    bool write(const std::filesystem::path& path, std::string_view text);
+
     DataDir dir_;
     FileWriter writer_;
     bool backup_pending_ = false;
+    std::vector<std::filesystem::path> unflushed_;
 };
 
 // UTC date, year-month-day; a clock before 1970 gives 1970-01-01.

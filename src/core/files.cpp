@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Writes the text into a fresh file next to the target; gives its path, or nothing when none could be written.
-std::optional<fs::path> write_temporary(const fs::path& target, std::string_view text) {
+std::optional<fs::path> write_temporary(const fs::path& target, std::string_view text, os::Flush flush) {
     static std::atomic<unsigned> counter{0};
     std::string prefix = ".";
     prefix += utf8_name(target);
@@ -21,7 +21,7 @@ std::optional<fs::path> write_temporary(const fs::path& target, std::string_view
     for (int attempt = 0; attempt < 100; ++attempt) {
         fs::path candidate = target;
         candidate.replace_filename(path_from_utf8(prefix + std::to_string(counter.fetch_add(1))));
-        switch (os::write_new_file(candidate, text, target)) {
+        switch (os::write_new_file(candidate, text, target, flush)) {
             case os::NewFile::written: return candidate;
             case os::NewFile::name_taken: continue;
             case os::NewFile::failed: return std::nullopt;
@@ -101,14 +101,26 @@ std::optional<std::string> read_whole_file(const fs::path& path) {
     return os::read_file(path);
 }
 
-bool write_file_atomic(const fs::path& path, std::string_view text) {
+static bool replace_atomically(const fs::path& path, std::string_view text, os::Flush flush) {
     const fs::path target = resolved_target(path);
-    const std::optional<fs::path> temporary = write_temporary(target, text);
+    const std::optional<fs::path> temporary = write_temporary(target, text, flush);
     if (!temporary) return false;
-    if (os::replace_file(*temporary, target)) return true;
+    if (os::replace_file(*temporary, target, flush)) return true;
     std::error_code ec;
     fs::remove(*temporary, ec);
     return false;
+}
+
+bool write_file_atomic(const fs::path& path, std::string_view text) {
+    return replace_atomically(path, text, os::Flush::now);
+}
+
+bool write_file_unflushed(const fs::path& path, std::string_view text) {
+    return replace_atomically(path, text, os::Flush::later);
+}
+
+bool flush_to_disk(const fs::path& path) {
+    return os::flush_to_disk(resolved_target(path));
 }
 
 }  // namespace tavorin

@@ -20,6 +20,13 @@ std::optional<std::string> read_whole_file(const std::filesystem::path& path);
 // a temporary file in the same folder is written, flushed and renamed over the target.
 bool write_file_atomic(const std::filesystem::path& path, std::string_view text);
 
+// The same replacement in one step, without waiting for the disk: for a file rewritten at every keystroke,
+// whose writer calls `flush_to_disk` once the writing pauses.
+bool write_file_unflushed(const std::filesystem::path& path, std::string_view text);
+
+// Makes the last write of a file, and its folder entry, reach the disk; false when that failed.
+bool flush_to_disk(const std::filesystem::path& path);
+
 // Removes the temporary files that a write of this program left behind when it was killed midway
 // (those of processes that no longer run), so they do not pile up beside the data.
 void remove_stale_temporaries(const DataDir& dir);

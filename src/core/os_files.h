@@ -23,11 +23,19 @@ std::optional<std::string> read_file(const std::filesystem::path& path);
 
 enum class NewFile { written, name_taken, failed };
 
-// Creates `path`, which must not exist yet, writes the text and flushes it to the disk. The new file takes
-// the permissions of `like` where the system has such and `like` exists. A failed write leaves no file.
-NewFile write_new_file(const std::filesystem::path& path, std::string_view text, const std::filesystem::path& like);
+// Whether a write waits until its data has reached the disk.
+enum class Flush { now, later };
 
-// Puts `from` in the place of `to` in one step, replacing it, and makes the change reach the disk.
-bool replace_file(const std::filesystem::path& from, const std::filesystem::path& to);
+// Creates `path`, which must not exist yet, and writes the text, flushed to the disk with Flush::now. The new
+// file takes the permissions of `like` where the system has such and `like` exists. A failed write leaves no file.
+NewFile write_new_file(const std::filesystem::path& path, std::string_view text, const std::filesystem::path& like,
+                       Flush flush);
+
+// Puts `from` in the place of `to` in one step, replacing it; with Flush::now the change reaches the disk
+// before it returns.
+bool replace_file(const std::filesystem::path& from, const std::filesystem::path& to, Flush flush);
+
+// Makes a file written with Flush::later, and its entry in its folder, reach the disk.
+bool flush_to_disk(const std::filesystem::path& path);
 
 }  // namespace tavorin::os

@@ -1,13 +1,17 @@
 #include "platform/window.h"
 
+#define GLFW_INCLUDE_GLEXT
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
 #include <chrono>
-#include <utility>
 #include <cmath>
+#include <cstdint>
 #include <thread>
+#include <utility>
+#include <vector>
 
+#include "app/draw_hash.h"
 #include "backends/imgui_impl_glfw.h"
 #include "backends/imgui_impl_opengl3.h"
 #include "imgui.h"
@@ -37,60 +41,160 @@ double monitor_period(GLFWmonitor* monitor) {
     return 1.0 / rate;
 }
 
+// The renderer's shaders and buffers, with a one-pixel stand-in for the RGBA font texture it would build:
+// the shell uploads the fonts itself, one channel deep.
+void create_renderer_objects() {
+    ImGuiIO& io = ImGui::GetIO();
+    ImFontAtlas* const fonts = io.Fonts;
+    ImFontAtlas stand_in;
+    stand_in.TexPixelsRGBA32 = static_cast<unsigned*>(IM_ALLOC(sizeof(unsigned)));
+    *stand_in.TexPixelsRGBA32 = 0xFFFFFFFFu;
+    stand_in.TexWidth = stand_in.TexHeight = 1;
+    io.Fonts = &stand_in;
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
+    ImGui_ImplOpenGL3_DestroyFontsTexture();
+    io.Fonts = fonts;
+}
+
+bool has_texture_swizzle(GLFWwindow* window) {
+    const int major = glfwGetWindowAttrib(window, GLFW_CONTEXT_VERSION_MAJOR);
+    const int minor = glfwGetWindowAttrib(window, GLFW_CONTEXT_VERSION_MINOR);
+    return major > 3 || (major == 3 && minor >= 3) || glfwExtensionSupported("GL_ARB_texture_swizzle");
+}
+
 }  // namespace
 
-std::optional<GlfwShell*> GlfwShell::open(const WindowOptions& options, std::string& error) {
+std::unique_ptr<GlfwShell> GlfwShell::open(const WindowOptions& options, std::function<void(float)> bake_fonts,
+                                           std::string& error) {
     glfwSetErrorCallback(remember_error);
     if (!glfwInit()) {
         error = last_glfw_error;
-        return std::nullopt;
+        return nullptr;
     }
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
     glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);  // shown with its first drawn frame, never blank
     GLFWwindow* window = glfwCreateWindow(options.width, options.height, options.title, nullptr, nullptr);
     if (!window) {
         error = last_glfw_error;
         glfwTerminate();
-        return std::nullopt;
+        return nullptr;
     }
-    auto* shell = new GlfwShell(window);
+    std::unique_ptr<GlfwShell> shell(new GlfwShell(window, options, std::move(bake_fonts)));
     float scale_y = 1.0f;
     glfwGetWindowContentScale(window, &shell->scale_, &scale_y);
     if (shell->scale_ <= 0.0f) shell->scale_ = 1.0f;
-    glfwSetWindowSizeLimits(window, static_cast<int>(std::lround(options.min_width * shell->scale_)),
-                            static_cast<int>(std::lround(options.min_height * shell->scale_)), GLFW_DONT_CARE,
-                            GLFW_DONT_CARE);
     GLFWimage icon{options.icon_width, options.icon_height, const_cast<unsigned char*>(options.icon_rgba.data())};
     glfwSetWindowIcon(window, 1, &icon);
     glfwMakeContextCurrent(window);
     glfwSwapInterval(1);
     shell->frame_period_ = monitor_period(glfwGetPrimaryMonitor());
 
-    glfwSetWindowUserPointer(window, shell);
+    glfwSetWindowUserPointer(window, shell.get());
     ImGui::CreateContext();
     ImGui_ImplGlfw_InitForOpenGL(window, true);
     // Keys and characters go through our callbacks: the program's own keys are read from every press,
     // and ImGui gets the events in order, a frame at a time.
     glfwSetKeyCallback(window, on_key);
     glfwSetCharCallback(window, on_char);
-    ImGui_ImplOpenGL3_Init("#version 130");
+    glfwSetWindowContentScaleCallback(window, on_content_scale);
+    glfwSetWindowRefreshCallback(window, on_repaint_needed);
+    glfwSetFramebufferSizeCallback(window, on_resize);
+    glfwSetWindowIconifyCallback(window, on_iconify);
+    if (!ImGui_ImplOpenGL3_Init("#version 130")) {
+        error = "OpenGL 3 rendering could not be started";
+        return nullptr;
+    }
+    shell->renderer_started_ = true;
+    shell->swizzle_ = has_texture_swizzle(window);
+    create_renderer_objects();
+    shell->apply_scale();
     return shell;
 }
 
-GlfwShell::GlfwShell(GLFWwindow* window) : window_(window) {}
+GlfwShell::GlfwShell(GLFWwindow* window, const WindowOptions& options, std::function<void(float)> bake_fonts)
+    : window_(window), bake_fonts_(std::move(bake_fonts)), min_width_(options.min_width),
+      min_height_(options.min_height) {}
 
 GlfwShell::~GlfwShell() {
     textures_.reset();
-    ImGui_ImplOpenGL3_Shutdown();
-    ImGui_ImplGlfw_Shutdown();
-    ImGui::DestroyContext();
+    if (renderer_started_) {
+        if (font_texture_) glDeleteTextures(1, &font_texture_);
+        ImGui_ImplOpenGL3_Shutdown();
+    }
+    if (ImGui::GetCurrentContext()) {
+        ImGui_ImplGlfw_Shutdown();
+        ImGui::DestroyContext();
+    }
     glfwDestroyWindow(window_);
     glfwTerminate();
 }
 
+GlfwShell* GlfwShell::of(GLFWwindow* window) {
+    return static_cast<GlfwShell*>(glfwGetWindowUserPointer(window));
+}
+
+void GlfwShell::on_content_scale(GLFWwindow* window, float x, float) {
+    GlfwShell* shell = of(window);
+    if (x <= 0.0f || x == shell->scale_) return;
+    shell->scale_ = x;
+    shell->scale_changed_ = true;
+}
+
+void GlfwShell::on_repaint_needed(GLFWwindow* window) {
+    of(window)->repaint_needed_ = true;
+}
+
+void GlfwShell::on_resize(GLFWwindow* window, int, int) {
+    on_repaint_needed(window);
+}
+
+void GlfwShell::on_iconify(GLFWwindow* window, int iconified) {
+    of(window)->iconified_ = iconified == GLFW_TRUE;
+    on_repaint_needed(window);
+}
+
+// Minimum size in points and fonts baked for the window's display scale.
+void GlfwShell::apply_scale() {
+    scale_changed_ = false;
+    repaint_needed_ = true;
+    glfwSetWindowSizeLimits(window_, static_cast<int>(std::lround(min_width_ * scale_)),
+                            static_cast<int>(std::lround(min_height_ * scale_)), GLFW_DONT_CARE, GLFW_DONT_CARE);
+    bake_fonts_(scale_);
+    upload_fonts();
+}
+
+// One channel per pixel, shown as white with that alpha; the atlas's own copy of the pixels is freed
+// once the GPU holds them (the glyphs themselves stay known to ImGui).
+void GlfwShell::upload_fonts() {
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    unsigned char* alpha = nullptr;
+    int width = 0;
+    int height = 0;
+    atlas.GetTexDataAsAlpha8(&alpha, &width, &height);
+    if (!font_texture_) glGenTextures(1, &font_texture_);
+    glBindTexture(GL_TEXTURE_2D, font_texture_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (swizzle_) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, alpha);
+        const GLint white_with_alpha[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, white_with_alpha);
+    } else {
+        std::vector<ImU32> rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+        std::transform(alpha, alpha + rgba.size(), rgba.begin(), [](unsigned char a) { return IM_COL32(255, 255, 255, a); });
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    atlas.SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(font_texture_)));
+    atlas.ClearTexData();
+}
+
 void GlfwShell::on_key(GLFWwindow* window, int key, int scancode, int action, int mods) {
-    auto* shell = static_cast<GlfwShell*>(glfwGetWindowUserPointer(window));
+    GlfwShell* shell = of(window);
     if (action != GLFW_RELEASE) {
         if (const auto pressed = app_key(key)) shell->pressed_[static_cast<std::size_t>(*pressed)] = true;
     }
@@ -98,8 +202,7 @@ void GlfwShell::on_key(GLFWwindow* window, int key, int scancode, int action, in
 }
 
 void GlfwShell::on_char(GLFWwindow* window, unsigned codepoint) {
-    auto* shell = static_cast<GlfwShell*>(glfwGetWindowUserPointer(window));
-    shell->input_queue_.push_back({false, 0, 0, 0, 0, codepoint});
+    of(window)->input_queue_.push_back({false, 0, 0, 0, 0, codepoint});
 }
 
 void GlfwShell::feed_imgui_input() {
@@ -161,6 +264,7 @@ void GlfwShell::begin_frame() {
     feed_imgui_input();
     clock_ = glfwGetTime();
     next_frame_time_ = std::max(next_frame_time_ + frame_period_, clock_);
+    if (scale_changed_) apply_scale();
 
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplGlfw_NewFrame();
@@ -179,6 +283,18 @@ void GlfwShell::begin_frame() {
 
 void GlfwShell::end_frame() {
     ImGui::Render();
+    pressed_ = {};
+    // Nothing is seen while minimised; restoring asks for a repaint. (Told by the window system rather than
+    // asked every frame: asking is a round trip to the X server.)
+    if (iconified_) return;
+    const std::uint64_t fingerprint = draw_data_hash(*ImGui::GetDrawData());
+    if (fingerprint == presented_ && !repaint_needed_) return;
+    present();
+    presented_ = fingerprint;
+    repaint_needed_ = false;
+}
+
+void GlfwShell::present() {
     int width = 0;
     int height = 0;
     glfwGetFramebufferSize(window_, &width, &height);
@@ -187,8 +303,9 @@ void GlfwShell::end_frame() {
     glClearColor(clear.x, clear.y, clear.z, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    if (!shown_) glfwShowWindow(window_);
+    shown_ = true;
     glfwSwapBuffers(window_);
-    pressed_ = {};
 }
 
 }  // namespace tavorin

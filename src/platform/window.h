@@ -1,6 +1,9 @@
 #pragma once
 // The GLFW window shell: the one window, its frame clock, keys of the frame and fullscreen.
 #include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,8 +28,11 @@ struct WindowOptions {
 
 class GlfwShell final : public Shell {
 public:
-    // Opens the window; `error` receives the reason when it cannot be created.
-    static std::optional<GlfwShell*> open(const WindowOptions& options, std::string& error);
+    // Opens the window, hidden until its first frame is drawn; `error` receives the reason when the window
+    // or its renderer cannot be created. `bake_fonts` fills the font atlas for a display scale, now and
+    // whenever the window moves to a monitor of another scale.
+    static std::unique_ptr<GlfwShell> open(const WindowOptions& options, std::function<void(float)> bake_fonts,
+                                           std::string& error);
     ~GlfwShell() override;
 
     double frame_clock() const override { return clock_; }
@@ -36,17 +42,39 @@ public:
     ImTextureID image_texture(const EmbeddedImage& image, ImVec2 size) override;
 
     bool should_close() const;
-    float scale() const { return scale_; }
     // Waits for the next frame (events, display rate) and starts an ImGui frame in logical points.
     void begin_frame();
+    // Draws and presents the frame, unless it would show exactly what is already on the screen and the
+    // window system asked for no repaint, or the window cannot be seen.
     void end_frame();
 
 private:
-    explicit GlfwShell(GLFWwindow* window);
+    GlfwShell(GLFWwindow* window, const WindowOptions& options, std::function<void(float)> bake_fonts);
     static void on_key(GLFWwindow* window, int key, int scancode, int action, int mods);
+    static void on_content_scale(GLFWwindow* window, float x, float y);
+    static void on_repaint_needed(GLFWwindow* window);
+    static void on_resize(GLFWwindow* window, int width, int height);
+    static void on_iconify(GLFWwindow* window, int iconified);
+    static GlfwShell* of(GLFWwindow* window);
+    void apply_scale();
+    void upload_fonts();
+    void present();
 
     GLFWwindow* window_;
+    std::function<void(float)> bake_fonts_;
+    int min_width_;
+    int min_height_;
     float scale_ = 1.0f;
+    bool scale_changed_ = false;
+    bool renderer_started_ = false;
+    bool swizzle_ = false;  // one-channel textures can be read as white with alpha
+    unsigned font_texture_ = 0;
+    // What is on the screen: the fingerprint of the frame last presented, and whether the window system
+    // has since lost or resized it.
+    std::optional<std::uint64_t> presented_;
+    bool repaint_needed_ = true;
+    bool iconified_ = false;
+    bool shown_ = false;
     double clock_ = 0.0;
     double next_frame_time_ = 0.0;
     double frame_period_ = 1.0 / 60.0;

@@ -95,7 +95,7 @@ void notes_editor(ViewContext& view, const std::string& key) {
     const std::size_t count = code_point_count(working);
     if (count > note_limit) working = std::string(first_code_points(working, note_limit));
     if (changed) {
-        app.set_note(key, working);
+        app.set_note(key, working, view.shell.frame_clock());
         // The field still holds the uncut text; a cut or an emptied note is shown from the next frame on.
         const bool field_differs = count > note_limit || (!app.notes.contains(key) && !working.empty());
         storage->SetBool(resync_slot, field_differs);

@@ -39,6 +39,22 @@ TEST(NotesEditor, FirstCharacterCreatesTheNoteAndDeletingTheLastRemovesIt) {
     EXPECT_EQ(dir.read("comments.json"), "{\n  \"notes\": {}\n}");
 }
 
+TEST(NotesEditor, TypingReplacesTheFileAtOnceAndFlushesItOnceTheNoteIsStillForASecond) {
+    TempDir dir;
+    Harness h(four_cards, dir.path(), tall);
+    focus_note(h);
+    for (const char* letter : {"a", "b", "c"}) {
+        h.type(letter);
+        h.frames(30);  // half a second between keys
+        EXPECT_TRUE(h.app->notes_store.unflushed()) << "still typing after " << letter;
+    }
+    EXPECT_EQ(dir.read("comments.json"), "{\n  \"notes\": {\n    \"Hola\": \"abc\"\n  }\n}");
+    h.frames(29);
+    EXPECT_TRUE(h.app->notes_store.unflushed()) << "still for less than a second";
+    h.frames(2);
+    EXPECT_FALSE(h.app->notes_store.unflushed()) << "still for a second";
+}
+
 TEST(NotesEditor, WhiteSpaceOnlyStoresNothingAndIsNotSavedAgain) {
     TempDir dir;
     Harness h(four_cards, dir.path(), tall);

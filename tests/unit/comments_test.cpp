@@ -168,6 +168,26 @@ TEST(NotesStore, CreatesTheFileOnlyAtTheFirstSave) {
     EXPECT_EQ(restarted.load(), notes);
 }
 
+TEST(NotesStore, FlushesEveryFileSavedSinceTheLastFlushOnce) {
+    TempDir dir;
+    put_file(dir / "comments.json", "not notes");
+    NotesStore store(dir.path(), write_file_unflushed);
+    EXPECT_TRUE(store.load().empty());
+    EXPECT_FALSE(store.unflushed());
+
+    ASSERT_TRUE(store.save({{"Hola", "h"}}));  // the backup of the bad file, then the notes
+    ASSERT_TRUE(store.save({{"Hola", "hi"}}));
+    EXPECT_TRUE(store.unflushed());
+    EXPECT_EQ(file_bytes(dir / "comments.json"), comments_text({{"Hola", "hi"}})) << "replaced before any flush";
+    EXPECT_EQ(file_bytes(dir / "comments.json.bak"), "not notes");
+    store.flush();
+    EXPECT_FALSE(store.unflushed());
+
+    NotesStore failing(dir.path(), [](const fs::path&, std::string_view) { return false; });
+    EXPECT_FALSE(failing.save({{"Hola", "lost"}}));
+    EXPECT_FALSE(failing.unflushed()) << "nothing was written, so nothing waits for the disk";
+}
+
 TEST(NotesStore, AFailedSaveLeavesThePreviousFileIntact) {
     const std::string previous = comments_text({{"Hola", "the note that must survive"}});
     const Notes edited{{"Hola", std::string(4000, 'x')}, {"Adios", "bye"}};

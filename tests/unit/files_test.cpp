@@ -45,17 +45,34 @@ TEST(ReadWholeFile, ReadsMoreThanOneBuffer) {
     EXPECT_EQ(read_whole_file(dir / "big"), big);
 }
 
-TEST(WriteFileAtomic, CreatesAndReplacesWholeFiles) {
-    TempDir dir;
-    const fs::path target = dir / "settings.json";
+// Both ways of replacing a file: waiting for the disk, and leaving that to a later flush.
+const std::pair<const char*, bool (*)(const fs::path&, std::string_view)> writers[] = {
+    {"flushed", write_file_atomic},
+    {"unflushed", write_file_unflushed},
+};
 
-    ASSERT_TRUE(write_file_atomic(target, "a long first text"));
-    EXPECT_EQ(file_bytes(target), "a long first text");
-    ASSERT_TRUE(write_file_atomic(target, "short"));
-    EXPECT_EQ(file_bytes(target), "short");  // no tail of the longer text
-    ASSERT_TRUE(write_file_atomic(target, ""));
-    EXPECT_EQ(file_bytes(target), "");
-    EXPECT_EQ(folder_names(dir.path()), std::set<std::string>{"settings.json"});
+TEST(WriteFileAtomic, CreatesAndReplacesWholeFiles) {
+    for (const auto& [name, write] : writers) {
+        SCOPED_TRACE(name);
+        TempDir dir;
+        const fs::path target = dir / "settings.json";
+
+        ASSERT_TRUE(write(target, "a long first text"));
+        EXPECT_EQ(file_bytes(target), "a long first text");
+        ASSERT_TRUE(write(target, "short"));
+        EXPECT_EQ(file_bytes(target), "short");  // no tail of the longer text
+        ASSERT_TRUE(write(target, ""));
+        EXPECT_EQ(file_bytes(target), "");
+        EXPECT_EQ(folder_names(dir.path()), std::set<std::string>{"settings.json"});
+    }
+}
+
+TEST(FlushToDisk, FlushesAWrittenFileAndFailsForAMissingOne) {
+    TempDir dir;
+    ASSERT_TRUE(write_file_unflushed(dir / "comments.json", "typed"));
+    EXPECT_TRUE(flush_to_disk(dir / "comments.json"));
+    EXPECT_EQ(file_bytes(dir / "comments.json"), "typed");
+    EXPECT_FALSE(flush_to_disk(dir / "missing.json"));
 }
 
 TEST(WriteFileAtomic, FailsWithoutLeavingAnythingBehind) {
@@ -93,14 +110,17 @@ TEST(WriteFileAtomic, AWriteThatStopsHalfWayKeepsTheOldFile) {
     const fs::path target = dir / "comments.json";
     put_file(target, "the old, good content");
 
-    bool written = true;
-    {
-        FileSizeLimit limit(64);
-        written = write_file_atomic(target, std::string(1000, 'n'));
+    for (const auto& [name, write] : writers) {
+        SCOPED_TRACE(name);
+        bool written = true;
+        {
+            FileSizeLimit limit(64);
+            written = write(target, std::string(1000, 'n'));
+        }
+        EXPECT_FALSE(written);
+        EXPECT_EQ(file_bytes(target), "the old, good content");
+        EXPECT_EQ(folder_names(dir.path()), std::set<std::string>{"comments.json"});
     }
-    EXPECT_FALSE(written);
-    EXPECT_EQ(file_bytes(target), "the old, good content");
-    EXPECT_EQ(folder_names(dir.path()), std::set<std::string>{"comments.json"});
 }
 
 TEST(WriteFileAtomic, KeepsTheModeOfTheReplacedFile) {

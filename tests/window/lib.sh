@@ -271,16 +271,22 @@ file_equals() {
     [ -f "$1" ] && [ "$(cat "$1"; echo x)" = "$2x" ]
 }
 
-# Shared by the Linux and the Windows program: with no display to open a window on, "Error: ..." and status 1.
-test_no_display_fails_with_error() {
+# Started with the given environment changes (as for env), the program ends with "Error: ..." and status 1.
+expect_start_error() {
     new_app_dir
     local status stderr
-    stderr=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 60 $APP_LAUNCHER "$APP_DIR/$APP_FILE" 2>&1 >/dev/null </dev/null)
+    stderr=$(env "$@" timeout 60 $APP_LAUNCHER "$APP_DIR/$APP_FILE" 2>&1 >/dev/null </dev/null)
     status=$?
-    [ "$status" -eq 1 ] || fail "exit status $status, expected 1"
-    echo "$stderr" | grep -q '^Error: .' || fail "stderr has no 'Error: ' line: '$stderr'"
-    [ -e "$APP_DIR/settings.json" ] && fail "settings.json written without a window"
+    [ "$status" -eq 1 ] || fail "$*: exit status $status, expected 1"
+    # A here-string, not a pipe: with pipefail, grep -q leaving early can fail the echo that feeds it.
+    grep -q '^Error: .' <<<"$stderr" || fail "$*: stderr has no 'Error: ' line: '$stderr'"
+    [ -e "$APP_DIR/settings.json" ] && fail "$*: settings.json written without a window"
     true
+}
+
+# Shared by the Linux and the Windows program: with no display to open a window on, "Error: ..." and status 1.
+test_no_display_fails_with_error() {
+    expect_start_error -u DISPLAY -u WAYLAND_DISPLAY
 }
 
 run_tests() {

@@ -16,9 +16,10 @@ test_window_properties() {
     [ "$geometry" = "1200x800" ] || fail "window is $geometry, expected 1200x800"
 
     hints=$(xprop -id "$WIN" WM_NORMAL_HINTS)
-    echo "$hints" | grep -q 'program specified minimum size: 640 by 480' || fail "minimum size hint: $hints"
+    # Here-strings, not pipes: with pipefail, grep -q leaving early can fail the echo that feeds it.
+    grep -q 'program specified minimum size: 640 by 480' <<<"$hints" || fail "minimum size hint: $hints"
     # No maximum size is set.
-    echo "$hints" | grep -q 'maximum size' && fail "unexpected maximum size hint: $hints"
+    grep -q 'maximum size' <<<"$hints" && fail "unexpected maximum size hint: $hints"
 }
 
 test_window_icon_is_256_square() {
@@ -80,5 +81,11 @@ test_side_panel_separator_line() {
     fi
 }
 
+# An OpenGL 3 context that cannot be had ends the program as a missing display does.
+test_opengl_too_old_fails_with_error() {
+    expect_start_error MESA_GL_VERSION_OVERRIDE=2.1
+    no_visible_window || fail "a window was shown"
+}
+
 run_tests test_window_properties test_window_icon_is_256_square test_panel_and_card_colours \
-    test_side_panel_separator_line test_no_display_fails_with_error
+    test_side_panel_separator_line test_no_display_fails_with_error test_opengl_too_old_fails_with_error

@@ -68,7 +68,7 @@ std::optional<std::string> read_file(const fs::path& path) {
     return text;
 }
 
-NewFile write_new_file(const fs::path& path, std::string_view text, const fs::path& like) {
+NewFile write_new_file(const fs::path& path, std::string_view text, const fs::path& like, Flush flush) {
     // O_EXCL so that a leftover of another process is never reused.
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return errno == EEXIST || errno == EINTR ? NewFile::name_taken : NewFile::failed;
@@ -78,17 +78,26 @@ NewFile write_new_file(const fs::path& path, std::string_view text, const fs::pa
     if (::stat(like.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
 
     bool ok = write_all(fd, text);
-    ok = ok && ::fsync(fd) == 0;
+    ok = ok && (flush == Flush::later || ::fsync(fd) == 0);
     ok = (::close(fd) == 0) && ok;
     if (ok) return NewFile::written;
     ::unlink(path.c_str());
     return NewFile::failed;
 }
 
-bool replace_file(const fs::path& from, const fs::path& to) {
+bool replace_file(const fs::path& from, const fs::path& to, Flush flush) {
     if (::rename(from.c_str(), to.c_str()) != 0) return false;
-    sync_folder(to.parent_path());
+    if (flush == Flush::now) sync_folder(to.parent_path());
     return true;
+}
+
+bool flush_to_disk(const fs::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    sync_folder(path.parent_path());
+    return ok;
 }
 
 }  // namespace tavorin::os

@@ -80,7 +80,7 @@ std::optional<std::string> read_file(const fs::path& path) {
     return text;
 }
 
-NewFile write_new_file(const fs::path& path, std::string_view text, const fs::path&) {
+NewFile write_new_file(const fs::path& path, std::string_view text, const fs::path&, Flush flush) {
     // CREATE_NEW so that a leftover of another process is never reused.
     Handle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) {
@@ -88,15 +88,25 @@ NewFile write_new_file(const fs::path& path, std::string_view text, const fs::pa
         return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? NewFile::name_taken : NewFile::failed;
     }
     bool ok = write_all(file.get(), text);
-    ok = ok && ::FlushFileBuffers(file.get());
+    ok = ok && (flush == Flush::later || ::FlushFileBuffers(file.get()));
     ok = file.close() && ok;
     if (ok) return NewFile::written;
     ::DeleteFileW(path.c_str());
     return NewFile::failed;
 }
 
-bool replace_file(const fs::path& from, const fs::path& to) {
-    return ::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+bool replace_file(const fs::path& from, const fs::path& to, Flush flush) {
+    const DWORD through = flush == Flush::now ? MOVEFILE_WRITE_THROUGH : 0;
+    return ::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | through) != 0;
+}
+
+// Flushing needs write access; the folder needs no flush of its own on Windows.
+bool flush_to_disk(const fs::path& path) {
+    Handle file(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) return false;
+    const bool flushed = ::FlushFileBuffers(file.get()) != 0;
+    return file.close() && flushed;
 }
 
 }  // namespace tavorin::os

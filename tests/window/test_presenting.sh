@@ -1,0 +1,105 @@
+#!/bin/bash
+# The screen follows the program although a frame that draws what is already shown is not drawn again:
+# the window appears with its first frame, the fade-in, the automatic advance and the text cursor show
+# every step, and a window that was covered or resized is repainted at once.
+source "$(dirname "$0")/lib.sh"
+setup "${1:-}"
+
+readonly WATCH="$(dirname "$0")/watch_region.py"
+readonly CARD_TEXT=560,240,320,70       # the Spanish text of the card in the normal view
+readonly PROGRESS_FS=20,105,1560,8       # the progress bar of the 1600 x 1000 fullscreen view
+readonly CURSOR=400,552,12,26            # start of the "Hola" notes field scrolled to the bottom: the text cursor
+
+# Records the changes of a rectangle "x,y,w,h" for some seconds, in the background; `count_changes` waits
+# for the end and sets CHANGES.
+WATCHER=""
+watch_region() {
+    python3 "$WATCH" ${1//,/ } "$2" >"$WORK/watch.txt" &
+    WATCHER=$!
+    wait_until 5 test -s "$WORK/watch.txt" || fail "the screen watcher did not start"
+}
+
+CHANGES=0
+count_changes() {
+    wait "$WATCHER"
+    CHANGES=$(($(wc -l <"$WORK/watch.txt") - 1))
+}
+
+test_window_appears_with_its_first_frame() {
+    new_app_dir
+    mkfifo "$APP_DIR/events"
+    stdbuf -oL xev -root -event substructure >"$APP_DIR/events" 2>/dev/null &
+    local xev_pid=$!
+    # When the window is mapped, the first frame (which writes settings.json) is already done.
+    (while IFS= read -r line; do
+        [[ $line == MapNotify* ]] && { [ -e "$APP_DIR/settings.json" ] && echo drawn || echo blank; break; }
+    done
+    cat >/dev/null) <"$APP_DIR/events" >"$APP_DIR/at_map" &
+    local reader=$!
+    sleep 0.3
+    start_app_drawn
+    kill "$xev_pid"
+    wait "$reader"
+    [ "$(cat "$APP_DIR/at_map")" = drawn ] || fail "the window was shown before its first frame was drawn"
+}
+
+# Automatic advance every 5 s from start.
+start_advancing_app() {
+    new_app_dir
+    printf '{"ui_language":"English","show_transcription":true,"show_translation":true,"active_levels":["A1"],"auto_scroll":true,"auto_scroll_interval":5,"index":0}' \
+        >"$APP_DIR/settings.json"
+    start_app_drawn
+}
+
+# The card changes by itself: a key or a click while the screen is watched can reach the program late.
+test_fade_in_shows_step_by_step() {
+    start_advancing_app || return
+    watch_region "$CARD_TEXT" 6
+    count_changes
+    # Over 0.18 s at the display's rate: several frames, not just the old and the new card.
+    [ "$CHANGES" -ge 4 ] || fail "the card's text changed $CHANGES times while fading in: $(tr '\n' ' ' <"$WORK/watch.txt")"
+    [ "$(setting index)" -ge 1 ] || fail "the card did not advance: index $(setting index)"
+}
+
+test_fullscreen_auto_advance_moves_on() {
+    start_advancing_app || return
+    click "$FULLSCREEN_X" "$FULLSCREEN_Y"
+    watch_region "$PROGRESS_FS" 7
+    count_changes
+    [ "$CHANGES" -ge 1 ] || fail "the progress bar did not move in 7 s of automatic advance"
+    [ "$(setting index)" -ge 1 ] || fail "the card did not advance: index $(setting index)"
+}
+
+test_notes_cursor_blinks() {
+    new_app_dir
+    start_app_drawn || return
+    scroll_card_to_bottom
+    click "$NOTES_X" "$NOTES_Y"
+    watch_region "$CURSOR" 3
+    count_changes
+    # On for 0.8 s, off for 0.4 s.
+    [ "$CHANGES" -ge 3 ] || fail "the text cursor changed $CHANGES times in 3 s: $(tr '\n' ' ' <"$WORK/watch.txt")"
+}
+
+test_uncovered_window_is_repainted_at_once() {
+    new_app_dir
+    start_app_drawn || return
+    xmessage -geometry 500x300+700+300 -bg white covering 2>/dev/null &
+    local cover=$!
+    wait_until 5 pixel_is "$CARD_X" "$CARD_Y" FFFFFF || fail "the covering window did not appear"
+    kill "$cover"
+    wait "$cover"
+    wait_until 1 pixel_is "$CARD_X" "$CARD_Y" 1A1A24 || fail "card not repainted once uncovered: #$(pixel "$CARD_X" "$CARD_Y")"
+}
+
+test_resized_window_is_repainted_at_once() {
+    new_app_dir
+    start_app_drawn || return
+    xdotool windowsize "$WIN" 1400 900
+    wait_until 1 pixel_is 1390 890 0D0D12 || fail "the new area was not drawn: #$(pixel 1390 890)"
+    check_pixel "$SIDE_PANEL_X" "$SIDE_PANEL_Y" 12121A "side panel after resizing"
+}
+
+run_tests test_window_appears_with_its_first_frame test_fade_in_shows_step_by_step \
+    test_fullscreen_auto_advance_moves_on test_notes_cursor_blinks test_uncovered_window_is_repainted_at_once \
+    test_resized_window_is_repainted_at_once
