@@ -63,3 +63,11 @@ bench: deps
 	bench/startup.sh $(BENCH_BUILD)/tavorin
 	@echo "The same for a bare GLFW window that only clears (the floor of the above):"
 	bench/startup.sh $(BENCH_BUILD)/tavorin_window_floor
+
+# ---------------------------------------------------------------------------------------------------
+# The Debian package, from the install rules: $(BUILD)/package/tavorin_<version>_amd64.deb.
+
+.PHONY: package
+package: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target tavorin
+	@cd $(BUILD) && cpack

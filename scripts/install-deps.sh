@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri xvfb xauth xdotool x11-utils imagemagick
   clang libclang-rt-14-dev llvm time
+  desktop-file-utils appstream dpkg-dev fakeroot file
 )
 
 missing=()
