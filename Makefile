@@ -71,3 +71,8 @@ bench: deps
 package: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target tavorin
 	@cd $(BUILD) && cpack
+
+# The README's pictures, taken from the real program under Xvfb (docs/screenshots).
+.PHONY: screenshots
+screenshots: build
+	scripts/screenshots.sh $(BUILD)/tavorin
