@@ -342,7 +342,7 @@ std::optional<std::string> export_notes_markdown(const ExportRequest& request, c
     if (document.exported == 0) return std::string(request.labels.no_notes_yet);
     const std::string counted =
         replace_first(std::string(request.labels.export_done), "{}", std::to_string(document.exported));
-    return replace_first(counted, "{}", display_text(path.string()));
+    return replace_first(counted, "{}", display_text(utf8_path(path)));
 }
 
 }  // namespace tavorin

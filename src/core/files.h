@@ -24,6 +24,11 @@ bool write_file_atomic(const std::filesystem::path& path, std::string_view text)
 // (those of processes that no longer run), so they do not pile up beside the data.
 void remove_stale_temporaries(const DataDir& dir);
 
+// Names and paths as UTF-8 text, and back: the same bytes on every system (a Windows path is wide).
+std::string utf8_name(const std::filesystem::path& path);
+std::string utf8_path(const std::filesystem::path& path);
+std::filesystem::path path_from_utf8(std::string_view text);
+
 // How the stores write files; tests inject failures through it.
 using FileWriter = std::function<bool(const std::filesystem::path&, std::string_view)>;
 

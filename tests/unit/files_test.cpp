@@ -158,5 +158,34 @@ TEST(RemoveStaleTemporaries, RemovesOnlyLeftoversOfDeadWriters) {
     remove_stale_temporaries(std::nullopt);
 }
 
+TEST(RemoveStaleTemporaries, NeverStopsTheStartUp) {
+    struct Case {
+        const char* name;
+        fs::path (*folder)(const TempDir&);
+    };
+    const Case cases[] = {
+        {"folder missing", [](const TempDir& d) { return d / "missing"; }},
+        {"a file in place of the folder", [](const TempDir& d) { return d / "settings.json"; }},
+        {"folder without permissions", [](const TempDir& d) { return d / "locked"; }},
+        {"names that are not UTF-8", [](const TempDir& d) { return d / "odd"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        put_file(dir / "settings.json", "{}");
+        fs::create_directory(dir / "locked");
+        put_file(dir / "locked" / ".settings.json.tmp.999999999.0", "x");
+        fs::permissions(dir / "locked", fs::perms::none);
+        fs::create_directory(dir / "odd");
+        put_file(dir / "odd" / "\xFF\xFE.json", "x");
+        put_file(dir / "odd" / ".settings.json.tmp.\xFF.0", "x");
+
+        EXPECT_NO_THROW(remove_stale_temporaries(c.folder(dir)));
+        EXPECT_EQ(file_bytes(dir / "settings.json"), "{}");
+        EXPECT_EQ(folder_names(dir / "odd").size(), 2u);
+        fs::permissions(dir / "locked", fs::perms::owner_all);
+    }
+}
+
 }  // namespace
 }  // namespace tavorin
