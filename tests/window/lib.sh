@@ -41,6 +41,9 @@ WORK=""
 XVFB_PID=""
 APP_PID=""
 APP_DIR=""
+APP_BIN=""     # the program that start_app runs
+APP_RUN=()     # words before it, such as running it as another user
+DATA_DIR=""    # where the running program is expected to keep its files
 WIN=""
 TEST_FAILED=0
 
@@ -112,6 +115,26 @@ wait_until() {
 new_app_dir() {
     APP_DIR=$(mktemp -d "$WORK/app.XXXXXX")
     cp "$BIN" "$APP_DIR/tavorin"
+    APP_BIN="$APP_DIR/tavorin"
+    DATA_DIR="$APP_DIR"
+}
+
+# Sets APP_RUN to run the program as an unprivileged user, for whom a read-only folder really is one: as root
+# the user tavorin-learner (made when missing), else the current user. The user gets HOME=$1, which it owns.
+run_as_learner() {
+    local home=$1
+    mkdir -p "$home"
+    if [ "$(id -u)" -ne 0 ]; then
+        APP_RUN=(env -u XDG_DATA_HOME HOME="$home")
+        return
+    fi
+    id -u tavorin-learner >/dev/null 2>&1 ||
+        useradd --system --no-create-home --shell /usr/sbin/nologin tavorin-learner || return 1
+    chown tavorin-learner: "$home"
+    # The learner must reach the program and the home below the test's private folder.
+    chmod 755 "$WORK"
+    APP_RUN=(setpriv --reuid=tavorin-learner --regid=tavorin-learner --init-groups
+             env -u XDG_DATA_HOME HOME="$home")
 }
 
 no_visible_window() {
@@ -121,11 +144,11 @@ no_visible_window() {
 # Starts the program in APP_DIR, waits for its window and gives it the keyboard focus.
 start_app() {
     wait_until 5 no_visible_window || fail "a Tavorin window is still open before start"
-    "$APP_DIR/tavorin" </dev/null >"$APP_DIR/stdout.log" 2>"$APP_DIR/stderr.log" &
+    "${APP_RUN[@]}" "$APP_BIN" </dev/null >"$WORK/stdout.log" 2>"$WORK/stderr.log" &
     APP_PID=$!
     WIN=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tavorin$' 2>/dev/null | head -n 1)
     if [ -z "$WIN" ]; then
-        fail "no window appeared; stderr: $(cat "$APP_DIR/stderr.log")"
+        fail "no window appeared; stderr: $(cat "$WORK/stderr.log")"
         return 1
     fi
     xdotool windowfocus --sync "$WIN" 2>/dev/null || fail "could not focus the window"
@@ -135,7 +158,7 @@ start_app() {
 start_app_drawn() {
     start_app || return 1
     wait_until 20 pixel_is "$SIDE_PANEL_X" "$SIDE_PANEL_Y" 12121A || fail "first frame was not drawn"
-    wait_until 10 test -e "$APP_DIR/settings.json" || fail "settings.json not written on the first frame"
+    wait_until 10 test -e "$DATA_DIR/settings.json" || fail "settings.json not written on the first frame"
 }
 
 # Stops the program; one that has already ended by itself has crashed or quit, which is a failure.
@@ -146,7 +169,7 @@ stop_app() {
         wait "$APP_PID" 2>/dev/null
     else
         wait "$APP_PID" 2>/dev/null
-        fail "the program ended by itself (status $?); stderr: $(cat "$APP_DIR/stderr.log" 2>/dev/null)"
+        fail "the program ended by itself (status $?); stderr: $(cat "$WORK/stderr.log" 2>/dev/null)"
     fi
     APP_PID=""
 }
@@ -228,7 +251,7 @@ expect_pixel() {
 
 # Files.
 settings() {
-    cat "$APP_DIR/settings.json" 2>/dev/null
+    cat "$DATA_DIR/settings.json" 2>/dev/null
 }
 
 # The value of one key of settings.json, white space removed.
@@ -248,6 +271,44 @@ expect_setting() {
 expect_setting_stays() {
     sleep 0.4
     setting_is "$1" "$2" || fail "settings.json $1 changed to '$(setting "$1")', expected it to stay '$2'"
+}
+
+comments() {
+    cat "$DATA_DIR/comments.json" 2>/dev/null
+}
+
+note_is() {
+    comments | grep -qxF "    \"$1\": \"$2\""
+}
+
+expect_note() {
+    wait_until 5 note_is "$1" "$2" || fail "comments.json lacks \"$1\": \"$2\":
+$(comments)"
+}
+
+focus_notes_field() {
+    scroll_card_to_bottom
+    click "$NOTES_X" "$NOTES_Y"
+}
+
+# A learner's first session, then a restart: the Spanish interface and a note on the first card must come back
+# from DATA_DIR. (Settings not read back would be overwritten with the defaults by the first frame.)
+note_and_language_survive_a_restart() {
+    local note='apuntado en casa'
+    start_app_drawn || return
+    click "$LANG_ES_X" "$LANG_ES_Y"
+    expect_setting ui_language '"Spanish"'
+    focus_notes_field
+    xdotool type --delay 30 "$note"
+    expect_note Hola "$note"
+
+    restart_app || return
+    expect_setting_stays ui_language '"Spanish"'
+    # The note read back: a letter typed at its end is saved after the old text.
+    focus_notes_field
+    key End
+    xdotool type --delay 30 '!'
+    expect_note Hola "$note!"
 }
 
 file_equals() {

@@ -5,24 +5,6 @@ setup "${1:-}"
 
 readonly NOTE='saludo informal'
 
-comments() {
-    cat "$APP_DIR/comments.json" 2>/dev/null
-}
-
-note_is() {
-    comments | grep -qxF "    \"$1\": \"$2\""
-}
-
-expect_note() {
-    wait_until 5 note_is "$1" "$2" || fail "comments.json lacks \"$1\": \"$2\":
-$(comments)"
-}
-
-focus_notes_field() {
-    scroll_card_to_bottom
-    click "$NOTES_X" "$NOTES_Y"
-}
-
 # The export file of today (UTC); an export across midnight may carry either date.
 export_file() {
     ls "$APP_DIR"/notes_export_"$(date -u +%F)".md "$APP_DIR"/notes_export_"$(date -u -d '-1 min' +%F)".md \
