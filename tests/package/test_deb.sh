@@ -64,5 +64,14 @@ bash "$HERE/validate.sh" desktop-file-validate "$ROOT/usr/share/applications/$AP
     fail "desktop-file-validate"
 bash "$HERE/validate.sh" appstreamcli validate-tree --no-net --no-color "$ROOT" || fail "appstreamcli validate-tree"
 
+# Installing for real needs root and apt; a tavorin installed by other hands is left alone.
+if [ "$(id -u)" -ne 0 ] || ! command -v apt-get >/dev/null; then
+    echo "not root or no apt-get: the package is not installed for real"
+elif dpkg-query -W -f='${Status}' tavorin 2>/dev/null | grep -q ' installed'; then
+    echo "a tavorin package is already installed: the package is not installed for real"
+else
+    bash "$HERE/installed_journey.sh" "$DEB" || fail "the installed program"
+fi
+
 [ "$FAILED" -eq 0 ] && echo "package ok: $(basename "$DEB")"
 exit "$FAILED"
