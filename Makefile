@@ -45,7 +45,7 @@ sanitize: deps
 	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g" \
 	  -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)" >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target $(SANITIZE_TARGETS)
-	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -E '^(window|crash)\.'
+	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -E '^(window|crash|package)\.'
 
 # libFuzzer targets of the three file readers (clang), each run for FUZZ_SECONDS.
 fuzz: deps

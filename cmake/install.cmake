@@ -17,7 +17,7 @@ install(FILES assets/icon.svg RENAME ${TAVORIN_APP_ID}.svg
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tavorin)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "Tavorin developers <tavorin@users.noreply.github.com>")
+set(CPACK_PACKAGE_CONTACT "Tavorin developers <tavorin@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "flash cards of everyday Spanish")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Tavorin shows everyday Spanish words and phrases as flash cards, with a simple
 pronunciation, the English translation and example sentences, from level A1 to

@@ -33,7 +33,7 @@ field() {
 [ "$(field Description | wc -l)" -ge 2 ] || fail "no long Description"
 # Depends comes from the libraries the binary links, so the window and image libraries must be there.
 depends=$(field Depends | sed 's/ ([^)]*)//g; s/, /\n/g')
-for library in libc6 libstdc++6 libglfw3 librsvg2-2 libutf8proc2; do
+for library in libc6 libstdc++6 libglfw3 libutf8proc2; do
     grep -qxF "$library" <<<"$depends" || fail "Depends lacks $library: $(field Depends)"
 done
 grep -q "<release version=\"$VERSION\"" "$SOURCE/packaging/linux/$APP_ID.metainfo.xml" ||

@@ -58,7 +58,10 @@ cleanup() {
         kill "$XVFB_PID" 2>/dev/null
         wait "$XVFB_PID" 2>/dev/null
     fi
-    [ -n "$WORK" ] && rm -rf "$WORK"
+    if [ -n "$WORK" ]; then
+        chmod -R u+w "$WORK" 2>/dev/null  # a folder made read-only for a test, too
+        rm -rf "$WORK"
+    fi
 }
 
 # Starts a private Xvfb on the first free display from :100 on.
