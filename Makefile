@@ -1,13 +1,15 @@
 BUILD ?= build
+WINDOWS_BUILD ?= build-windows
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test clean sanitize fuzz bench
+.PHONY: deps configure build run test clean sanitize fuzz bench windows windows-zip
 
 deps:
 	@scripts/install-deps.sh
 
 configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DTAVORIN_WINDOWS_EXE=$(abspath $(WINDOWS_BUILD))/tavorin.exe >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -15,15 +17,25 @@ build: configure
 run: build
 	./$(BUILD)/tavorin
 
-# After the regular tests: the unit and headless tests again under ASan + UBSan, and in CI (CI=true, or FUZZ=1)
-# a 30-second run of each fuzz target.
-test: build
+# After the regular tests (the Windows program's among them, under Wine): the unit and headless tests again under
+# ASan + UBSan, and in CI (CI=true, or FUZZ=1) a 30-second run of each fuzz target.
+test: build windows
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory sanitize
 	@if [ "$${CI:-}" = true ] || [ "$${FUZZ:-}" = 1 ]; then $(MAKE) --no-print-directory fuzz FUZZ_SECONDS=30; fi
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(WINDOWS_BUILD)
+
+# The Windows program, cross-built with MinGW-w64; GLFW, ImGui and utf8proc are compiled from Debian's source
+# packages, fetched into $(WINDOWS_BUILD)/deps once and built once per build folder.
+windows:
+	@scripts/install-deps.sh --windows-sources $(WINDOWS_BUILD)/deps
+	@cmake -S . -B $(WINDOWS_BUILD) --toolchain cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target tavorin
+
+windows-zip: windows
+	@cmake --build $(WINDOWS_BUILD) --target windows_zip
 
 # ---------------------------------------------------------------------------------------------------
 # Proof tooling. Each has its own build folder, so none disturbs the regular build.

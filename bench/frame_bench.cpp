@@ -28,7 +28,7 @@ public:
     bool key_pressed(AppKey) const override { return false; }
     void set_fullscreen(bool) override {}
     void request_next_frame() override {}
-    ImTextureID svg_texture(const SvgImage&, ImVec2) override { return reinterpret_cast<ImTextureID>(1); }
+    ImTextureID image_texture(const EmbeddedImage&, ImVec2) override { return reinterpret_cast<ImTextureID>(1); }
 };
 
 // An ImGui context with the program's fonts built and a record whose data folder is a fresh temporary one.

@@ -1,27 +1,62 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Tavorin needs to build, run and test; does nothing when all are present.
+# With --windows-sources <folder>, also fetches the Debian source packages that the Windows build compiles
+# with MinGW-w64 and unpacks them there (once; later runs reuse them).
 set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
-  libimgui-dev libglfw3-dev libgl-dev librsvg2-dev libstb-dev librsvg2-bin nlohmann-json3-dev libutf8proc-dev
+  libimgui-dev libglfw3-dev libgl-dev libstb-dev nlohmann-json3-dev libutf8proc-dev
   fonts-noto-core
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri xvfb xauth xdotool x11-utils imagemagick
   clang libclang-rt-14-dev llvm time
-  desktop-file-utils appstream dpkg-dev fakeroot file
+  librsvg2-bin
+  g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev
+  desktop-file-utils appstream fakeroot file
 )
+source_packages=(glfw3 imgui utf8proc)
+
+sources_folder=""
+if [[ "${1:-}" == --windows-sources ]]; then
+  sources_folder=${2:?"--windows-sources needs a folder"}
+fi
+
+sudo=()
+[[ $(id -u) -eq 0 ]] || sudo=(sudo)
+export DEBIAN_FRONTEND=noninteractive
 
 missing=()
 for package in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
   [[ "$status" == "install ok installed" ]] || missing+=("$package")
 done
-[[ ${#missing[@]} -eq 0 ]] && exit 0
+if [[ ${#missing[@]} -ne 0 ]]; then
+  echo "Installing: ${missing[*]}"
+  "${sudo[@]}" apt-get update -qq
+  "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+fi
 
-echo "Installing: ${missing[*]}"
-sudo=()
-[[ $(id -u) -eq 0 ]] || sudo=(sudo)
-export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+[[ -n "$sources_folder" ]] || exit 0
+mkdir -p "$sources_folder"
+cd "$sources_folder"
+unpacked=()
+for package in "${source_packages[@]}"; do
+  [[ -f "$package/.unpacked" ]] || unpacked+=("$package")
+done
+[[ ${#unpacked[@]} -eq 0 ]] && exit 0
+
+# Source packages come from the same mirrors and suites as the machine's binary packages.
+if ! apt-get indextargets --format '$(CREATED_BY)' 2>/dev/null | grep -qx Sources; then
+  system_sources=/etc/apt/sources.list.d/debian.sources
+  [[ -f "$system_sources" ]] || { echo "no $system_sources to derive a deb-src entry from" >&2; exit 1; }
+  sed 's/^Types:.*/Types: deb-src/' "$system_sources" |
+    "${sudo[@]}" tee /etc/apt/sources.list.d/tavorin-deb-src.sources >/dev/null
+  "${sudo[@]}" apt-get update -qq
+fi
+for package in "${unpacked[@]}"; do
+  rm -rf "$package" "$package"_*
+  apt-get source --download-only -qq "$package"
+  dpkg-source --no-check -x "$package"_*.dsc "$package" >/dev/null
+  touch "$package/.unpacked"
+done

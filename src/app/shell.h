@@ -8,11 +8,12 @@ namespace tavorin {
 
 enum class AppKey { Escape, Left, Right, S };
 
-// An SVG document carried by the program, named by a URI that keys the texture cache.
-struct SvgImage {
+// An image carried by the program: a PNG rendered from its SVG source at twice its largest drawn size,
+// named by a URI that keys the texture cache.
+struct EmbeddedImage {
     std::string_view uri;
-    std::string_view document;
-    float width = 0;  // canvas size, for the aspect ratio
+    std::string_view png;
+    float width = 0;  // the SVG canvas, for the aspect ratio
     float height = 0;
 };
 
@@ -26,8 +27,8 @@ public:
     virtual bool key_pressed(AppKey key) const = 0;
     virtual void set_fullscreen(bool on) = 0;
     virtual void request_next_frame() = 0;
-    // A texture of the image rasterised for the given size in points; cached by URI and size.
-    virtual ImTextureID svg_texture(const SvgImage& image, ImVec2 size) = 0;
+    // A texture of the image for the given size in points, never scaled up; cached by URI and size.
+    virtual ImTextureID image_texture(const EmbeddedImage& image, ImVec2 size) = 0;
 };
 
 }  // namespace tavorin

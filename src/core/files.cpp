@@ -18,7 +18,9 @@ constexpr std::string_view write_probe_name = "write-probe";
 // Writes the text into a fresh file next to the target; gives its path, or nothing when none could be written.
 std::optional<fs::path> write_temporary(const fs::path& target, std::string_view text) {
     static std::atomic<unsigned> counter{0};
-    const std::string prefix = "." + utf8_name(target) + ".tmp." + std::to_string(os::current_process()) + ".";
+    std::string prefix = ".";
+    prefix += utf8_name(target);
+    prefix += ".tmp." + std::to_string(os::current_process()) + ".";
     for (int attempt = 0; attempt < 100; ++attempt) {
         fs::path candidate = target;
         candidate.replace_filename(path_from_utf8(prefix + std::to_string(counter.fetch_add(1))));

@@ -138,7 +138,7 @@ void GlfwShell::set_fullscreen(bool on) {
     }
 }
 
-ImTextureID GlfwShell::svg_texture(const SvgImage& image, ImVec2 size) {
+ImTextureID GlfwShell::image_texture(const EmbeddedImage& image, ImVec2 size) {
     return textures_->texture(image, size, scale_);
 }
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/shell.h"
-#include "platform/svg_textures.h"
+#include "platform/image_textures.h"
 
 struct GLFWwindow;
 
@@ -33,7 +33,7 @@ public:
     bool key_pressed(AppKey key) const override;
     void set_fullscreen(bool on) override;
     void request_next_frame() override { next_frame_requested_ = true; }
-    ImTextureID svg_texture(const SvgImage& image, ImVec2 size) override;
+    ImTextureID image_texture(const EmbeddedImage& image, ImVec2 size) override;
 
     bool should_close() const;
     float scale() const { return scale_; }
@@ -63,7 +63,7 @@ private:
     void feed_imgui_input();
     static void on_char(GLFWwindow* window, unsigned codepoint);
     std::array<int, 4> windowed_{};  // x, y, width, height before going fullscreen
-    std::optional<SvgTextures> textures_{std::in_place};  // freed while the GL context still exists
+    std::optional<ImageTextures> textures_{std::in_place};  // freed while the GL context still exists
 };
 
 }  // namespace tavorin

@@ -240,22 +240,22 @@ ImRect end_box() {
     return rect;
 }
 
-ImVec2 fit_image(const SvgImage& image, ImVec2 max_size) {
+ImVec2 fit_image(const EmbeddedImage& image, ImVec2 max_size) {
     const float scale = std::min(max_size.x / image.width, max_size.y / image.height);
     return ImVec2(std::round(image.width * scale), std::round(image.height * scale));
 }
 
-void image(Shell& shell, const SvgImage& svg, ImVec2 size) {
-    ImGui::Image(shell.svg_texture(svg, size), size, ImVec2(0, 0), ImVec2(1, 1), ImVec4(1, 1, 1, ImGui::GetStyle().Alpha));
+void image(Shell& shell, const EmbeddedImage& picture, ImVec2 size) {
+    ImGui::Image(shell.image_texture(picture, size), size, ImVec2(0, 0), ImVec2(1, 1), ImVec4(1, 1, 1, ImGui::GetStyle().Alpha));
 }
 
-SvgImage icon_image() { return {"bytes://../../assets/icon.svg", assets::icon_svg(), 512, 512}; }
-SvgImage logo_image() { return {"bytes://../../assets/logo.svg", assets::logo_svg(), 572, 627}; }
-SvgImage arrow_left_image() { return {"bytes://../../assets/arrow_left.svg", assets::arrow_left_svg(), 24, 24}; }
-SvgImage arrow_right_image() { return {"bytes://../../assets/arrow_right.svg", assets::arrow_right_svg(), 24, 24}; }
-SvgImage shuffle_image() { return {"bytes://../../assets/shuffle.svg", assets::shuffle_svg(), 24, 24}; }
+EmbeddedImage icon_image() { return {"bytes://../../assets/icon.svg", assets::icon_112_png(), 512, 512}; }
+EmbeddedImage logo_image() { return {"bytes://../../assets/logo.svg", assets::logo_128_png(), 572, 627}; }
+EmbeddedImage arrow_left_image() { return {"bytes://../../assets/arrow_left.svg", assets::arrow_left_36_png(), 24, 24}; }
+EmbeddedImage arrow_right_image() { return {"bytes://../../assets/arrow_right.svg", assets::arrow_right_36_png(), 24, 24}; }
+EmbeddedImage shuffle_image() { return {"bytes://../../assets/shuffle.svg", assets::shuffle_36_png(), 24, 24}; }
 
-bool icon_button(Shell& shell, const char* id, const SvgImage& icon, float icon_max, std::string_view label,
+bool icon_button(Shell& shell, const char* id, const EmbeddedImage& icon, float icon_max, std::string_view label,
                  float text_size_points, ImVec2 size) {
     const bool clicked = ImGui::Button(id, size);
     accent_border_if_hovered();
@@ -270,7 +270,7 @@ bool icon_button(Shell& shell, const char* id, const SvgImage& icon, float icon_
     const ImU32 tint = faded(IM_COL32_WHITE);
     ImDrawList* draw_list = ImGui::GetWindowDrawList();
     const float icon_top = rect.Min.y + std::floor((rect.GetHeight() - icon_size.y) * 0.5f);
-    draw_list->AddImage(shell.svg_texture(icon, icon_size), ImVec2(x, icon_top),
+    draw_list->AddImage(shell.image_texture(icon, icon_size), ImVec2(x, icon_top),
                         ImVec2(x + icon_size.x, icon_top + icon_size.y), ImVec2(0, 0), ImVec2(1, 1), tint);
     if (!label.empty()) {
         x += icon_size.x + spacing;

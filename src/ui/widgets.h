@@ -75,18 +75,18 @@ void begin_box(const BoxStyle& style);
 ImRect end_box();
 
 // Fits an image's canvas into `max_size`, keeping the aspect ratio.
-ImVec2 fit_image(const SvgImage& image, ImVec2 max_size);
-void image(Shell& shell, const SvgImage& image, ImVec2 size);
+ImVec2 fit_image(const EmbeddedImage& image, ImVec2 max_size);
+void image(Shell& shell, const EmbeddedImage& image, ImVec2 size);
 
 // The embedded images.
-SvgImage icon_image();
-SvgImage logo_image();
-SvgImage arrow_left_image();
-SvgImage arrow_right_image();
-SvgImage shuffle_image();
+EmbeddedImage icon_image();
+EmbeddedImage logo_image();
+EmbeddedImage arrow_left_image();
+EmbeddedImage arrow_right_image();
+EmbeddedImage shuffle_image();
 
 // A button with an icon followed by an optional text, content centred; true when clicked.
-bool icon_button(Shell& shell, const char* id, const SvgImage& icon, float icon_max, std::string_view label,
+bool icon_button(Shell& shell, const char* id, const EmbeddedImage& icon, float icon_max, std::string_view label,
                  float text_size_points, ImVec2 size);
 
 // Round half to even, as the percentages are shown.

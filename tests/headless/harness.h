@@ -47,7 +47,7 @@ public:
         window_fullscreen = on;
     }
     void request_next_frame() override { ++next_frame_requests; }
-    ImTextureID svg_texture(const SvgImage&, ImVec2) override { return reinterpret_cast<ImTextureID>(1); }
+    ImTextureID image_texture(const EmbeddedImage&, ImVec2) override { return reinterpret_cast<ImTextureID>(1); }
 };
 
 class TempDir {

@@ -4,6 +4,7 @@
 # Usage (as root): installed_journey.sh <tavorin_*.deb>
 DEB=$(realpath "$1")
 source "$(dirname "$0")/../window/lib.sh"
+source "$(dirname "$0")/../window/notes.sh"
 setup /usr/bin/true
 
 apt_get() {
@@ -24,7 +25,7 @@ test_installed_program_keeps_notes_in_the_home() {
 
     apt_get purge tavorin || fail "apt-get purge"
     [ -e /usr/bin/tavorin ] && fail "/usr/bin/tavorin left after removing the package"
-    note_is Hola 'apuntado en casa!' || fail "the notes went with the package: $(ls -A "$DATA_DIR" 2>&1)"
+    note_is Hola "$NOTE!" || fail "the notes went with the package: $(ls -A "$DATA_DIR" 2>&1)"
     setting_is ui_language '"Spanish"' || fail "the settings went with the package"
 }
 

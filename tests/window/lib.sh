@@ -36,6 +36,10 @@ readonly DEFAULT_SETTINGS='{
   "index": 0
 }'
 
+# The program's file name and what starts it: the Windows program's tests set tavorin.exe and wine.
+APP_FILE=tavorin
+APP_LAUNCHER=""
+
 BIN=""
 WORK=""
 XVFB_PID=""
@@ -98,8 +102,8 @@ setup() {
     trap cleanup EXIT
     trap 'exit 130' INT TERM
     # One snapshot for the whole script, so every run in it tests the same build.
-    cp "$BIN" "$WORK/tavorin"
-    BIN="$WORK/tavorin"
+    cp "$BIN" "$WORK/$APP_FILE"
+    BIN="$WORK/$APP_FILE"
     start_xvfb || exit 1
 }
 
@@ -114,11 +118,16 @@ wait_until() {
     done
 }
 
-# A fresh folder holding a copy of the binary, since the program writes beside its executable.
+# A fresh folder holding a copy of the binary, since the program writes beside its executable; $1 names it.
 new_app_dir() {
-    APP_DIR=$(mktemp -d "$WORK/app.XXXXXX")
-    cp "$BIN" "$APP_DIR/tavorin"
-    APP_BIN="$APP_DIR/tavorin"
+    if [ -n "${1:-}" ]; then
+        APP_DIR="$WORK/$1"
+        mkdir -p "$APP_DIR"
+    else
+        APP_DIR=$(mktemp -d "$WORK/app.XXXXXX")
+    fi
+    cp "$BIN" "$APP_DIR/$APP_FILE"
+    APP_BIN="$APP_DIR/$APP_FILE"
     DATA_DIR="$APP_DIR"
 }
 
@@ -147,14 +156,22 @@ no_visible_window() {
 # Starts the program in APP_DIR, waits for its window and gives it the keyboard focus.
 start_app() {
     wait_until 5 no_visible_window || fail "a Tavorin window is still open before start"
-    "${APP_RUN[@]}" "$APP_BIN" </dev/null >"$WORK/stdout.log" 2>"$WORK/stderr.log" &
+    "${APP_RUN[@]}" $APP_LAUNCHER "$APP_BIN" </dev/null >"$WORK/stdout.log" 2>"$WORK/stderr.log" &
     APP_PID=$!
     WIN=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tavorin$' 2>/dev/null | head -n 1)
     if [ -z "$WIN" ]; then
         fail "no window appeared; stderr: $(cat "$WORK/stderr.log")"
         return 1
     fi
+    move_window_to_origin
     xdotool windowfocus --sync "$WIN" 2>/dev/null || fail "could not focus the window"
+}
+
+# The points above assume the window at 0,0, where the bare X server puts it; Wine places windows itself.
+move_window_to_origin() {
+    local position
+    position=$(xdotool getwindowgeometry "$WIN" 2>/dev/null | awk '/Position:/ {print $2}')
+    [ "$position" = "0,0" ] || xdotool windowmove --sync "$WIN" 0 0 || fail "could not move the window to 0,0"
 }
 
 # Starts the program and waits until it has drawn its first frame (the side panel fill is on screen).
@@ -274,44 +291,6 @@ expect_setting() {
 expect_setting_stays() {
     sleep 0.4
     setting_is "$1" "$2" || fail "settings.json $1 changed to '$(setting "$1")', expected it to stay '$2'"
-}
-
-comments() {
-    cat "$DATA_DIR/comments.json" 2>/dev/null
-}
-
-note_is() {
-    comments | grep -qxF "    \"$1\": \"$2\""
-}
-
-expect_note() {
-    wait_until 5 note_is "$1" "$2" || fail "comments.json lacks \"$1\": \"$2\":
-$(comments)"
-}
-
-focus_notes_field() {
-    scroll_card_to_bottom
-    click "$NOTES_X" "$NOTES_Y"
-}
-
-# A learner's first session, then a restart: the Spanish interface and a note on the first card must come back
-# from DATA_DIR. (Settings not read back would be overwritten with the defaults by the first frame.)
-note_and_language_survive_a_restart() {
-    local note='apuntado en casa'
-    start_app_drawn || return
-    click "$LANG_ES_X" "$LANG_ES_Y"
-    expect_setting ui_language '"Spanish"'
-    focus_notes_field
-    xdotool type --delay 30 "$note"
-    expect_note Hola "$note"
-
-    restart_app || return
-    expect_setting_stays ui_language '"Spanish"'
-    # The note read back: a letter typed at its end is saved after the old text.
-    focus_notes_field
-    key End
-    xdotool type --delay 30 '!'
-    expect_note Hola "$note!"
 }
 
 file_equals() {

@@ -2,6 +2,7 @@
 # Where settings and notes live: beside the program when its folder can be written, otherwise in the learner's
 # own data folder ($XDG_DATA_HOME/tavorin, by default ~/.local/share/tavorin), read back from there after a restart.
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/notes.sh"
 setup "${1:-}"
 
 # A program folder that the learner, an unprivileged user with a fresh home, cannot write.
@@ -41,7 +42,7 @@ test_writable_program_folder_is_the_data_folder() {
 }
 
 program_folder_untouched() {
-    [ "$(ls -A "$APP_DIR")" = tavorin ] || fail "the read-only program folder holds $(ls -A "$APP_DIR")"
+    [ "$(ls -A "$APP_DIR")" = "$APP_FILE" ] || fail "the read-only program folder holds $(ls -A "$APP_DIR")"
 }
 
 run_tests test_read_only_program_folder_keeps_data_in_the_home \

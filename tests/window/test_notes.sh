@@ -3,52 +3,10 @@
 source "$(dirname "$0")/lib.sh"
 setup "${1:-}"
 
-readonly NOTE='saludo informal'
-
-# The export file of today (UTC); an export across midnight may carry either date.
-export_file() {
-    ls "$APP_DIR"/notes_export_"$(date -u +%F)".md "$APP_DIR"/notes_export_"$(date -u -d '-1 min' +%F)".md \
-        2>/dev/null | head -n 1
-}
-
-export_written() {
-    [ -n "$(export_file)" ]
-}
-
-expect_export_with_note() {
-    wait_until 5 export_written || { fail "no notes_export_<UTC date>.md: $(ls "$APP_DIR")"; return; }
-    local file
-    file=$(export_file)
-    head -n 1 "$file" | grep -qx '# Tavorin — Notes' || fail "export header: $(head -n 1 "$file")"
-    grep -qx '## Hola' "$file" || fail "export lacks '## Hola':
-$(cat "$file")"
-    grep -qxF "> $NOTE" "$file" || fail "export lacks '> $NOTE':
-$(cat "$file")"
-    [ "$(grep -c '^## ' "$file")" -eq 1 ] || fail "export has other sections than Hola"
-}
+source "$(dirname "$0")/notes.sh"
 
 test_typed_note_is_saved_exported_and_reloaded() {
-    new_app_dir
-    start_app_drawn || return
-    focus_notes_field
-    # "s" in the text must not shuffle: the note lands on Hola, the first card.
-    xdotool type --delay 30 "$NOTE"
-    expect_note Hola "$NOTE"
-    expect_setting_stays index 0
-    [ "$(comments | wc -l)" -eq 4 ] || fail "comments.json is not the 5-line layout of one note:
-$(comments)"
-
-    click "$EXPORT_X" "$EXPORT_Y"
-    expect_export_with_note
-
-    restart_app || return
-    rm -f "$APP_DIR"/notes_export_*.md
-    sleep 0.3
-    expect_note Hola "$NOTE"
-    # The reloaded note is in memory: a fresh export still carries it.
-    click "$EXPORT_X" "$EXPORT_Y"
-    expect_export_with_note
-    expect_note Hola "$NOTE"
+    typed_note_journey
 }
 
 test_keys_go_to_the_focused_notes_field() {

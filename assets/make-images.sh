@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Renders the program's PNG images from their SVG sources; run it again after changing an SVG.
+# The window icon is 256 x 256. Each image drawn in the window is rendered at twice the largest size it is
+# drawn at, so that up to a display scale of 2 it is only ever scaled down, never up.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+render() {  # <svg> <png> <rsvg-convert size options...>
+  rsvg-convert "${@:3}" --format png "$1" --output "$2"
+}
+
+render icon.svg icon.png --width 256 --height 256
+render icon.svg icon_112.png --width 112 --height 112             # fullscreen header, 56 x 56
+render logo.svg logo_128.png --height 128                          # side panel, at most 64 high
+render arrow_left.svg arrow_left_36.png --width 36 --height 36     # buttons, at most 18 x 18
+render arrow_right.svg arrow_right_36.png --width 36 --height 36
+render shuffle.svg shuffle_36.png --width 36 --height 36

@@ -1,0 +1,16 @@
+# Third-party libraries of the Linux build: Debian's binary packages.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET GLOBAL imgui)
+pkg_check_modules(GLFW REQUIRED IMPORTED_TARGET GLOBAL glfw3)
+pkg_check_modules(UTF8PROC REQUIRED IMPORTED_TARGET GLOBAL libutf8proc)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET GLOBAL stb)
+find_package(nlohmann_json 3 REQUIRED GLOBAL)
+find_package(OpenGL REQUIRED GLOBAL)
+find_package(GTest REQUIRED)
+
+add_library(tavorin::imgui ALIAS PkgConfig::IMGUI)
+add_library(tavorin::glfw ALIAS PkgConfig::GLFW)
+add_library(tavorin::utf8proc ALIAS PkgConfig::UTF8PROC)
+add_library(tavorin::stb ALIAS PkgConfig::STB)
+add_library(tavorin::json ALIAS nlohmann_json::nlohmann_json)
+add_library(tavorin::gl ALIAS OpenGL::GL)

@@ -1,0 +1,102 @@
+#include "core/os_files.h"
+
+#include <windows.h>
+
+#include <limits>
+#include <vector>
+
+namespace tavorin::os {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Closes the handle when the scope ends.
+class Handle {
+public:
+    explicit Handle(HANDLE handle) : handle_(handle) {}
+    ~Handle() {
+        if (valid()) ::CloseHandle(handle_);
+    }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    bool valid() const { return handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE; }
+    HANDLE get() const { return handle_; }
+    bool close() {
+        const bool ok = ::CloseHandle(handle_) != 0;
+        handle_ = nullptr;
+        return ok;
+    }
+
+private:
+    HANDLE handle_;
+};
+
+bool write_all(HANDLE file, std::string_view text) {
+    while (!text.empty()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(text.size(), 1u << 30));
+        DWORD written = 0;
+        if (!::WriteFile(file, text.data(), chunk, &written, nullptr)) return false;
+        text.remove_prefix(written);
+    }
+    return true;
+}
+
+}  // namespace
+
+ProcessId current_process() {
+    return ::GetCurrentProcessId();
+}
+
+bool process_may_run(ProcessId id) {
+    const Handle process(::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(id)));
+    if (!process.valid()) return ::GetLastError() != ERROR_INVALID_PARAMETER;  // no such process
+    return ::WaitForSingleObject(process.get(), 0) == WAIT_TIMEOUT;
+}
+
+fs::path executable_path() {
+    std::vector<wchar_t> buffer(MAX_PATH);
+    for (;;) {
+        const DWORD length = ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length == 0) return {};
+        if (length < buffer.size()) return fs::path(std::wstring(buffer.data(), length));
+        if (buffer.size() >= 32768) return {};  // longer than any Windows path
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+std::optional<std::string> read_file(const fs::path& path) {
+    const Handle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) return std::nullopt;
+    std::string text;
+    char buffer[65536];
+    for (;;) {
+        DWORD got = 0;
+        if (!::ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr)) return std::nullopt;
+        if (got == 0) break;
+        text.append(buffer, got);
+    }
+    return text;
+}
+
+NewFile write_new_file(const fs::path& path, std::string_view text, const fs::path&) {
+    // CREATE_NEW so that a leftover of another process is never reused.
+    Handle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) {
+        const DWORD error = ::GetLastError();
+        return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? NewFile::name_taken : NewFile::failed;
+    }
+    bool ok = write_all(file.get(), text);
+    ok = ok && ::FlushFileBuffers(file.get());
+    ok = file.close() && ok;
+    if (ok) return NewFile::written;
+    ::DeleteFileW(path.c_str());
+    return NewFile::failed;
+}
+
+bool replace_file(const fs::path& from, const fs::path& to) {
+    return ::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+}  // namespace tavorin::os

@@ -1,0 +1,88 @@
+# Helpers and the main journey of notes typed into the card, for the Linux and the Windows program.
+# Sourced after lib.sh.
+
+readonly NOTE='saludo informal'
+
+comments() {
+    cat "$DATA_DIR/comments.json" 2>/dev/null
+}
+
+note_is() {
+    comments | grep -qxF "    \"$1\": \"$2\""
+}
+
+expect_note() {
+    wait_until 5 note_is "$1" "$2" || fail "comments.json lacks \"$1\": \"$2\":
+$(comments)"
+}
+
+focus_notes_field() {
+    scroll_card_to_bottom
+    click "$NOTES_X" "$NOTES_Y"
+}
+
+# The export file of today (UTC); an export across midnight may carry either date.
+export_file() {
+    ls "$DATA_DIR"/notes_export_"$(date -u +%F)".md "$DATA_DIR"/notes_export_"$(date -u -d '-1 min' +%F)".md \
+        2>/dev/null | head -n 1
+}
+
+export_written() {
+    [ -n "$(export_file)" ]
+}
+
+expect_export_with_note() {
+    wait_until 5 export_written || { fail "no notes_export_<UTC date>.md: $(ls "$DATA_DIR")"; return; }
+    local file
+    file=$(export_file)
+    head -n 1 "$file" | grep -qx '# Tavorin — Notes' || fail "export header: $(head -n 1 "$file")"
+    grep -qx '## Hola' "$file" || fail "export lacks '## Hola':
+$(cat "$file")"
+    grep -qxF "> $NOTE" "$file" || fail "export lacks '> $NOTE':
+$(cat "$file")"
+    [ "$(grep -c '^## ' "$file")" -eq 1 ] || fail "export has other sections than Hola"
+}
+
+# Starts in a fresh folder (named by $1 if given), types a note, exports, restarts and exports again.
+typed_note_journey() {
+    new_app_dir "${1:-}"
+    start_app_drawn || return
+    focus_notes_field
+    # "s" in the text must not shuffle: the note lands on Hola, the first card.
+    xdotool type --delay 30 "$NOTE"
+    expect_note Hola "$NOTE"
+    expect_setting_stays index 0
+    [ "$(comments | wc -l)" -eq 4 ] || fail "comments.json is not the 5-line layout of one note:
+$(comments)"
+
+    click "$EXPORT_X" "$EXPORT_Y"
+    expect_export_with_note
+
+    restart_app || return
+    rm -f "$DATA_DIR"/notes_export_*.md
+    sleep 0.3
+    expect_note Hola "$NOTE"
+    # The reloaded note is in memory: a fresh export still carries it.
+    click "$EXPORT_X" "$EXPORT_Y"
+    expect_export_with_note
+    expect_note Hola "$NOTE"
+}
+
+# A learner's first session, then a restart: the Spanish interface and a note on the first card must come back
+# from DATA_DIR. (Settings not read back would be overwritten with the defaults by the first frame.)
+note_and_language_survive_a_restart() {
+    start_app_drawn || return
+    click "$LANG_ES_X" "$LANG_ES_Y"
+    expect_setting ui_language '"Spanish"'
+    focus_notes_field
+    xdotool type --delay 30 "$NOTE"
+    expect_note Hola "$NOTE"
+
+    restart_app || return
+    expect_setting_stays ui_language '"Spanish"'
+    # The note read back: a letter typed at its end is saved after the old text.
+    focus_notes_field
+    key End
+    xdotool type --delay 30 '!'
+    expect_note Hola "$NOTE!"
+}

@@ -1,0 +1,45 @@
+#!/bin/bash
+# The Windows program, tavorin.exe, under Wine on Xvfb: the window, the first-run settings beside the .exe,
+# a key, and a note across a restart with its export, also from a folder whose name is not ASCII.
+# Usage: test_windows_program.sh <tavorin.exe> <Wine prefix made by make_prefix.sh>
+source "$(dirname "$0")/../window/lib.sh"
+source "$(dirname "$0")/../window/notes.sh"
+
+export WINEPREFIX=${2:-} WINEDEBUG=-all
+[ -f "$WINEPREFIX/system.reg" ] || { echo "no Wine prefix at '$WINEPREFIX'" >&2; exit 2; }
+APP_FILE=tavorin.exe
+APP_LAUNCHER=wine
+setup "${1:-}"
+trap 'cleanup; wineserver --kill 2>/dev/null' EXIT
+
+test_window_and_first_run_settings() {
+    new_app_dir
+    start_app_drawn || return
+    [ "$(xdotool getwindowname "$WIN")" = "Tavorin" ] || fail "title is '$(xdotool getwindowname "$WIN")'"
+    local geometry
+    geometry=$(xwininfo -id "$WIN" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
+    [ "$geometry" = "1200x800" ] || fail "window is $geometry, expected 1200x800"
+    wait_until 5 file_equals "$APP_DIR/settings.json" "$DEFAULT_SETTINGS" ||
+        fail "first-run settings.json differs from the defaults:
+$(settings)"
+    [ "$(grep -c '' "$APP_DIR/settings.json")" -eq 14 ] || fail "settings.json is not 14 lines"
+}
+
+test_right_arrow_steps() {
+    new_app_dir
+    start_app_drawn || return
+    key Right
+    expect_setting index 1
+}
+
+test_typed_note_is_saved_exported_and_reloaded() {
+    typed_note_journey
+}
+
+test_folder_named_with_non_ascii_letters() {
+    typed_note_journey "Año ñandú"
+    file_equals "$APP_DIR/settings.json" "$DEFAULT_SETTINGS" || fail "settings.json there: $(settings)"
+}
+
+run_tests test_window_and_first_run_settings test_right_arrow_steps test_typed_note_is_saved_exported_and_reloaded \
+    test_folder_named_with_non_ascii_letters
