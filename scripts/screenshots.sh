@@ -7,15 +7,14 @@ setup "${1:-$ROOT/build/tavorin}"
 OUT="$ROOT/docs/screenshots"
 mkdir -p "$OUT"
 
-# A card with its examples, and the automatic advance on, so the presentation shows its progress bar.
+# A card with its examples.
 new_app_dir
-echo -n "${DEFAULT_SETTINGS/\"index\": 0/\"index\": 11}" | sed 's/"auto_scroll": false/"auto_scroll": true/' \
-    >"$APP_DIR/settings.json"
+echo -n "${DEFAULT_SETTINGS/\"index\": 0/\"index\": 11}" >"$APP_DIR/settings.json"
 start_app_drawn || exit 1
 sleep 1  # past the card's fade-in
 import -window "$WIN" "$OUT/normal.png"
 
 click "$FULLSCREEN_X" "$FULLSCREEN_Y"
-sleep 3  # the window fills the screen, and the progress bar has moved on
+sleep 2  # the window fills the screen
 import -window root "$OUT/fullscreen.png"
 [ "$TEST_FAILED" -eq 0 ] && echo "made $OUT/normal.png and $OUT/fullscreen.png"
