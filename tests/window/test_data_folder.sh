@@ -3,15 +3,8 @@
 # own data folder ($XDG_DATA_HOME/tavorin, by default ~/.local/share/tavorin), read back from there after a restart.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/notes.sh"
+source "$(dirname "$0")/data_folder.sh"
 setup "${1:-}"
-
-# A program folder that the learner, an unprivileged user with a fresh home, cannot write.
-read_only_app_dir() {
-    new_app_dir
-    HOME_DIR="$WORK/home.${FUNCNAME[1]}"
-    run_as_learner "$HOME_DIR" || { fail "no unprivileged user"; return 1; }
-    chmod 555 "$APP_DIR"
-}
 
 test_read_only_program_folder_keeps_data_in_the_home() {
     read_only_app_dir || return
@@ -30,19 +23,12 @@ test_read_only_program_folder_follows_xdg_data_home() {
 }
 
 test_writable_program_folder_is_the_data_folder() {
-    new_app_dir
-    HOME_DIR="$WORK/home.writable"
-    run_as_learner "$HOME_DIR" || { fail "no unprivileged user"; return; }
-    [ "$(id -u)" -eq 0 ] && chown tavorin-learner: "$APP_DIR"
+    writable_app_dir || return
     note_and_language_survive_a_restart
     local left
     left=$(find "$HOME_DIR" -mindepth 1 ! -path "$HOME_DIR/.cache*" | head)
     [ -z "$left" ] && return
     fail "a writable program folder, yet the home got: $left"
-}
-
-program_folder_untouched() {
-    [ "$(ls -A "$APP_DIR")" = "$APP_FILE" ] || fail "the read-only program folder holds $(ls -A "$APP_DIR")"
 }
 
 run_tests test_read_only_program_folder_keeps_data_in_the_home \
