@@ -25,7 +25,7 @@ test_installed_program_keeps_notes_in_the_home() {
 
     apt_get purge tavorin || fail "apt-get purge"
     [ -e /usr/bin/tavorin ] && fail "/usr/bin/tavorin left after removing the package"
-    note_is Hola "$NOTE!" || fail "the notes went with the package: $(ls -A "$DATA_DIR" 2>&1)"
+    note_is Hola "$LEARNER_NOTE!" || fail "the notes went with the package: $(ls -A "$DATA_DIR" 2>&1)"
     setting_is ui_language '"Spanish"' || fail "the settings went with the package"
 }
 

@@ -70,13 +70,16 @@ $(comments)"
 
 # A learner's first session, then a restart: the Spanish interface and a note on the first card must come back
 # from DATA_DIR. (Settings not read back would be overwritten with the defaults by the first frame.)
+# Its first letter is no command key: on a slow machine the click into the field and that key may share a frame.
+readonly LEARNER_NOTE='apuntado en casa'
+
 note_and_language_survive_a_restart() {
     start_app_drawn || return
     click "$LANG_ES_X" "$LANG_ES_Y"
     expect_setting ui_language '"Spanish"'
     focus_notes_field
-    xdotool type --delay 30 "$NOTE"
-    expect_note Hola "$NOTE"
+    xdotool type --delay 30 "$LEARNER_NOTE"
+    expect_note Hola "$LEARNER_NOTE"
 
     restart_app || return
     expect_setting_stays ui_language '"Spanish"'
@@ -84,5 +87,5 @@ note_and_language_survive_a_restart() {
     focus_notes_field
     key End
     xdotool type --delay 30 '!'
-    expect_note Hola "$NOTE!"
+    expect_note Hola "$LEARNER_NOTE!"
 }
