@@ -48,10 +48,16 @@ done
 
 # Source packages come from the same mirrors and suites as the machine's binary packages.
 if ! apt-get indextargets --format '$(CREATED_BY)' 2>/dev/null | grep -qx Sources; then
-  system_sources=/etc/apt/sources.list.d/debian.sources
-  [[ -f "$system_sources" ]] || { echo "no $system_sources to derive a deb-src entry from" >&2; exit 1; }
-  sed 's/^Types:.*/Types: deb-src/' "$system_sources" |
-    "${sudo[@]}" tee /etc/apt/sources.list.d/tavorin-deb-src.sources >/dev/null
+  if [[ -f /etc/apt/sources.list.d/debian.sources ]]; then
+    sed 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
+      "${sudo[@]}" tee /etc/apt/sources.list.d/tavorin-deb-src.sources >/dev/null
+  elif grep -q '^deb ' /etc/apt/sources.list 2>/dev/null; then
+    sed -n 's/^deb /deb-src /p' /etc/apt/sources.list |
+      "${sudo[@]}" tee /etc/apt/sources.list.d/tavorin-deb-src.list >/dev/null
+  else
+    echo "no Debian sources entry to derive a deb-src entry from" >&2
+    exit 1
+  fi
   "${sudo[@]}" apt-get update -qq
 fi
 for package in "${unpacked[@]}"; do

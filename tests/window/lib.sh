@@ -297,6 +297,18 @@ file_equals() {
     [ -f "$1" ] && [ "$(cat "$1"; echo x)" = "$2x" ]
 }
 
+# Shared by the Linux and the Windows program: with no display to open a window on, "Error: ..." and status 1.
+test_no_display_fails_with_error() {
+    new_app_dir
+    local status stderr
+    stderr=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 60 $APP_LAUNCHER "$APP_DIR/$APP_FILE" 2>&1 >/dev/null </dev/null)
+    status=$?
+    [ "$status" -eq 1 ] || fail "exit status $status, expected 1"
+    echo "$stderr" | grep -q '^Error: .' || fail "stderr has no 'Error: ' line: '$stderr'"
+    [ -e "$APP_DIR/settings.json" ] && fail "settings.json written without a window"
+    true
+}
+
 run_tests() {
     local t start failed=()
     for t in "$@"; do

@@ -80,16 +80,5 @@ test_side_panel_separator_line() {
     fi
 }
 
-test_no_display_fails_with_error() {
-    new_app_dir
-    local status stderr
-    stderr=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 30 "$APP_DIR/tavorin" 2>&1 >/dev/null </dev/null)
-    status=$?
-    [ "$status" -eq 1 ] || fail "exit status $status, expected 1"
-    echo "$stderr" | grep -q '^Error: .' || fail "stderr has no 'Error: ' line: '$stderr'"
-    [ -e "$APP_DIR/settings.json" ] && fail "settings.json written without a window"
-    true
-}
-
 run_tests test_window_properties test_window_icon_is_256_square test_panel_and_card_colours \
     test_side_panel_separator_line test_no_display_fails_with_error

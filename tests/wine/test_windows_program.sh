@@ -32,6 +32,15 @@ test_right_arrow_steps() {
     expect_setting index 1
 }
 
+# Temporary files of a writer that no longer runs (Windows process ids are multiples of 4; this one is unused).
+test_leftovers_of_dead_writers_are_removed() {
+    new_app_dir
+    touch "$APP_DIR/.comments.json.tmp.999999996.0" "$APP_DIR/.other.json.tmp.999999996.0"
+    start_app_drawn || return
+    [ -e "$APP_DIR/.comments.json.tmp.999999996.0" ] && fail "the leftover of a dead writer is still there"
+    [ -e "$APP_DIR/.other.json.tmp.999999996.0" ] || fail "a file of another program was removed"
+}
+
 test_typed_note_is_saved_exported_and_reloaded() {
     typed_note_journey
 }
@@ -41,5 +50,6 @@ test_folder_named_with_non_ascii_letters() {
     file_equals "$APP_DIR/settings.json" "$DEFAULT_SETTINGS" || fail "settings.json there: $(settings)"
 }
 
-run_tests test_window_and_first_run_settings test_right_arrow_steps test_typed_note_is_saved_exported_and_reloaded \
-    test_folder_named_with_non_ascii_letters
+run_tests test_window_and_first_run_settings test_right_arrow_steps test_leftovers_of_dead_writers_are_removed \
+    test_typed_note_is_saved_exported_and_reloaded test_folder_named_with_non_ascii_letters \
+    test_no_display_fails_with_error
