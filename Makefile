@@ -57,7 +57,7 @@ sanitize: deps
 	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g" \
 	  -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)" >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target $(SANITIZE_TARGETS)
-	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -E '^(window|crash)\.'
+	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -E '^(window|crash|package)\.'
 
 # libFuzzer targets of the three file readers (clang), each run for FUZZ_SECONDS.
 fuzz: deps
@@ -73,3 +73,16 @@ bench: deps
 	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target tavorin_bench tavorin tavorin_window_floor
 	$(BENCH_BUILD)/tavorin_bench $(BENCH_ARGS)
 	bench/startup.sh $(BENCH_BUILD)/tavorin $(BENCH_BUILD)/tavorin_window_floor
+
+# ---------------------------------------------------------------------------------------------------
+# The Debian package, from the install rules: $(BUILD)/package/tavorin_<version>_amd64.deb.
+
+.PHONY: package
+package: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target tavorin
+	@cd $(BUILD) && cpack
+
+# The README's pictures, taken from the real program under Xvfb (docs/screenshots).
+.PHONY: screenshots
+screenshots: build
+	scripts/screenshots.sh $(BUILD)/tavorin

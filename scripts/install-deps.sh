@@ -13,6 +13,7 @@ packages=(
   clang libclang-rt-14-dev llvm time
   librsvg2-bin
   g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev
+  desktop-file-utils appstream fakeroot file
 )
 source_packages=(glfw3 imgui utf8proc)
 

@@ -33,7 +33,7 @@ int main() {
     configure_imgui(ImGui::GetIO());
     setup_visuals(ImGui::GetStyle());
 
-    TavorinApp app(AppSources{assets::expressions_json(), base_dir()});
+    TavorinApp app(AppSources{assets::expressions_json(), data_dir_at_startup()});
     while (!shell->should_close()) {
         shell->begin_frame();
         frame_update(app, *shell);

@@ -12,6 +12,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The file that tests whether a folder can be written, created and removed at once.
+constexpr std::string_view write_probe_name = "write-probe";
+
 // Writes the text into a fresh file next to the target; gives its path, or nothing when none could be written.
 std::optional<fs::path> write_temporary(const fs::path& target, std::string_view text, os::Flush flush) {
     static std::atomic<unsigned> counter{0};
@@ -46,7 +49,7 @@ std::optional<os::ProcessId> temporary_owner(const std::string& name) {
     if (name.empty() || name[0] != '.' || tmp == std::string::npos) return std::nullopt;
     const std::string target = name.substr(1, tmp - 1);
     const bool ours = target == "settings.json" || target == "comments.json" || target == "comments.json.bak" ||
-                      (target.rfind("notes_export_", 0) == 0 && target.ends_with(".md"));
+                      target == write_probe_name || (target.rfind("notes_export_", 0) == 0 && target.ends_with(".md"));
     if (!ours) return std::nullopt;
     const std::string rest = name.substr(tmp + 5);
     const std::size_t dot = rest.find('.');
@@ -95,6 +98,46 @@ DataDir base_dir() {
     fs::path folder = exe.parent_path();
     if (folder.empty()) return std::nullopt;
     return folder;
+}
+
+namespace {
+
+class SystemFolderProbe final : public FolderProbe {
+public:
+    DataDir executable_folder() const override { return base_dir(); }
+
+    DataDir per_user_folder() const override {
+        fs::path folder = os::per_user_data_folder();
+        if (folder.empty()) return std::nullopt;
+        return folder;
+    }
+
+    bool create_folder(const fs::path& folder) const override {
+        std::error_code ec;
+        fs::create_directories(folder, ec);
+        return !ec;
+    }
+
+    bool can_write(const fs::path& folder) const override {
+        const std::optional<fs::path> probe = write_temporary(folder / write_probe_name, "");
+        if (!probe) return false;
+        std::error_code ec;
+        return fs::remove(*probe, ec);
+    }
+};
+
+}  // namespace
+
+DataDir choose_data_dir(const FolderProbe& probe) {
+    const DataDir own = probe.executable_folder();
+    if (own && probe.can_write(*own)) return own;
+    const DataDir per_user = probe.per_user_folder();
+    if (per_user && probe.create_folder(*per_user) && probe.can_write(*per_user)) return per_user;
+    return own;
+}
+
+DataDir data_dir_at_startup() {
+    return choose_data_dir(SystemFolderProbe());
 }
 
 std::optional<std::string> read_whole_file(const fs::path& path) {

@@ -13,6 +13,26 @@ using DataDir = std::optional<std::filesystem::path>;
 // The folder of the running executable; absent when its path cannot be obtained or has no parent.
 DataDir base_dir();
 
+// What choosing the data folder asks of the system; tests answer with a fake.
+class FolderProbe {
+public:
+    virtual ~FolderProbe() = default;
+    virtual DataDir executable_folder() const = 0;
+    // The learner's own data folder for this program; absent when the system names none.
+    virtual DataDir per_user_folder() const = 0;
+    virtual bool create_folder(const std::filesystem::path& folder) const = 0;
+    // Really creates and removes a file there: permission bits say too little (root, Windows).
+    virtual bool can_write(const std::filesystem::path& folder) const = 0;
+};
+
+// The folder that settings, notes and exports are read from and written to, chosen once before anything is
+// read: the executable's own folder when it can be written (a portable copy), otherwise the per-user folder,
+// created when missing. When neither can be written it stays the executable's folder, as ever.
+DataDir choose_data_dir(const FolderProbe& probe);
+
+// The same choice made on the running system.
+DataDir data_dir_at_startup();
+
 // The whole file, or nothing when it cannot be read.
 std::optional<std::string> read_whole_file(const std::filesystem::path& path);
 

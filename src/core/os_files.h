@@ -18,6 +18,9 @@ bool process_may_run(ProcessId id);
 // The path of the running executable; empty when it cannot be obtained.
 std::filesystem::path executable_path();
 
+// The learner's own folder for this program's data, which may not exist yet; empty when the system names none.
+std::filesystem::path per_user_data_folder();
+
 // The whole file, or nothing when it cannot be read (a folder cannot).
 std::optional<std::string> read_file(const std::filesystem::path& path);
 

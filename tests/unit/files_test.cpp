@@ -170,6 +170,7 @@ TEST(RemoveStaleTemporaries, RemovesOnlyLeftoversOfDeadWriters) {
         ".settings.json.tmp." + dead_pid + ".3",
         ".comments.json.tmp." + dead_pid + ".12",
         ".notes_export_2026-12-15.md.tmp." + dead_pid + ".0",
+        ".write-probe.tmp." + dead_pid + ".0",
     };
     for (const auto& name : kept) testing::put_file(dir / name, "x");
     for (const auto& name : removed) testing::put_file(dir / name, "x");
@@ -205,6 +206,70 @@ TEST(RemoveStaleTemporaries, NeverStopsTheStartUp) {
         EXPECT_EQ(folder_names(dir / "odd").size(), 2u);
         fs::permissions(dir / "locked", fs::perms::owner_all);
     }
+}
+
+// A system of folders: which exist or can be made, which can be written; it records what was created.
+class FakeProbe final : public FolderProbe {
+public:
+    DataDir own;
+    DataDir per_user;
+    bool own_writable = false;
+    bool per_user_creatable = true;
+    bool per_user_writable = true;
+    mutable std::vector<fs::path> created;
+
+    DataDir executable_folder() const override { return own; }
+    DataDir per_user_folder() const override { return per_user; }
+    bool create_folder(const fs::path& folder) const override {
+        if (!per_user_creatable) return false;
+        created.push_back(folder);
+        return true;
+    }
+    bool can_write(const fs::path& folder) const override {
+        return folder == own ? own_writable : per_user_writable;
+    }
+};
+
+TEST(ChooseDataDir, TheProgramFolderWhenWritableOtherwiseThePerUserFolder) {
+    const fs::path own = "/opt/tavorin";
+    const fs::path mine = "/home/ana/.local/share/tavorin";
+    struct Case {
+        const char* what;
+        DataDir own;
+        DataDir per_user;
+        bool own_writable, per_user_creatable, per_user_writable;
+        DataDir chosen;
+    };
+    const Case cases[] = {
+        {"portable copy", own, mine, true, true, true, own},
+        {"installed read-only", own, mine, false, true, true, mine},
+        {"no executable path", std::nullopt, mine, false, true, true, mine},
+        {"per-user folder cannot be made", own, mine, false, false, true, own},
+        {"per-user folder not writable either", own, mine, false, true, false, own},
+        {"system names no per-user folder", own, std::nullopt, false, true, true, own},
+        {"nothing at all", std::nullopt, std::nullopt, false, true, true, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        FakeProbe probe;
+        probe.own = c.own;
+        probe.per_user = c.per_user;
+        probe.own_writable = c.own_writable;
+        probe.per_user_creatable = c.per_user_creatable;
+        probe.per_user_writable = c.per_user_writable;
+        EXPECT_EQ(choose_data_dir(probe), c.chosen) << c.what;
+        // The per-user folder is made only when the program's own folder cannot serve.
+        if (c.own_writable) {
+            EXPECT_TRUE(probe.created.empty()) << c.what;
+        }
+    }
+}
+
+TEST(ChooseDataDir, OnThisSystemTakesTheWritableTestFolderAndLeavesNoProbeBehind) {
+    const DataDir own = base_dir();
+    ASSERT_TRUE(own.has_value());
+    const std::set<std::string> before = folder_names(*own);
+    EXPECT_EQ(data_dir_at_startup(), own);
+    EXPECT_EQ(folder_names(*own), before);
 }
 
 }  // namespace

@@ -45,6 +45,9 @@ WORK=""
 XVFB_PID=""
 APP_PID=""
 APP_DIR=""
+APP_BIN=""     # the program that start_app runs
+APP_RUN=()     # words before it, such as running it as another user
+DATA_DIR=""    # where the running program is expected to keep its files
 WIN=""
 TEST_FAILED=0
 
@@ -59,7 +62,10 @@ cleanup() {
         kill "$XVFB_PID" 2>/dev/null
         wait "$XVFB_PID" 2>/dev/null
     fi
-    [ -n "$WORK" ] && rm -rf "$WORK"
+    if [ -n "$WORK" ]; then
+        chmod -R u+w "$WORK" 2>/dev/null  # a folder made read-only for a test, too
+        rm -rf "$WORK"
+    fi
 }
 
 # Starts a private Xvfb on the first free display from :100 on.
@@ -121,6 +127,26 @@ new_app_dir() {
         APP_DIR=$(mktemp -d "$WORK/app.XXXXXX")
     fi
     cp "$BIN" "$APP_DIR/$APP_FILE"
+    APP_BIN="$APP_DIR/$APP_FILE"
+    DATA_DIR="$APP_DIR"
+}
+
+# Sets APP_RUN to run the program as an unprivileged user, for whom a read-only folder really is one: as root
+# the user tavorin-learner (made when missing), else the current user. The user gets HOME=$1, which it owns.
+run_as_learner() {
+    local home=$1
+    mkdir -p "$home"
+    if [ "$(id -u)" -ne 0 ]; then
+        APP_RUN=(env -u XDG_DATA_HOME HOME="$home")
+        return
+    fi
+    id -u tavorin-learner >/dev/null 2>&1 ||
+        useradd --system --no-create-home --shell /usr/sbin/nologin tavorin-learner || return 1
+    chown tavorin-learner: "$home"
+    # The learner must reach the program and the home below the test's private folder.
+    chmod 755 "$WORK"
+    APP_RUN=(setpriv --reuid=tavorin-learner --regid=tavorin-learner --init-groups
+             env -u XDG_DATA_HOME HOME="$home")
 }
 
 no_visible_window() {
@@ -130,11 +156,11 @@ no_visible_window() {
 # Starts the program in APP_DIR, waits for its window and gives it the keyboard focus.
 start_app() {
     wait_until 5 no_visible_window || fail "a Tavorin window is still open before start"
-    $APP_LAUNCHER "$APP_DIR/$APP_FILE" </dev/null >"$APP_DIR/stdout.log" 2>"$APP_DIR/stderr.log" &
+    "${APP_RUN[@]}" $APP_LAUNCHER "$APP_BIN" </dev/null >"$WORK/stdout.log" 2>"$WORK/stderr.log" &
     APP_PID=$!
     WIN=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tavorin$' 2>/dev/null | head -n 1)
     if [ -z "$WIN" ]; then
-        fail "no window appeared; stderr: $(cat "$APP_DIR/stderr.log")"
+        fail "no window appeared; stderr: $(cat "$WORK/stderr.log")"
         return 1
     fi
     move_window_to_origin
@@ -152,7 +178,7 @@ move_window_to_origin() {
 start_app_drawn() {
     start_app || return 1
     wait_until 20 pixel_is "$SIDE_PANEL_X" "$SIDE_PANEL_Y" 12121A || fail "first frame was not drawn"
-    wait_until 10 test -e "$APP_DIR/settings.json" || fail "settings.json not written on the first frame"
+    wait_until 10 test -e "$DATA_DIR/settings.json" || fail "settings.json not written on the first frame"
 }
 
 # Stops the program; one that has already ended by itself has crashed or quit, which is a failure.
@@ -163,7 +189,7 @@ stop_app() {
         wait "$APP_PID" 2>/dev/null
     else
         wait "$APP_PID" 2>/dev/null
-        fail "the program ended by itself (status $?); stderr: $(cat "$APP_DIR/stderr.log" 2>/dev/null)"
+        fail "the program ended by itself (status $?); stderr: $(cat "$WORK/stderr.log" 2>/dev/null)"
     fi
     APP_PID=""
 }
@@ -245,7 +271,7 @@ expect_pixel() {
 
 # Files.
 settings() {
-    cat "$APP_DIR/settings.json" 2>/dev/null
+    cat "$DATA_DIR/settings.json" 2>/dev/null
 }
 
 # The value of one key of settings.json, white space removed.

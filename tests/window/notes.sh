@@ -4,7 +4,7 @@
 readonly NOTE='saludo informal'
 
 comments() {
-    cat "$APP_DIR/comments.json" 2>/dev/null
+    cat "$DATA_DIR/comments.json" 2>/dev/null
 }
 
 note_is() {
@@ -23,7 +23,7 @@ focus_notes_field() {
 
 # The export file of today (UTC); an export across midnight may carry either date.
 export_file() {
-    ls "$APP_DIR"/notes_export_"$(date -u +%F)".md "$APP_DIR"/notes_export_"$(date -u -d '-1 min' +%F)".md \
+    ls "$DATA_DIR"/notes_export_"$(date -u +%F)".md "$DATA_DIR"/notes_export_"$(date -u -d '-1 min' +%F)".md \
         2>/dev/null | head -n 1
 }
 
@@ -32,7 +32,7 @@ export_written() {
 }
 
 expect_export_with_note() {
-    wait_until 5 export_written || { fail "no notes_export_<UTC date>.md: $(ls "$APP_DIR")"; return; }
+    wait_until 5 export_written || { fail "no notes_export_<UTC date>.md: $(ls "$DATA_DIR")"; return; }
     local file
     file=$(export_file)
     head -n 1 "$file" | grep -qx '# Tavorin — Notes' || fail "export header: $(head -n 1 "$file")"
@@ -59,11 +59,33 @@ $(comments)"
     expect_export_with_note
 
     restart_app || return
-    rm -f "$APP_DIR"/notes_export_*.md
+    rm -f "$DATA_DIR"/notes_export_*.md
     sleep 0.3
     expect_note Hola "$NOTE"
     # The reloaded note is in memory: a fresh export still carries it.
     click "$EXPORT_X" "$EXPORT_Y"
     expect_export_with_note
     expect_note Hola "$NOTE"
+}
+
+# A learner's first session, then a restart: the Spanish interface and a note on the first card must come back
+# from DATA_DIR. (Settings not read back would be overwritten with the defaults by the first frame.)
+# Its first letter is no command key: on a slow machine the click into the field and that key may share a frame.
+readonly LEARNER_NOTE='apuntado en casa'
+
+note_and_language_survive_a_restart() {
+    start_app_drawn || return
+    click "$LANG_ES_X" "$LANG_ES_Y"
+    expect_setting ui_language '"Spanish"'
+    focus_notes_field
+    xdotool type --delay 30 "$LEARNER_NOTE"
+    expect_note Hola "$LEARNER_NOTE"
+
+    restart_app || return
+    expect_setting_stays ui_language '"Spanish"'
+    # The note read back: a letter typed at its end is saved after the old text.
+    focus_notes_field
+    key End
+    xdotool type --delay 30 '!'
+    expect_note Hola "$LEARNER_NOTE!"
 }

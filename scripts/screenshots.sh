@@ -1,0 +1,20 @@
+#!/bin/bash
+# Remakes the README's pictures from the real program under Xvfb: the normal view and the fullscreen
+# presentation, in docs/screenshots. Usage: scripts/screenshots.sh [built tavorin, default build/tavorin]
+ROOT=$(realpath "$(dirname "$0")/..")
+source "$ROOT/tests/window/lib.sh"
+setup "${1:-$ROOT/build/tavorin}"
+OUT="$ROOT/docs/screenshots"
+mkdir -p "$OUT"
+
+# A card with its examples.
+new_app_dir
+echo -n "${DEFAULT_SETTINGS/\"index\": 0/\"index\": 11}" >"$APP_DIR/settings.json"
+start_app_drawn || exit 1
+sleep 1  # past the card's fade-in
+import -window "$WIN" "$OUT/normal.png"
+
+click "$FULLSCREEN_X" "$FULLSCREEN_Y"
+sleep 2  # the window fills the screen
+import -window root "$OUT/fullscreen.png"
+[ "$TEST_FAILED" -eq 0 ] && echo "made $OUT/normal.png and $OUT/fullscreen.png"

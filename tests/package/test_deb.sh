@@ -1,0 +1,77 @@
+#!/bin/bash
+# Builds the Debian package from the build folder and checks what it holds, unpacked into a throw-away root.
+# Usage: test_deb.sh <build folder> <source folder>
+set -u -o pipefail
+BUILD=$(realpath "$1")
+SOURCE=$(realpath "$2")
+readonly APP_ID=org.tavorin.Tavorin
+HERE=$(dirname "$(realpath "$0")")
+
+WORK=$(mktemp -d /tmp/tavorin-deb.XXXXXX)
+trap 'rm -rf "$WORK"' EXIT
+FAILED=0
+fail() {
+    echo "FAIL: $*"
+    FAILED=1
+}
+
+cpack --config "$BUILD/CPackConfig.cmake" -B "$WORK/out" >"$WORK/cpack.log" 2>&1 || {
+    cat "$WORK/cpack.log"
+    echo "FAIL: cpack"
+    exit 1
+}
+VERSION=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$BUILD/CPackConfig.cmake")
+DEB="$WORK/out/tavorin_${VERSION}_amd64.deb"
+[ -f "$DEB" ] || { ls "$WORK/out"; echo "FAIL: no tavorin_${VERSION}_amd64.deb"; exit 1; }
+
+field() {
+    dpkg-deb -f "$DEB" "$1"
+}
+[ "$(field Package)" = tavorin ] || fail "Package is '$(field Package)'"
+[ "$(field Architecture)" = amd64 ] || fail "Architecture is '$(field Architecture)'"
+[ -n "$(field Maintainer)" ] || fail "no Maintainer"
+[ "$(field Description | wc -l)" -ge 2 ] || fail "no long Description"
+# Depends comes from the libraries the binary links, so the window and image libraries must be there.
+depends=$(field Depends | sed 's/ ([^)]*)//g; s/, /\n/g')
+for library in libc6 libstdc++6 libglfw3 libutf8proc2; do
+    grep -qxF "$library" <<<"$depends" || fail "Depends lacks $library: $(field Depends)"
+done
+grep -q "<release version=\"$VERSION\"" "$SOURCE/packaging/linux/$APP_ID.metainfo.xml" ||
+    fail "the AppStream metadata has no release $VERSION"
+
+ROOT="$WORK/root"
+dpkg-deb -x "$DEB" "$ROOT"
+expected="./usr/bin/tavorin
+./usr/share/applications/$APP_ID.desktop
+./usr/share/icons/hicolor/256x256/apps/$APP_ID.png
+./usr/share/icons/hicolor/scalable/apps/$APP_ID.svg
+./usr/share/metainfo/$APP_ID.metainfo.xml"
+files=$(cd "$ROOT" && find . -type f -o -type l | sort)
+[ "$files" = "$expected" ] || fail "the package holds
+$files
+expected
+$expected"
+
+[ -x "$ROOT/usr/bin/tavorin" ] || fail "/usr/bin/tavorin is not executable"
+file -b "$ROOT/usr/bin/tavorin" | grep -q 'ELF 64-bit.*x86-64' || fail "/usr/bin/tavorin is no x86-64 program"
+[ "$(identify -format '%wx%h' "$ROOT/usr/share/icons/hicolor/256x256/apps/$APP_ID.png")" = 256x256 ] ||
+    fail "the PNG icon is not 256 x 256"
+grep -q '<svg' "$ROOT/usr/share/icons/hicolor/scalable/apps/$APP_ID.svg" || fail "the scalable icon is no SVG"
+grep -qx "Icon=$APP_ID" "$ROOT/usr/share/applications/$APP_ID.desktop" || fail "the desktop entry names another icon"
+grep -qx "Exec=tavorin" "$ROOT/usr/share/applications/$APP_ID.desktop" || fail "the desktop entry starts something else"
+# As installed: the metadata finds its desktop entry in the same tree.
+bash "$HERE/validate.sh" desktop-file-validate "$ROOT/usr/share/applications/$APP_ID.desktop" ||
+    fail "desktop-file-validate"
+bash "$HERE/validate.sh" appstreamcli validate-tree --no-net --no-color "$ROOT" || fail "appstreamcli validate-tree"
+
+# Installing for real needs root and apt; a tavorin installed by other hands is left alone.
+if [ "$(id -u)" -ne 0 ] || ! command -v apt-get >/dev/null; then
+    echo "not root or no apt-get: the package is not installed for real"
+elif dpkg-query -W -f='${Status}' tavorin 2>/dev/null | grep -q ' installed'; then
+    echo "a tavorin package is already installed: the package is not installed for real"
+else
+    bash "$HERE/installed_journey.sh" "$DEB" || fail "the installed program"
+fi
+
+[ "$FAILED" -eq 0 ] && echo "package ok: $(basename "$DEB")"
+exit "$FAILED"
