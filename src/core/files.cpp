@@ -119,7 +119,7 @@ public:
     }
 
     bool can_write(const fs::path& folder) const override {
-        const std::optional<fs::path> probe = write_temporary(folder / write_probe_name, "");
+        const std::optional<fs::path> probe = write_temporary(folder / write_probe_name, "", os::Flush::later);
         if (!probe) return false;
         std::error_code ec;
         return fs::remove(*probe, ec);
