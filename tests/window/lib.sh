@@ -153,13 +153,19 @@ no_visible_window() {
     ! xdotool search --onlyvisible --name '^Tavorin$' >/dev/null 2>&1
 }
 
+# A search that meets a window being destroyed ends with an X error (Wine makes and drops helper windows
+# while it starts), so the search is repeated rather than left waiting with --sync.
+find_window() {
+    WIN=$(xdotool search --onlyvisible --name '^Tavorin$' 2>/dev/null | head -n 1)
+    [ -n "$WIN" ]
+}
+
 # Starts the program in APP_DIR, waits for its window and gives it the keyboard focus.
 start_app() {
     wait_until 5 no_visible_window || fail "a Tavorin window is still open before start"
     "${APP_RUN[@]}" $APP_LAUNCHER "$APP_BIN" </dev/null >"$WORK/stdout.log" 2>"$WORK/stderr.log" &
     APP_PID=$!
-    WIN=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tavorin$' 2>/dev/null | head -n 1)
-    if [ -z "$WIN" ]; then
+    if ! wait_until 30 find_window; then
         fail "no window appeared; stderr: $(cat "$WORK/stderr.log")"
         return 1
     fi
