@@ -34,12 +34,14 @@ set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
 include(CPack)
 
-set(TAVORIN_PACKAGE_TESTS ${CMAKE_SOURCE_DIR}/tests/package)
-add_test(NAME package.desktop_entry_valid
-         COMMAND bash ${TAVORIN_PACKAGE_TESTS}/validate.sh desktop-file-validate
-                 ${TAVORIN_PACKAGING_DIR}/${TAVORIN_APP_ID}.desktop)
-add_test(NAME package.appstream_valid
-         COMMAND bash ${TAVORIN_PACKAGE_TESTS}/validate.sh appstreamcli validate --no-net --no-color
-                 ${TAVORIN_PACKAGING_DIR}/${TAVORIN_APP_ID}.metainfo.xml)
-add_test(NAME package.deb COMMAND bash ${TAVORIN_PACKAGE_TESTS}/test_deb.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
-set_tests_properties(package.deb PROPERTIES TIMEOUT 600 RESOURCE_LOCK xvfb_display)
+if(BUILD_TESTING)
+  set(TAVORIN_PACKAGE_TESTS ${CMAKE_SOURCE_DIR}/tests/package)
+  add_test(NAME package.desktop_entry_valid
+           COMMAND bash ${TAVORIN_PACKAGE_TESTS}/validate.sh desktop-file-validate
+                   ${TAVORIN_PACKAGING_DIR}/${TAVORIN_APP_ID}.desktop)
+  add_test(NAME package.appstream_valid
+           COMMAND bash ${TAVORIN_PACKAGE_TESTS}/validate.sh appstreamcli validate --no-net --no-color
+                   ${TAVORIN_PACKAGING_DIR}/${TAVORIN_APP_ID}.metainfo.xml)
+  add_test(NAME package.deb COMMAND bash ${TAVORIN_PACKAGE_TESTS}/test_deb.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+  set_tests_properties(package.deb PROPERTIES TIMEOUT 600 RESOURCE_LOCK xvfb_display)
+endif()

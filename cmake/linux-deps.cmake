@@ -6,7 +6,6 @@ pkg_check_modules(UTF8PROC REQUIRED IMPORTED_TARGET GLOBAL libutf8proc)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET GLOBAL stb)
 find_package(nlohmann_json 3 REQUIRED GLOBAL)
 find_package(OpenGL REQUIRED GLOBAL)
-find_package(GTest REQUIRED)
 
 add_library(tavorin::imgui ALIAS PkgConfig::IMGUI)
 add_library(tavorin::glfw ALIAS PkgConfig::GLFW)

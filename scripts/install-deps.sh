@@ -1,26 +1,39 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Tavorin needs to build, run and test; does nothing when all are present.
-# With --windows-sources <folder>, also fetches the Debian source packages that the Windows build compiles
-# with MinGW-w64 and unpacks them there (once; later runs reuse them).
+# Installs the Debian packages that the named tasks need; does nothing when all are present.
+#   install-deps.sh TASK... [--windows-sources FOLDER]
+# Tasks: build (compile the program), run (and start it), test (every test of `make test`), bench, fuzz,
+# windows (the MinGW-w64 cross-build), images (render the PNGs from the SVG sources), package (the .deb),
+# screenshots (the README's pictures).
+# With --windows-sources FOLDER, also fetches the Debian source packages that the Windows build compiles
+# and unpacks them there (once; later runs reuse them).
 set -euo pipefail
 
-packages=(
-  cmake g++ make pkg-config
-  libimgui-dev libglfw3-dev libgl-dev libstb-dev nlohmann-json3-dev libutf8proc-dev
-  fonts-noto-core
-  libgtest-dev libgmock-dev libbenchmark-dev
-  libgl1-mesa-dri xvfb xauth xdotool x11-utils imagemagick python3
-  clang libclang-rt-14-dev llvm time
-  librsvg2-bin
-  g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev
-  desktop-file-utils appstream fakeroot file
+declare -A task_packages=(
+  [build]="cmake g++ make pkg-config libimgui-dev libglfw3-dev libgl-dev libstb-dev nlohmann-json3-dev
+           libutf8proc-dev fonts-noto-core"
+  [run]="libgl1-mesa-dri"
+  [test]="libgtest-dev libgmock-dev libgl1-mesa-dri xvfb xauth xdotool x11-utils imagemagick python3 time
+          wine wine64 desktop-file-utils appstream dpkg-dev fakeroot file"
+  [bench]="libbenchmark-dev libgl1-mesa-dri xvfb xauth xdotool x11-utils time"
+  [fuzz]="clang libclang-rt-14-dev llvm"
+  [windows]="cmake make g++-mingw-w64-x86-64-posix dpkg-dev nlohmann-json3-dev libstb-dev fonts-noto-core"
+  [images]="librsvg2-bin"
+  [package]="dpkg-dev fakeroot file"
+  [screenshots]="libgl1-mesa-dri xvfb xauth xdotool x11-utils imagemagick"
 )
 source_packages=(glfw3 imgui utf8proc)
 
+packages=()
 sources_folder=""
-if [[ "${1:-}" == --windows-sources ]]; then
-  sources_folder=${2:?"--windows-sources needs a folder"}
-fi
+while [[ $# -gt 0 ]]; do
+  case "$1" in
+    --windows-sources) sources_folder=${2:?"--windows-sources needs a folder"}; shift 2 ;;
+    *)
+      [[ -n "${task_packages[$1]:-}" ]] || { echo "unknown task: $1" >&2; exit 2; }
+      for package in ${task_packages[$1]}; do packages+=("$package"); done
+      shift ;;
+  esac
+done
 
 sudo=()
 [[ $(id -u) -eq 0 ]] || sudo=(sudo)
