@@ -1,6 +1,5 @@
 // Start-up parsing, a search keystroke, category counts and note saving, at the shipped size and beyond.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <random>
@@ -11,6 +10,7 @@
 #include "core/comments.h"
 #include "core/data.h"
 #include "core/labels.h"
+#include "support/temp_dir.h"
 #include "synthetic.h"
 
 namespace tavorin::bench {
@@ -87,22 +87,6 @@ void BM_CategoryCounts(benchmark::State& state) {
 }
 BENCHMARK(BM_CategoryCounts)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 
-class Folder {
-public:
-    explicit Folder(const fs::path& base) {
-        std::string pattern = (base / "tavorin-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~Folder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
 // Only the text of the file.
 void BM_CommentsText(benchmark::State& state) {
     const Notes notes = notes_of(static_cast<std::size_t>(state.range(0)));
@@ -114,7 +98,7 @@ BENCHMARK(BM_CommentsText)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 // Second argument: 0 = the temporary folder (disk), 1 = /dev/shm (memory, where fsync costs nothing).
 void BM_NotesSave(benchmark::State& state) {
     const Notes notes = notes_of(static_cast<std::size_t>(state.range(0)));
-    Folder folder(state.range(1) == 1 ? fs::path("/dev/shm") : fs::temp_directory_path());
+    const testing::TempDir folder(state.range(1) == 1 ? fs::path("/dev/shm") : fs::temp_directory_path());
     NotesStore store(DataDir(folder.path()));
     for (auto _ : state) {
         if (!store.save(notes)) state.SkipWithError("save failed");

@@ -2,9 +2,7 @@
 // decides whether it is drawn) without a window: the work that runs at the display's rate for as long as the
 // program is open. Drawing on the GPU is not included.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
@@ -12,36 +10,23 @@
 #include "app/app.h"
 #include "app/draw_hash.h"
 #include "app/frame.h"
-#include "app/shell.h"
 #include "imgui.h"
-#include "../tests/headless/harness.h"
-#include "../tests/headless/headless_context.h"
+#include "support/fake_shell.h"
+#include "support/harness.h"
+#include "support/headless_context.h"
+#include "support/temp_dir.h"
 #include "synthetic.h"
 #include "ui/fonts.h"
 
 namespace tavorin::bench {
 namespace {
 
-namespace fs = std::filesystem;
-
-class IdleShell final : public Shell {
-public:
-    double clock = 0.0;
-    double frame_clock() const override { return clock; }
-    bool key_pressed(AppKey) const override { return false; }
-    void set_fullscreen(bool) override {}
-    void request_next_frame() override {}
-    ImTextureID image_texture(const EmbeddedImage&, ImVec2) override { return reinterpret_cast<ImTextureID>(1); }
-};
-
 // An ImGui context with the program's fonts built and a record whose data folder is a fresh temporary one.
 class Frames {
 public:
     Frames(const std::string& collection, bool fullscreen) : rng_(12345) {
-        std::string pattern = (fs::temp_directory_path() / "tavorin-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) folder_ = pattern;
         context_ = testing::create_headless_context(ImVec2(1200, 800));
-        app_ = std::make_unique<TavorinApp>(AppSources{collection, folder_, &rng_});
+        app_ = std::make_unique<TavorinApp>(AppSources{collection, folder_.path(), &rng_});
         app_->fullscreen = fullscreen;
         // Past the first frame's settings write and the card's fade-in: the steady state.
         for (int i = 0; i < 30; ++i) frame();
@@ -49,8 +34,6 @@ public:
     ~Frames() {
         app_.reset();
         ImGui::DestroyContext(context_);
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
     }
 
     void frame() {
@@ -64,10 +47,10 @@ public:
     std::size_t vertices() const { return static_cast<std::size_t>(ImGui::GetDrawData()->TotalVtxCount); }
 
 private:
-    fs::path folder_;
+    testing::TempDir folder_;
     std::mt19937_64 rng_;
     ImGuiContext* context_ = nullptr;
-    IdleShell shell_;
+    testing::FakeShell shell_;
     std::unique_ptr<TavorinApp> app_;
 };
 

@@ -19,6 +19,7 @@
 
 #include "core/files.h"
 #include "notes.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using namespace tavorin;
@@ -122,9 +123,8 @@ int main(int argc, char** argv) {
     std::mt19937 rng(seed);
     std::printf("seed %u (pass it as the third argument to repeat this run)\n", seed);
 
-    std::string pattern = (fs::temp_directory_path() / "tavorin-crash-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) return 2;
-    const fs::path folder = pattern;
+    const testing::TempDir temp_dir;
+    const fs::path& folder = temp_dir.path();
     const fs::path file = folder / "comments.json";
     // The user's notes before the first run: generation 0.
     if (!write_file_atomic(file, comments_text(crash::notes_of(0)))) return 2;
@@ -184,7 +184,5 @@ int main(int argc, char** argv) {
     const auto left = temporaries(folder);
     std::printf("%d rounds, %zu completed saves, %d kills landed inside a save, %zu temporary files left behind\n",
                 rounds, total_saves, interrupted, left.size());
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
     return failures ? 1 : 0;
 }

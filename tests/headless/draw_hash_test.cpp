@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "app/draw_hash.h"
-#include "harness.h"
+#include "support/harness.h"
 
 namespace tavorin::testing {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "harness.h"
+#include "support/harness.h"
 
 namespace tavorin::testing {
 namespace {

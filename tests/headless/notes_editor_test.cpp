@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/comments.h"
-#include "harness.h"
+#include "support/harness.h"
 
 namespace tavorin::testing {
 namespace {

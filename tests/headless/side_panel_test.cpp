@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <string>
+
 #include "core/comments.h"
 #include "core/settings.h"
-#include "harness.h"
+#include "support/harness.h"
 
 namespace tavorin::testing {
 namespace {

@@ -3,7 +3,7 @@
 
 #include "app/assets.h"
 #include "core/settings.h"
-#include "harness.h"
+#include "support/harness.h"
 
 namespace tavorin::testing {
 namespace {

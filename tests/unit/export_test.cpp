@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/comments.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace tavorin {
 namespace {

@@ -1,23 +1,19 @@
 #pragma once
 // Runs the frame update without a window: an ImGui context with a built font atlas, a fake shell,
 // simulated keys, text and pointer, over several frames.
-#include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <random>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "app/app.h"
 #include "app/frame.h"
-#include "app/shell.h"
-#include "headless_context.h"
 #include "imgui.h"
 #include "imgui_internal.h"
-#include "ui/fonts.h"
+#include "support/fake_shell.h"
+#include "support/headless_context.h"
+#include "support/temp_dir.h"
 
 namespace tavorin::testing {
 
@@ -32,51 +28,6 @@ inline const std::string four_cards = R"({"expressions": [
   {"spanish": "El café", "transcription": "el ka'fe", "english": "Coffee", "level": "A1", "category": "Bebidas",
    "examples": [["Un café, por favor.", "A coffee, please."], ["El café está caliente.", "The coffee is hot."]]}
 ]})";
-
-class FakeShell final : public Shell {
-public:
-    double clock = 0.0;
-    std::set<AppKey> keys;
-    int fullscreen_requests = 0;
-    bool window_fullscreen = false;
-    int next_frame_requests = 0;
-
-    double frame_clock() const override { return clock; }
-    bool key_pressed(AppKey key) const override { return keys.contains(key); }
-    void set_fullscreen(bool on) override {
-        ++fullscreen_requests;
-        window_fullscreen = on;
-    }
-    void request_next_frame() override { ++next_frame_requests; }
-    ImTextureID image_texture(const EmbeddedImage&, ImVec2) override { return reinterpret_cast<ImTextureID>(1); }
-};
-
-class TempDir {
-public:
-    TempDir() {
-        std::random_device random;
-        path_ = std::filesystem::temp_directory_path() / ("tavorin-test-" + std::to_string(random()));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& path() const { return path_; }
-    std::string read(const std::string& name) const {
-        std::ifstream in(path_ / name, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    bool exists(const std::string& name) const { return std::filesystem::exists(path_ / name); }
-    void write(const std::string& name, const std::string& text) const {
-        std::ofstream(path_ / name, std::ios::binary) << text;
-    }
-
-private:
-    std::filesystem::path path_;
-};
 
 // One ImGui context per test; frames run at 60 Hz of the fake clock unless told otherwise.
 class Harness {

@@ -1,7 +1,9 @@
 #pragma once
-// A fresh folder per test, and small file helpers for the persistence tests.
+// A fresh folder per test or benchmark, and small file helpers for the persistence tests.
+#include <stdlib.h>
 #include <sys/resource.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -14,11 +16,27 @@
 
 namespace tavorin::testing {
 
+inline void put_file(const std::filesystem::path& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline std::string file_bytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A fresh folder, removed with everything in it when the object goes; `base` is where it is made
+// (/dev/shm for a folder in memory).
 class TempDir {
 public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tavorin-test-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    explicit TempDir(const std::filesystem::path& base = std::filesystem::temp_directory_path()) {
+        std::string pattern = (base / "tavorin-test-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            throw std::filesystem::filesystem_error("cannot make a temporary folder", base,
+                                                    std::error_code(errno, std::generic_category()));
+        }
+        path_ = pattern;
     }
     ~TempDir() {
         std::error_code ec;
@@ -30,19 +48,13 @@ public:
     const std::filesystem::path& path() const { return path_; }
     std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
 
+    std::string read(std::string_view name) const { return file_bytes(path_ / name); }
+    void write(std::string_view name, std::string_view bytes) const { put_file(path_ / name, bytes); }
+    bool exists(std::string_view name) const { return std::filesystem::exists(path_ / name); }
+
 private:
     std::filesystem::path path_;
 };
-
-inline void put_file(const std::filesystem::path& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-inline std::string file_bytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // Names in a folder, to see that a failed write left nothing behind.
 inline std::set<std::string> folder_names(const std::filesystem::path& folder) {

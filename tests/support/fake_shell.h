@@ -1,0 +1,29 @@
+#pragma once
+// The window shell without a window: a clock the caller moves, the keys the caller presses, and counts of
+// what the frame update asked of the window.
+#include <set>
+
+#include "app/shell.h"
+#include "imgui.h"
+
+namespace tavorin::testing {
+
+class FakeShell final : public Shell {
+public:
+    double clock = 0.0;
+    std::set<AppKey> keys;
+    int fullscreen_requests = 0;
+    bool window_fullscreen = false;
+    int next_frame_requests = 0;
+
+    double frame_clock() const override { return clock; }
+    bool key_pressed(AppKey key) const override { return keys.contains(key); }
+    void set_fullscreen(bool on) override {
+        ++fullscreen_requests;
+        window_fullscreen = on;
+    }
+    void request_next_frame() override { ++next_frame_requests; }
+    ImTextureID image_texture(const EmbeddedImage&, ImVec2) override { return reinterpret_cast<ImTextureID>(1); }
+};
+
+}  // namespace tavorin::testing
