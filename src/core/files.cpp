@@ -102,6 +102,16 @@ DataDir base_dir() {
 
 namespace {
 
+bool replace_atomically(const fs::path& path, std::string_view text, os::Flush flush) {
+    const fs::path target = resolved_target(path);
+    const std::optional<fs::path> temporary = write_temporary(target, text, flush);
+    if (!temporary) return false;
+    if (os::replace_file(*temporary, target, flush)) return true;
+    std::error_code ec;
+    fs::remove(*temporary, ec);
+    return false;
+}
+
 class SystemFolderProbe final : public FolderProbe {
 public:
     DataDir executable_folder() const override { return base_dir(); }
@@ -142,16 +152,6 @@ DataDir data_dir_at_startup() {
 
 std::optional<std::string> read_whole_file(const fs::path& path) {
     return os::read_file(path);
-}
-
-static bool replace_atomically(const fs::path& path, std::string_view text, os::Flush flush) {
-    const fs::path target = resolved_target(path);
-    const std::optional<fs::path> temporary = write_temporary(target, text, flush);
-    if (!temporary) return false;
-    if (os::replace_file(*temporary, target, flush)) return true;
-    std::error_code ec;
-    fs::remove(*temporary, ec);
-    return false;
 }
 
 bool write_file_atomic(const fs::path& path, std::string_view text) {
