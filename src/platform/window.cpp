@@ -84,6 +84,8 @@ std::unique_ptr<GlfwShell> GlfwShell::open(const WindowOptions& options, std::fu
     std::unique_ptr<GlfwShell> shell(new GlfwShell(window, options, std::move(bake_fonts)));
     float scale_y = 1.0f;
     glfwGetWindowContentScale(window, &shell->scale_, &scale_y);
+    glfwGetWindowSize(window, &shell->window_width_, &shell->window_height_);
+    glfwGetFramebufferSize(window, &shell->framebuffer_width_, &shell->framebuffer_height_);
     if (shell->scale_ <= 0.0f) shell->scale_ = 1.0f;
     GLFWimage icon{options.icon_width, options.icon_height, const_cast<unsigned char*>(options.icon_rgba.data())};
     glfwSetWindowIcon(window, 1, &icon);
@@ -95,9 +97,15 @@ std::unique_ptr<GlfwShell> GlfwShell::open(const WindowOptions& options, std::fu
     ImGui::CreateContext();
     ImGui_ImplGlfw_InitForOpenGL(window, true);
     // Keys and characters go through our callbacks: the program's own keys are read from every press,
-    // and ImGui gets the events in order, a frame at a time.
+    // and ImGui gets the events in order, a frame at a time. Sizes and the mouse are kept from events too,
+    // where the backend would ask the window system for them every frame.
     glfwSetKeyCallback(window, on_key);
     glfwSetCharCallback(window, on_char);
+    glfwSetWindowSizeCallback(window, on_window_size);
+    glfwSetCursorPosCallback(window, on_cursor_pos);
+    glfwSetWindowPosCallback(window, on_window_pos);
+    glfwSetCursorEnterCallback(window, on_cursor_enter);
+    glfwSetMouseButtonCallback(window, on_mouse_button);
     glfwSetWindowContentScaleCallback(window, on_content_scale);
     glfwSetWindowRefreshCallback(window, on_repaint_needed);
     glfwSetFramebufferSizeCallback(window, on_resize);
@@ -115,7 +123,7 @@ std::unique_ptr<GlfwShell> GlfwShell::open(const WindowOptions& options, std::fu
 
 GlfwShell::GlfwShell(GLFWwindow* window, const WindowOptions& options, std::function<void(float)> bake_fonts)
     : window_(window), bake_fonts_(std::move(bake_fonts)), min_width_(options.min_width),
-      min_height_(options.min_height) {}
+      min_height_(options.min_height), pointer_(window) {}
 
 GlfwShell::~GlfwShell() {
     textures_.reset();
@@ -146,8 +154,45 @@ void GlfwShell::on_repaint_needed(GLFWwindow* window) {
     of(window)->repaint_needed_ = true;
 }
 
-void GlfwShell::on_resize(GLFWwindow* window, int, int) {
+void GlfwShell::on_resize(GLFWwindow* window, int width, int height) {
+    GlfwShell* shell = of(window);
+    shell->framebuffer_width_ = width;
+    shell->framebuffer_height_ = height;
     on_repaint_needed(window);
+}
+
+void GlfwShell::on_window_size(GLFWwindow* window, int width, int height) {
+    GlfwShell* shell = of(window);
+    shell->window_width_ = width;
+    shell->window_height_ = height;
+}
+
+void GlfwShell::on_cursor_pos(GLFWwindow* window, double x, double y) {
+    of(window)->pointer_.moved(x, y);
+}
+
+// A window that moves under a still pointer (going fullscreen) gets no motion event; nor does a button
+// press move the pointer, so a click is placed where the window system says it is.
+void GlfwShell::on_window_pos(GLFWwindow* window, int, int) {
+    GlfwShell* shell = of(window);
+    if (shell->pointer_.over_window()) shell->ask_cursor_position();
+}
+
+void GlfwShell::ask_cursor_position() {
+    double x = 0.0;
+    double y = 0.0;
+    glfwGetCursorPos(window_, &x, &y);
+    pointer_.moved(x, y);
+}
+
+void GlfwShell::on_cursor_enter(GLFWwindow* window, int entered) {
+    of(window)->pointer_.entered(entered == GLFW_TRUE);
+}
+
+void GlfwShell::on_mouse_button(GLFWwindow* window, int button, int action, int) {
+    GlfwShell* shell = of(window);
+    if (action == GLFW_PRESS) shell->ask_cursor_position();
+    shell->pointer_.button(button, action == GLFW_PRESS);
 }
 
 void GlfwShell::on_iconify(GLFWwindow* window, int iconified) {
@@ -267,22 +312,34 @@ void GlfwShell::begin_frame() {
     if (scale_changed_) apply_scale();
 
     ImGui_ImplOpenGL3_NewFrame();
-    ImGui_ImplGlfw_NewFrame();
+    start_imgui_frame();
+}
+
+// What ImGui_ImplGlfw_NewFrame does, from what the events left rather than from questions to the window
+// system. ImGui works in logical points; the framebuffer carries the display scale.
+void GlfwShell::start_imgui_frame() {
     ImGuiIO& io = ImGui::GetIO();
+    const float width = static_cast<float>(window_width_);
+    const float height = static_cast<float>(window_height_);
+    io.DisplaySize = ImVec2(width / scale_, height / scale_);
+    if (width > 0.0f && height > 0.0f) {
+        io.DisplayFramebufferScale = ImVec2(static_cast<float>(framebuffer_width_) / width * scale_,
+                                            static_cast<float>(framebuffer_height_) / height * scale_);
+    }
+    io.DeltaTime = last_frame_clock_ > 0.0 ? static_cast<float>(clock_ - last_frame_clock_) : 1.0f / 60.0f;
+    last_frame_clock_ = clock_;
+    pointer_.feed(io, scale_);
     // Modifiers as the fed key events have them, not as the keyboard is now (Ctrl+A tapped quickly).
     io.KeyCtrl = io.KeysDown[GLFW_KEY_LEFT_CONTROL] || io.KeysDown[GLFW_KEY_RIGHT_CONTROL];
     io.KeyShift = io.KeysDown[GLFW_KEY_LEFT_SHIFT] || io.KeysDown[GLFW_KEY_RIGHT_SHIFT];
     io.KeyAlt = io.KeysDown[GLFW_KEY_LEFT_ALT] || io.KeysDown[GLFW_KEY_RIGHT_ALT];
     io.KeySuper = io.KeysDown[GLFW_KEY_LEFT_SUPER] || io.KeysDown[GLFW_KEY_RIGHT_SUPER];
-    // ImGui works in logical points; the framebuffer carries the display scale.
-    io.DisplaySize = ImVec2(io.DisplaySize.x / scale_, io.DisplaySize.y / scale_);
-    io.DisplayFramebufferScale = ImVec2(io.DisplayFramebufferScale.x * scale_, io.DisplayFramebufferScale.y * scale_);
-    if (io.MousePos.x > -FLT_MAX) io.MousePos = ImVec2(io.MousePos.x / scale_, io.MousePos.y / scale_);
     ImGui::NewFrame();
 }
 
 void GlfwShell::end_frame() {
     ImGui::Render();
+    pointer_.show_cursor(ImGui::GetMouseCursor());
     pressed_ = {};
     // Nothing is seen while minimised; restoring asks for a repaint. (Told by the window system rather than
     // asked every frame: asking is a round trip to the X server.)
@@ -295,10 +352,7 @@ void GlfwShell::end_frame() {
 }
 
 void GlfwShell::present() {
-    int width = 0;
-    int height = 0;
-    glfwGetFramebufferSize(window_, &width, &height);
-    glViewport(0, 0, width, height);
+    glViewport(0, 0, framebuffer_width_, framebuffer_height_);
     const ImVec4& clear = ImGui::GetStyle().Colors[ImGuiCol_WindowBg];  // the theme's background
     glClearColor(clear.x, clear.y, clear.z, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);

@@ -10,6 +10,7 @@
 
 #include "app/shell.h"
 #include "platform/image_textures.h"
+#include "platform/pointer.h"
 
 struct GLFWwindow;
 
@@ -54,11 +55,18 @@ private:
     static void on_content_scale(GLFWwindow* window, float x, float y);
     static void on_repaint_needed(GLFWwindow* window);
     static void on_resize(GLFWwindow* window, int width, int height);
+    static void on_window_size(GLFWwindow* window, int width, int height);
+    static void on_cursor_pos(GLFWwindow* window, double x, double y);
+    static void on_window_pos(GLFWwindow* window, int x, int y);
+    static void on_cursor_enter(GLFWwindow* window, int entered);
+    static void on_mouse_button(GLFWwindow* window, int button, int action, int mods);
     static void on_iconify(GLFWwindow* window, int iconified);
     static GlfwShell* of(GLFWwindow* window);
     void apply_scale();
     void upload_fonts();
     void present();
+    void start_imgui_frame();
+    void ask_cursor_position();
 
     GLFWwindow* window_;
     std::function<void(float)> bake_fonts_;
@@ -74,6 +82,14 @@ private:
     std::optional<std::uint64_t> presented_;
     bool repaint_needed_ = true;
     bool iconified_ = false;
+    // The window's size in the window system's units and its framebuffer's in pixels, as the events
+    // last told them.
+    int window_width_ = 0;
+    int window_height_ = 0;
+    int framebuffer_width_ = 0;
+    int framebuffer_height_ = 0;
+    Pointer pointer_;
+    double last_frame_clock_ = 0.0;
     bool shown_ = false;
     double clock_ = 0.0;
     double next_frame_time_ = 0.0;
