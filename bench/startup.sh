@@ -8,6 +8,8 @@
 #   peak RSS      - VmHWM of the process, in the normal view and again after the fullscreen one
 # and on the last run the CPU at rest over REST_SECONDS of the process and of the X server, first in the
 # normal view, then in fullscreen with automatic advance on (the bare window goes fullscreen on a click).
+# Then, when KWordQuiz is installed (a flash-card program learners might pick instead), its peak RSS and CPU
+# at rest beside Tavorin's, each run with a fresh home folder.
 set -euo pipefail
 
 here=$(dirname "$0")
@@ -95,18 +97,51 @@ measure() {
   rss_full[$name]=${fulls[0]}
 }
 
+# measure_peer NAME COMMAND: peak RSS one second after its window shows (median) and CPU at rest (last run).
+declare -A peer_rss peer_rest
+measure_peer() {
+  local name=$1 command=$2 rss=() run home
+  for run in $(seq 1 "$runs"); do
+    home="$work/$name-home$run"
+    mkdir -p "$home"
+    HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
+      "$command" </dev/null >/dev/null 2>"$home/stderr.txt" &
+    child=$!
+    timeout 20 xdotool search --sync --onlyvisible --pid "$child" >/dev/null ||
+      { echo "$name run $run: no window within 20 s" >&2; cat "$home/stderr.txt" >&2; exit 1; }
+    sleep 1
+    if ((run == runs)); then peer_rest[$name]=$(rest_cpu "$child"); fi
+    rss+=("$(peak_rss_mib "$child")")
+    kill -TERM "$child"
+    wait "$child" || true
+    child=""
+  done
+  peer_rss[$name]=$(median "${rss[@]}")
+}
+
 measure program "$program"
 measure floor "$floor"
+peer=$(command -v kwordquiz || true)
+if [[ -n "$peer" ]]; then measure_peer kwordquiz "$peer"; fi
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
 echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), Xvfb $DISPLAY," \
   "load average $(cut -d' ' -f1-3 /proc/loadavg); medians of $runs runs, rest CPU over $rest_seconds s"
-printf '| %-44s | %-16s | %-16s | %-5s |\n' "figure" "tavorin" "window floor" "ratio"
-printf '|%s|%s|%s|%s|\n' "$(printf -- '-%.0s' {1..46})" "$(printf -- '-%.0s' {1..18})" "$(printf -- '-%.0s' {1..18})" "-------"
 row() { printf '| %-44s | %-16s | %-16s | %-5s |\n' "$1" "$2" "$3" "${4:-}"; }
+header() {
+  row figure tavorin "$1" ratio
+  printf '|%s|%s|%s|%s|\n' "$(printf -- '-%.0s' {1..46})" "$(printf -- '-%.0s' {1..18})" "$(printf -- '-%.0s' {1..18})" "-------"
+}
+header "window floor"
 row "exec to first frame (ms)" "${first_frame[program]}" "${first_frame[floor]}" "$(ratio "${first_frame[program]}" "${first_frame[floor]}")"
 row "CPU to first frame (ms)" "${first_cpu[program]}" "${first_cpu[floor]}" "$(ratio "${first_cpu[program]}" "${first_cpu[floor]}")"
 row "peak RSS, normal view (MiB)" "${rss_normal[program]}" "${rss_normal[floor]}" "$(ratio "${rss_normal[program]}" "${rss_normal[floor]}")"
 row "peak RSS, after fullscreen (MiB)" "${rss_full[program]}" "${rss_full[floor]}" "$(ratio "${rss_full[program]}" "${rss_full[floor]}")"
 row "CPU at rest, normal view (X server)" "${rest_normal[program]}" "${rest_normal[floor]}"
 row "CPU at rest, fullscreen + auto advance (X)" "${rest_full[program]}" "${rest_full[floor]}"
+
+[[ -n "$peer" ]] || { echo "(KWordQuiz is not installed: no comparison with it)"; exit 0; }
+echo
+header KWordQuiz
+row "peak RSS, normal view (MiB)" "${rss_normal[program]}" "${peer_rss[kwordquiz]}" "$(ratio "${rss_normal[program]}" "${peer_rss[kwordquiz]}")"
+row "CPU at rest, normal view (X server)" "${rest_normal[program]}" "${peer_rest[kwordquiz]}"

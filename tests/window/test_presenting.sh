@@ -1,7 +1,7 @@
 #!/bin/bash
 # The screen follows the program although a frame that draws what is already shown is not drawn again:
 # the window appears with its first frame, the fade-in, the automatic advance and the text cursor show
-# every step, and a window that was covered or resized is repainted at once.
+# every step, and a window that was covered or resized is repainted at once; at rest nothing is sent.
 source "$(dirname "$0")/lib.sh"
 setup "${1:-}"
 
@@ -100,6 +100,18 @@ test_resized_window_is_repainted_at_once() {
     check_pixel "$SIDE_PANEL_X" "$SIDE_PANEL_Y" 12121A "side panel after resizing"
 }
 
+# At rest nothing reaches the window system: no frame is drawn, and nothing is asked of it every frame (each
+# question is a round trip to the X server). Traced for 2 s once the card has faded in.
+test_at_rest_nothing_goes_to_the_window_system() {
+    new_app_dir
+    start_app_drawn || return
+    sleep 1
+    timeout -s INT 2 strace -f -qq -e trace=write,writev,sendmsg,sendto -o "$WORK/at_rest.trace" -p "$APP_PID"
+    local calls
+    calls=$(grep -c . "$WORK/at_rest.trace")
+    [ "$calls" -eq 0 ] || fail "at rest the program wrote $calls times in 2 s, first: $(head -1 "$WORK/at_rest.trace")"
+}
+
 run_tests test_window_appears_with_its_first_frame test_fade_in_shows_step_by_step \
     test_fullscreen_auto_advance_moves_on test_notes_cursor_blinks test_uncovered_window_is_repainted_at_once \
-    test_resized_window_is_repainted_at_once
+    test_resized_window_is_repainted_at_once test_at_rest_nothing_goes_to_the_window_system
