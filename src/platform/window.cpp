@@ -75,6 +75,10 @@ std::unique_ptr<GlfwShell> GlfwShell::open(const WindowOptions& options, std::fu
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
     glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);  // shown with its first drawn frame, never blank
+    // ImGui draws flat, with blending and scissors only: a depth and stencil buffer would be four bytes a
+    // pixel that nothing uses (a software renderer keeps it in the program's own memory).
+    glfwWindowHint(GLFW_DEPTH_BITS, 0);
+    glfwWindowHint(GLFW_STENCIL_BITS, 0);
     GLFWwindow* window = glfwCreateWindow(options.width, options.height, options.title, nullptr, nullptr);
     if (!window) {
         error = last_glfw_error;
