@@ -2,7 +2,8 @@
 # The program beside a bare window, under Xvfb, with public tools only (Xvfb, xdotool, /proc):
 #   bench/startup.sh [path/to/tavorin [path/to/tavorin_window_floor]]   (default: build-bench/)
 #   RUNS=5 REST_SECONDS=10 bench/startup.sh
-# For each binary, RUNS runs, each from a fresh folder (its data folder), measured from just before exec:
+# For each binary, RUNS runs (the two in turn), each from a fresh folder (its data folder), measured from just
+# before exec:
 #   first frame   - settings.json appears: both write it at the end of their first frame
 #   CPU to it     - user + system time the process has used by then (10 ms ticks)
 #   peak RSS      - VmHWM of the process, in the normal view and again after the fullscreen one
@@ -60,41 +61,44 @@ eval "$(grep -E '^readonly (AUTO_SCROLL|FULLSCREEN)_X' "$here/../tests/window/li
 
 median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-# measure NAME BINARY: fills the results of that name.
-declare -A first_frame first_cpu rss_normal rss_full rest_normal rest_full
-measure() {
-  local name=$1 binary=$2 frames=() cpus=() normals=() fulls=() run folder start deadline
-  for run in $(seq 1 "$runs"); do
-    folder="$work/$name$run"
-    mkdir -p "$folder"
-    cp "$binary" "$folder/tavorin"
-    start=$(now_ms)
-    "$folder/tavorin" </dev/null >/dev/null 2>"$folder/stderr.txt" &
-    child=$!
-    deadline=$((start + 20000))
-    until [[ -e "$folder/settings.json" ]]; do
-      (($(now_ms) < deadline)) || { echo "$name run $run: no first frame within 20 s" >&2; cat "$folder/stderr.txt" >&2; exit 1; }
-      sleep 0.002
-    done
-    frames+=($(($(now_ms) - start)))
-    cpus+=($(($(cpu_ticks "$child") * 1000 / hz)))
-    sleep 1  # past start-up work
-    if ((run == runs)); then rest_normal[$name]=$(rest_cpu "$child"); fi
-    normals+=("$(peak_rss_mib "$child")")
-    if ((run == runs)); then
-      xdotool mousemove "$AUTO_SCROLL_X" "$AUTO_SCROLL_Y" sleep 0.3 click 1 sleep 0.3
-      xdotool mousemove "$FULLSCREEN_X" "$FULLSCREEN_Y" sleep 0.3 click 1 sleep 1
-      rest_full[$name]=$(rest_cpu "$child")
-      fulls+=("$(peak_rss_mib "$child")")
-    fi
-    kill -TERM "$child"
-    wait "$child" || true
-    child=""
+# measure_run NAME BINARY RUN: one run; its figures are added to the lists of that name (space-separated), and
+# the last run also measures the CPU at rest and the fullscreen view.
+declare -A frames cpus normals first_frame first_cpu rss_normal rss_full rest_normal rest_full
+measure_run() {
+  local name=$1 binary=$2 run=$3 folder start deadline
+  folder="$work/$name$run"
+  mkdir -p "$folder"
+  cp "$binary" "$folder/tavorin"
+  start=$(now_ms)
+  "$folder/tavorin" </dev/null >/dev/null 2>"$folder/stderr.txt" &
+  child=$!
+  deadline=$((start + 20000))
+  until [[ -e "$folder/settings.json" ]]; do
+    (($(now_ms) < deadline)) || { echo "$name run $run: no first frame within 20 s" >&2; cat "$folder/stderr.txt" >&2; exit 1; }
+    sleep 0.002
   done
-  first_frame[$name]=$(median "${frames[@]}")
-  first_cpu[$name]=$(median "${cpus[@]}")
-  rss_normal[$name]=$(median "${normals[@]}")
-  rss_full[$name]=${fulls[0]}
+  frames[$name]+=" $(($(now_ms) - start))"
+  cpus[$name]+=" $(($(cpu_ticks "$child") * 1000 / hz))"
+  sleep 1  # past start-up work
+  if ((run == runs)); then rest_normal[$name]=$(rest_cpu "$child"); fi
+  normals[$name]+=" $(peak_rss_mib "$child")"
+  if ((run == runs)); then
+    xdotool mousemove "$AUTO_SCROLL_X" "$AUTO_SCROLL_Y" sleep 0.3 click 1 sleep 0.3
+    xdotool mousemove "$FULLSCREEN_X" "$FULLSCREEN_Y" sleep 0.3 click 1 sleep 1
+    rest_full[$name]=$(rest_cpu "$child")
+    rss_full[$name]=$(peak_rss_mib "$child")
+  fi
+  kill -TERM "$child"
+  wait "$child" || true
+  child=""
+}
+
+# The medians of a name's runs.
+summarise() {
+  local name=$1
+  first_frame[$name]=$(median ${frames[$name]})
+  first_cpu[$name]=$(median ${cpus[$name]})
+  rss_normal[$name]=$(median ${normals[$name]})
 }
 
 # measure_peer NAME COMMAND: peak RSS one second after its window shows (median) and CPU at rest (last run).
@@ -119,8 +123,13 @@ measure_peer() {
   peer_rss[$name]=$(median "${rss[@]}")
 }
 
-measure program "$program"
-measure floor "$floor"
+# The two alternate, run by run, so that a change in the machine's load falls on both alike.
+for run in $(seq 1 "$runs"); do
+  measure_run program "$program" "$run"
+  measure_run floor "$floor" "$run"
+done
+summarise program
+summarise floor
 peer=$(command -v kwordquiz || true)
 if [[ -n "$peer" ]]; then measure_peer kwordquiz "$peer"; fi
 
