@@ -5,6 +5,7 @@
 
 #include "app/assets.h"
 #include "app/frame.h"
+#include "platform/heap.h"
 #include "platform/icon.h"
 #include "platform/window.h"
 #include "ui/fonts.h"
@@ -13,6 +14,7 @@
 int main() {
     IMGUI_CHECKVERSION();
     using namespace tavorin;
+    share_one_heap();
     const std::optional<RgbaImage> icon = decode_png(assets::icon_png());
     if (!icon) {
         std::fputs("failed to load app icon\n", stderr);
@@ -24,8 +26,7 @@ int main() {
     options.icon_rgba = icon->pixels;
 
     std::string error;
-    const std::unique_ptr<GlfwShell> shell =
-        GlfwShell::open(options, [](float scale) { load_fonts(*ImGui::GetIO().Fonts, scale); }, error);
+    const std::unique_ptr<GlfwShell> shell = GlfwShell::open(options, load_fonts, error);
     if (!shell) {
         std::fprintf(stderr, "Error: %s\n", error.c_str());
         return 1;

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <future>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -56,6 +57,14 @@ void create_renderer_objects() {
     io.Fonts = fonts;
 }
 
+float primary_monitor_scale() {
+    GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+    float x = 1.0f;
+    float y = 1.0f;
+    if (monitor) glfwGetMonitorContentScale(monitor, &x, &y);
+    return x > 0.0f ? x : 1.0f;
+}
+
 bool has_texture_swizzle(GLFWwindow* window) {
     const int major = glfwGetWindowAttrib(window, GLFW_CONTEXT_VERSION_MAJOR);
     const int minor = glfwGetWindowAttrib(window, GLFW_CONTEXT_VERSION_MINOR);
@@ -64,13 +73,21 @@ bool has_texture_swizzle(GLFWwindow* window) {
 
 }  // namespace
 
-std::unique_ptr<GlfwShell> GlfwShell::open(const WindowOptions& options, std::function<void(float)> bake_fonts,
-                                           std::string& error) {
+std::unique_ptr<GlfwShell> GlfwShell::open(const WindowOptions& options, FontBaker bake_fonts, std::string& error) {
     glfwSetErrorCallback(remember_error);
     if (!glfwInit()) {
         error = last_glfw_error;
         return nullptr;
     }
+    // Baking the fonts takes about as long as opening the window and its GL context: it is done meanwhile,
+    // for the scale of the monitor the window will most likely open on.
+    const float likely_scale = primary_monitor_scale();
+    std::future<std::unique_ptr<ImFontAtlas>> baked_fonts =
+        std::async(std::launch::async, [bake_fonts, likely_scale] {
+            auto atlas = std::make_unique<ImFontAtlas>();
+            bake_fonts(*atlas, likely_scale);
+            return atlas;
+        });
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
     glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
@@ -98,7 +115,9 @@ std::unique_ptr<GlfwShell> GlfwShell::open(const WindowOptions& options, std::fu
     shell->frame_period_ = monitor_period(glfwGetPrimaryMonitor());
 
     glfwSetWindowUserPointer(window, shell.get());
-    ImGui::CreateContext();
+    shell->fonts_ = baked_fonts.get();
+    shell->fonts_scale_ = likely_scale;
+    ImGui::CreateContext(shell->fonts_.get());
     ImGui_ImplGlfw_InitForOpenGL(window, true);
     // Keys and characters go through our callbacks: the program's own keys are read from every press,
     // and ImGui gets the events in order, a frame at a time. Sizes and the mouse are kept from events too,
@@ -125,7 +144,7 @@ std::unique_ptr<GlfwShell> GlfwShell::open(const WindowOptions& options, std::fu
     return shell;
 }
 
-GlfwShell::GlfwShell(GLFWwindow* window, const WindowOptions& options, std::function<void(float)> bake_fonts)
+GlfwShell::GlfwShell(GLFWwindow* window, const WindowOptions& options, FontBaker bake_fonts)
     : window_(window), bake_fonts_(std::move(bake_fonts)), min_width_(options.min_width),
       min_height_(options.min_height), pointer_(window) {}
 
@@ -210,7 +229,10 @@ void GlfwShell::apply_scale() {
     repaint_needed_ = true;
     glfwSetWindowSizeLimits(window_, static_cast<int>(std::lround(min_width_ * scale_)),
                             static_cast<int>(std::lround(min_height_ * scale_)), GLFW_DONT_CARE, GLFW_DONT_CARE);
-    bake_fonts_(scale_);
+    if (fonts_scale_ != scale_) {
+        bake_fonts_(*fonts_, scale_);
+        fonts_scale_ = scale_;
+    }
     upload_fonts();
 }
 

@@ -29,11 +29,13 @@ struct WindowOptions {
 
 class GlfwShell final : public Shell {
 public:
-    // Opens the window, hidden until its first frame is drawn; `error` receives the reason when the window
-    // or its renderer cannot be created. `bake_fonts` fills the font atlas for a display scale, now and
+    // Fills a font atlas for a display scale: at start (on another thread, while the window opens) and
     // whenever the window moves to a monitor of another scale.
-    static std::unique_ptr<GlfwShell> open(const WindowOptions& options, std::function<void(float)> bake_fonts,
-                                           std::string& error);
+    using FontBaker = std::function<void(ImFontAtlas&, float)>;
+
+    // Opens the window, hidden until its first frame is drawn; `error` receives the reason when the window
+    // or its renderer cannot be created.
+    static std::unique_ptr<GlfwShell> open(const WindowOptions& options, FontBaker bake_fonts, std::string& error);
     ~GlfwShell() override;
 
     double frame_clock() const override { return clock_; }
@@ -50,7 +52,7 @@ public:
     void end_frame();
 
 private:
-    GlfwShell(GLFWwindow* window, const WindowOptions& options, std::function<void(float)> bake_fonts);
+    GlfwShell(GLFWwindow* window, const WindowOptions& options, FontBaker bake_fonts);
     static void on_key(GLFWwindow* window, int key, int scancode, int action, int mods);
     static void on_content_scale(GLFWwindow* window, float x, float y);
     static void on_repaint_needed(GLFWwindow* window);
@@ -69,7 +71,9 @@ private:
     void ask_cursor_position();
 
     GLFWwindow* window_;
-    std::function<void(float)> bake_fonts_;
+    FontBaker bake_fonts_;
+    std::unique_ptr<ImFontAtlas> fonts_;  // ImGui's, outliving its context
+    float fonts_scale_ = 0.0f;
     int min_width_;
     int min_height_;
     float scale_ = 1.0f;
