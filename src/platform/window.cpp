@@ -194,13 +194,13 @@ void GlfwShell::on_cursor_pos(GLFWwindow* window, double x, double y) {
     of(window)->pointer_.moved(x, y);
 }
 
-// A window that moves under a still pointer (going fullscreen) gets no motion event; nor does a button
-// press move the pointer, so a click is placed where the window system says it is.
 void GlfwShell::on_window_pos(GLFWwindow* window, int, int) {
     GlfwShell* shell = of(window);
     if (shell->pointer_.over_window()) shell->ask_cursor_position();
 }
 
+// Asked only where motion events may not tell: a window that moves under a still pointer (going fullscreen)
+// gets none, and a click must land where the window system says the pointer is.
 void GlfwShell::ask_cursor_position() {
     double x = 0.0;
     double y = 0.0;
