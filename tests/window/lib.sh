@@ -13,6 +13,7 @@ readonly EXPORT_X=112 EXPORT_Y=688
 readonly SIDE_PANEL_X=100 SIDE_PANEL_Y=750     # below the side panel's widgets
 readonly MAIN_PANEL_X=1190 MAIN_PANEL_Y=790    # central area, below the buttons
 readonly NEUTRAL_X=300 NEUTRAL_Y=780           # empty central area: a click here takes focus from fields
+readonly SEARCH_X=1040 SEARCH_Y=90             # the search field in the header
 readonly CARD_X=1000 CARD_Y=400                # card box, right of its centred text
 readonly STRIPE_X=362 STRIPE_Y=400             # accent stripe on the card's left edge
 readonly SWIPE_X=720 SWIPE_Y=300               # card, between the Spanish text and the transcription

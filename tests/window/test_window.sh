@@ -1,5 +1,5 @@
 #!/bin/bash
-# The main window as the X server sees it: title, size, size hints, icon and panel colours.
+# The main window as the X server sees it: title, size, size hints, icon, panel colours and the pointer's shape.
 source "$(dirname "$0")/lib.sh"
 setup "${1:-}"
 
@@ -87,5 +87,24 @@ test_opengl_too_old_fails_with_error() {
     no_visible_window || fail "a window was shown"
 }
 
+# The pointer's shape follows what is under it, and comes back: a hand over a level, a text cursor over the
+# search field, the arrow (no name) elsewhere.
+cursor_name() { python3 "$(dirname "$0")/cursor_name.py"; }
+cursor_is() { [ "$(cursor_name)" = "$1" ]; }
+
+test_cursor_shape_follows_the_pointer() {
+    new_app_dir
+    start_app_drawn || return
+    local x y expected
+    while read -r x y expected; do
+        xdotool mousemove "$x" "$y"
+        wait_until 2 cursor_is "$expected" || fail "cursor at $x,$y is '$(cursor_name)', expected '$expected'"
+    done <<<"$NEUTRAL_X $NEUTRAL_Y
+$LEVEL_X $LEVEL_A1_Y hand2
+$SEARCH_X $SEARCH_Y xterm
+$NEUTRAL_X $NEUTRAL_Y"
+}
+
 run_tests test_window_properties test_window_icon_is_256_square test_panel_and_card_colours \
-    test_side_panel_separator_line test_no_display_fails_with_error test_opengl_too_old_fails_with_error
+    test_side_panel_separator_line test_no_display_fails_with_error test_opengl_too_old_fails_with_error \
+    test_cursor_shape_follows_the_pointer
