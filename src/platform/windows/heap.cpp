@@ -2,7 +2,7 @@
 
 namespace tavorin {
 
-// The C runtime's heap is already the one process heap for every thread.
+// msvcrt's malloc already serves every thread from its one heap.
 void share_one_heap() {}
 
 }  // namespace tavorin
