@@ -47,7 +47,7 @@ void BM_AppStartup(benchmark::State& state) {
     std::mt19937_64 rng(1);
     for (auto _ : state) {
         TavorinApp app(AppSources{text, std::nullopt, &rng});
-        benchmark::DoNotOptimize(app.filtered.data());
+        benchmark::DoNotOptimize(app.deck.filtered().data());
     }
 }
 BENCHMARK(BM_AppStartup)->Apply(sizes)->Unit(benchmark::kMillisecond);
@@ -61,12 +61,11 @@ void BM_SearchKeystroke(benchmark::State& state) {
     std::mt19937_64 rng(1);
     TavorinApp app(AppSources{text, std::nullopt, &rng});
     for (auto _ : state) {
-        app.search_text = query;
-        app.apply_filter();
-        benchmark::DoNotOptimize(app.filtered.data());
+        app.deck.set_search_text(query);
+        benchmark::DoNotOptimize(app.deck.filtered().data());
     }
     state.SetLabel("\"" + std::string(query) + "\"");
-    state.counters["matches"] = static_cast<double>(app.filtered.size());
+    state.counters["matches"] = static_cast<double>(app.deck.size());
 }
 BENCHMARK(BM_SearchKeystroke)
     ->ArgsProduct({{shipped_size, 10'000, 100'000}, {0, 1, 2, 3, 4}})

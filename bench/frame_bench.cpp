@@ -8,8 +8,8 @@
 #include <string>
 
 #include "app/app.h"
-#include "app/draw_hash.h"
-#include "app/frame.h"
+#include "platform/draw_hash.h"
+#include "ui/frame.h"
 #include "imgui.h"
 #include "support/fake_shell.h"
 #include "support/harness.h"

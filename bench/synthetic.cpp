@@ -3,7 +3,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
-#include "app/assets.h"
+#include "ui/assets.h"
 #include "core/data.h"
 
 namespace tavorin::bench {

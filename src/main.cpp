@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/assets.h"
-#include "app/frame.h"
+#include "ui/assets.h"
+#include "ui/frame.h"
 #include "platform/heap.h"
 #include "platform/icon.h"
 #include "platform/window.h"

@@ -7,10 +7,9 @@
 #include <random>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "app/deck.h"
 #include "core/comments.h"
-#include "core/data.h"
 #include "core/files.h"
 #include "core/labels.h"
 #include "core/settings.h"
@@ -30,43 +29,35 @@ struct AppSources {
     FileWriter note_writer = write_file_unflushed;
 };
 
-struct TavorinApp {
-    explicit TavorinApp(AppSources sources);
-
-    std::vector<Expression> expressions;
-    // Positions in `expressions` of the cards the user steps through.
-    std::vector<std::size_t> filtered;
-    std::vector<Level> active_levels;
-    std::string search_text;
-    std::optional<Settings> saved_settings;
-    std::optional<std::string> selected_category;
-    std::optional<std::string> export_status;
-    Notes notes;
-    std::size_t current_index = 0;
-    double last_advance_time = 0.0;
+// What passes with the session and is never saved: the view shown, the clocks of the fade-in and of the
+// automatic advance, the swipe in progress, the last export's message.
+struct ViewState {
+    bool fullscreen = false;
+    float swipe_distance = 0.0f;
+    // The position for which `card_shown_time` was taken; a different current position is a new card.
     std::size_t shown_index = 0;
     double card_shown_time = 0.0;
+    double last_advance_time = 0.0;
     double note_edit_time = 0.0;
-    float auto_scroll_interval = 10.0f;
-    float swipe_distance = 0.0f;
-    bool show_transcription = true;
-    bool show_translation = true;
-    UILanguage ui_language = UILanguage::English;
-    bool fullscreen = false;
-    bool auto_scroll = false;
+    std::optional<std::string> export_status;
+};
+
+class TavorinApp {
+public:
+    explicit TavorinApp(AppSources sources);
+    TavorinApp(const TavorinApp&) = delete;
+    TavorinApp& operator=(const TavorinApp&) = delete;
 
     DataDir data_dir;
     NotesStore notes_store;
+    // The persisted choices as read at start and changed by the controls; the position they are saved with
+    // is the deck's (`settings_snapshot`).
+    Settings settings;
+    Deck deck;
+    ViewState view_state;
+    Notes notes;
 
-    void apply_filter();
-    void toggle_level(Level level);
-    void select_next();
-    void select_previous();
-    void shuffle_filtered();
-
-    // The entry shown at `current_index`; only valid while `filtered` is not empty.
-    const Expression& current_expression() const { return expressions[filtered[current_index]]; }
-
+    // The choices as settings.json should hold them now.
     Settings settings_snapshot() const;
     // Writes settings.json when the snapshot differs from the last one written (or none was).
     void write_settings_if_changed();
@@ -76,8 +67,7 @@ struct TavorinApp {
     void export_notes(const Labels& labels);
 
 private:
-    std::vector<SearchKey> search_keys_;
-    std::mt19937_64* rng_;
+    std::optional<Settings> saved_settings_;
     std::function<std::chrono::system_clock::time_point()> system_clock_;
     FileWriter writer_;
 };

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/draw_hash.h"
+#include "platform/draw_hash.h"
 #include "backends/imgui_impl_glfw.h"
 #include "backends/imgui_impl_opengl3.h"
 #include "imgui.h"

@@ -15,22 +15,22 @@ void badge_row(ViewContext& view, const Expression& expression, ImU32 accent, co
     const float row_top = ImGui::GetCursorScreenPos().y;
     const float left = ImGui::GetCursorScreenPos().x;
     const float right = left + ImGui::GetContentRegionAvail().x;
-    const float badge_height = text_size("A1", 18.0f).y + 8.0f;
+    const float badge_height = text_size("A1", text_style::level_badge).y + 8.0f;
 
     const ImRect badge = box({level_tint_u32(color), accent, 6.0f, ImVec4(10, 10, 4, 4)}, [&] {
-        const ScopedFont sized(font(18.0f));
+        const ScopedFont sized(font(text_style::level_badge));
         const ScopedColors colored(ImGuiCol_Text, ImGui::ColorConvertU32ToFloat4(accent));
         ImGui::TextUnformatted(level_text(expression.level).data());
     });
 
-    const ImVec2 category_size = text_size(expression.category, 18.0f);
+    const ImVec2 category_size = text_size(expression.category, text_style::category);
     place_in_row(badge.Max.x + ImGui::GetStyle().ItemSpacing.x + 10.0f, row_top, badge_height, category_size.y);
-    text(expression.category, 18.0f, palette::muted_text);
+    text(expression.category, text_style::category);
 
-    const std::string counter = position_text(view.app.current_index, view.app.filtered.size());
-    const ImVec2 counter_size = text_size(counter, 17.0f);
+    const std::string counter = position_text(view.app.deck.current_index(), view.app.deck.size());
+    const ImVec2 counter_size = text_size(counter, text_style::card_position);
     place_in_row(right - counter_size.x, row_top, badge_height, counter_size.y);
-    text(counter, 17.0f, palette::hint_text);
+    text(counter, text_style::card_position);
 
     ImGui::SetCursorScreenPos(ImVec2(left, row_top));
     ImGui::Dummy(ImVec2(right - left, badge_height));
@@ -39,14 +39,14 @@ void badge_row(ViewContext& view, const Expression& expression, ImU32 accent, co
 void example_box(const std::pair<std::string, std::string>& example, float width) {
     constexpr float margin_x = 14.0f;
     const float inner_limit = std::max(1.0f, width - 2.0f * margin_x);
-    const float inner = std::min(inner_limit, std::max(text_size(example.first, 20.0f, FontStyle::Italic).x,
-                                                       text_size(example.second, 17.0f).x));
+    const float inner = std::min(inner_limit, std::max(text_size(example.first, text_style::example_spanish).x,
+                                                       text_size(example.second, text_style::example_english).x));
     const float box_width = inner + 2.0f * margin_x;
     ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::floor((width - box_width) * 0.5f));
     box({palette::rgb(palette::inset_fill), 0, 8.0f, ImVec4(margin_x, margin_x, 10, 10), box_width}, [&] {
-        centered_wrapped_text(example.first, 20.0f, palette::soft_text, inner, FontStyle::Italic);
+        centered_wrapped_text(example.first, text_style::example_spanish, inner);
         gap(2.0f);
-        centered_wrapped_text(example.second, 17.0f, palette::hint_text, inner);
+        centered_wrapped_text(example.second, text_style::example_english, inner);
     });
 }
 
@@ -58,20 +58,20 @@ void card_content(ViewContext& view, const Expression& expression, ImU32 accent,
     gap(20.0f);
     separator();
     gap(28.0f);
-    centered_wrapped_text(expression.spanish, 52.0f, palette::text, width);
+    centered_wrapped_text(expression.spanish, text_style::spanish, width);
     gap(10.0f);
-    if (app.show_transcription) {
-        centered_wrapped_text("/" + expression.transcription + "/", 23.0f, palette::muted_text, width);
+    if (app.settings.show_transcription) {
+        centered_wrapped_text("/" + expression.transcription + "/", text_style::transcription, width);
     }
     gap(24.0f);
     separator();
     gap(24.0f);
-    if (app.show_translation) centered_wrapped_text(expression.english, 31.0f, palette::soft_text, width);
+    if (app.settings.show_translation) centered_wrapped_text(expression.english, text_style::translation, width);
     if (!expression.examples.empty()) {
         gap(28.0f);
         separator();
         gap(20.0f);
-        centered_wrapped_text(view.labels.examples_label, 18.0f, palette::muted_text, width);
+        centered_wrapped_text(view.labels.examples_label, text_style::card_heading, width);
         gap(12.0f);
         for (const auto& example : expression.examples) {
             example_box(example, width);
@@ -86,7 +86,7 @@ void card_content(ViewContext& view, const Expression& expression, ImU32 accent,
 }  // namespace
 
 void show_card(ViewContext& view, ImVec2 size, const Expression& expression, const LevelColor& color) {
-    const double shown_for = view.shell.frame_clock() - view.app.card_shown_time;
+    const double shown_for = view.shell.frame_clock() - view.app.view_state.card_shown_time;
     const float opacity = static_cast<float>(std::clamp(shown_for / fade_seconds, 0.0, 1.0));
     const ScopedStyleVar fade(ImGuiStyleVar_Alpha, ImGui::GetStyle().Alpha * opacity);
 

@@ -78,7 +78,7 @@ bool checkbox(std::string_view label, const char* id, bool* value) {
 }
 
 bool search_field(const char* id, std::string* text, std::string_view hint, ImVec2 size) {
-    const ScopedFont notes_font(font(notes_text_size));
+    const ScopedFont notes_font(font(text_style::field));
     const ScopedStyleVar padding(ImGuiStyleVar_FramePadding,
                                  ImVec2(12.0f, std::max(0.0f, (size.y - ImGui::GetFontSize()) * 0.5f)));
     const ImVec4 sunken = palette::vec(palette::sunken_fill);
@@ -108,9 +108,9 @@ void progress_bar(float fraction, ImVec2 size, ImU32 fill) {
     const std::string overlay = percent_text(fraction);
     const ScopedColors colors{{ImGuiCol_FrameBg, palette::vec(palette::sunken_fill)},
                               {ImGuiCol_PlotHistogram, ImGui::ColorConvertU32ToFloat4(fill)},
-                              {ImGuiCol_Text, palette::vec(palette::hint_text)}};
+                              {ImGuiCol_Text, palette::vec(text_style::bar_percent.color)}};
     const ScopedStyleVar no_border(ImGuiStyleVar_FrameBorderSize, 0.0f);
-    const ScopedFont small(font(11.0f));
+    const ScopedFont small(font(text_style::bar_percent));
     ImGui::ProgressBar(std::clamp(fraction, 0.0f, 1.0f), size, overlay.c_str());
 }
 

@@ -23,6 +23,7 @@ bool checkbox(std::string_view label, const char* id, bool* value);
 // A single-line text field in the notes text style; true when the user changed the text.
 bool search_field(const char* id, std::string* text, std::string_view hint, ImVec2 size);
 
+inline constexpr float progress_bar_height = 20.0f;
 // The position bar: accent fill and the rounded percentage inside.
 void progress_bar(float fraction, ImVec2 size, ImU32 fill);
 std::string percent_text(float fraction);

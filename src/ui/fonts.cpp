@@ -4,23 +4,27 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <tuple>
+#include <vector>
 
-#include "app/assets.h"
+#include "ui/assets.h"
 
 namespace tavorin {
 namespace {
 
-constexpr std::array regular_sizes{10.0f, 11.0f, 12.0f, 13.0f, 14.0f, 15.0f, 16.0f, 17.0f, 18.0f,
-                                   20.0f, 22.0f, 23.0f, 31.0f, 52.0f};
-constexpr std::array italic_sizes{20.0f};
 constexpr float large_size = 20.0f;
 
 // Latin-1, Latin Extended-A, general punctuation (— … ·) and the replacement character.
 constexpr ImWchar last_range_end = 0x206F;
 constexpr ImWchar glyph_ranges[] = {0x0020, 0x017F, 0x2000, last_range_end, 0xFFFD, 0xFFFD, 0};
 
-std::array<ImFont*, regular_sizes.size()> regular_fonts{};
-std::array<ImFont*, italic_sizes.size()> italic_fonts{};
+// One font for each size and face that some text style names.
+struct BakedFont {
+    float size;
+    FontStyle face;
+    ImFont* font;
+};
+std::vector<BakedFont> baked_fonts;
 
 ImFont* add_font(ImFontAtlas& atlas, std::string_view data, float size, float scale) {
     ImFontConfig config;
@@ -54,35 +58,40 @@ void trim_index(ImFont& font) {
     keep_first(font.IndexAdvanceX, count);
 }
 
-template <std::size_t N>
-ImFont* nearest(const std::array<float, N>& sizes, const std::array<ImFont*, N>& fonts, float size) {
-    std::size_t best = 0;
-    for (std::size_t i = 1; i < N; ++i) {
-        if (std::abs(sizes[i] - size) < std::abs(sizes[best] - size)) best = i;
+ImFont* find_baked(float size, FontStyle face) {
+    for (const BakedFont& baked : baked_fonts) {
+        if (baked.size == size && baked.face == face) return baked.font;
     }
-    return fonts[best];
+    return nullptr;
+}
+
+std::string_view font_data(FontStyle face) {
+    return face == FontStyle::Italic ? assets::font_italic() : assets::font_regular();
 }
 
 }  // namespace
 
 void load_fonts(ImFontAtlas& atlas, float scale) {
     atlas.Clear();
-    ImFont* default_font = add_font(atlas, assets::font_regular(), default_font_size, scale);
-    for (std::size_t i = 0; i < regular_sizes.size(); ++i) {
-        regular_fonts[i] = regular_sizes[i] == default_font_size
-                               ? default_font
-                               : add_font(atlas, assets::font_regular(), regular_sizes[i], scale);
-    }
-    for (std::size_t i = 0; i < italic_sizes.size(); ++i) {
-        italic_fonts[i] = add_font(atlas, assets::font_italic(), italic_sizes[i], scale);
+    baked_fonts.clear();
+    // The body font first, as ImGui's default; then regular before italic, small to large.
+    std::vector<TextStyle> styles(text_style::all.begin(), text_style::all.end());
+    std::stable_sort(styles.begin(), styles.end(), [](const TextStyle& a, const TextStyle& b) {
+        const auto body_first = [](const TextStyle& s) { return !(s.size == text_style::body.size && s.face == text_style::body.face); };
+        return std::tuple(body_first(a), a.face, a.size) < std::tuple(body_first(b), b.face, b.size);
+    });
+    for (const TextStyle& style : styles) {
+        if (find_baked(style.size, style.face)) continue;
+        baked_fonts.push_back({style.size, style.face, add_font(atlas, font_data(style.face), style.size, scale)});
     }
     atlas.Build();
     for (ImFont* built : atlas.Fonts) trim_index(*built);
 }
 
-ImFont* font(float size, FontStyle style) {
-    return style == FontStyle::Italic ? nearest(italic_sizes, italic_fonts, size)
-                                      : nearest(regular_sizes, regular_fonts, size);
+ImFont* font(const TextStyle& style) {
+    ImFont* baked = find_baked(style.size, style.face);
+    IM_ASSERT(baked && "every text style's font is baked");
+    return baked;
 }
 
 }  // namespace tavorin

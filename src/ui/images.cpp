@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/assets.h"
+#include "ui/assets.h"
 #include "imgui_internal.h"
 #include "ui/colors.h"
 #include "ui/controls.h"
@@ -29,14 +29,14 @@ EmbeddedImage arrow_right_image() { return {"bytes://../../assets/arrow_right.sv
 EmbeddedImage shuffle_image() { return {"bytes://../../assets/shuffle.svg", assets::shuffle_36_png(), 24, 24}; }
 
 bool icon_button(Shell& shell, const char* id, const EmbeddedImage& icon, float icon_max, std::string_view label,
-                 float text_size_points, ImVec2 size) {
+                 const TextStyle& label_style, ImVec2 size) {
     const bool clicked = ImGui::Button(id, size);
     accent_border_if_hovered();
     const ImRect rect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
     const ImVec2 inner(rect.GetWidth() - 2.0f * ImGui::GetStyle().FramePadding.x,
                        rect.GetHeight() - 2.0f * ImGui::GetStyle().FramePadding.y);
     const ImVec2 icon_size = fit_image(icon, ImVec2(std::min(icon_max, inner.x), std::min(icon_max, inner.y)));
-    const ImVec2 label_size = label.empty() ? ImVec2() : text_size(label, text_size_points);
+    const ImVec2 label_size = label.empty() ? ImVec2() : text_size(label, label_style);
     const float spacing = label.empty() ? 0.0f : ImGui::GetStyle().ItemInnerSpacing.x;
     const float content_width = icon_size.x + spacing + label_size.x;
     float x = rect.Min.x + std::floor((rect.GetWidth() - content_width) * 0.5f);
@@ -47,10 +47,10 @@ bool icon_button(Shell& shell, const char* id, const EmbeddedImage& icon, float 
                         ImVec2(x + icon_size.x, icon_top + icon_size.y), ImVec2(0, 0), ImVec2(1, 1), tint);
     if (!label.empty()) {
         x += icon_size.x + spacing;
-        ImFont* f = font(text_size_points);
+        ImFont* f = font(label_style);
         draw_list->AddText(f, f->FontSize * f->Scale,
                            ImVec2(x, rect.Min.y + std::floor((rect.GetHeight() - label_size.y) * 0.5f)),
-                           faded_hex(palette::text), label.data(), label.data() + label.size());
+                           faded_hex(label_style.color), label.data(), label.data() + label.size());
     }
     return clicked;
 }

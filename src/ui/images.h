@@ -4,6 +4,7 @@
 
 #include "app/shell.h"
 #include "imgui.h"
+#include "ui/theme.h"
 
 namespace tavorin {
 
@@ -20,6 +21,6 @@ EmbeddedImage shuffle_image();
 
 // A button with an icon followed by an optional text, content centred; true when clicked.
 bool icon_button(Shell& shell, const char* id, const EmbeddedImage& icon, float icon_max, std::string_view label,
-                 float text_size_points, ImVec2 size);
+                 const TextStyle& label_style, ImVec2 size);
 
 }  // namespace tavorin

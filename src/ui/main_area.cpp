@@ -9,44 +9,26 @@ namespace {
 
 constexpr float wide_threshold = 640.0f;
 constexpr float search_height = 38.0f;
-constexpr float bar_height = 20.0f;
 
 // Right of the title, seen from the left: Translation, Transcription, hint, counter.
 void title_row_controls(ViewContext& view, float right, float row_top, float row_height) {
     TavorinApp& app = view.app;
     const Labels& labels = view.labels;
-    const float spacing = ImGui::GetStyle().ItemSpacing.x;
-    const bool with_counter = !app.filtered.empty();
-    const std::string counter = position_text(app.current_index, app.filtered.size());
-    const float translation_width = checkbox_width(labels.translation_label);
-    const float transcription_width = checkbox_width(labels.transcription_label);
-    const float hint_width = text_size(labels.keyboard_hint, 12.0f).x;
-    const float counter_width = with_counter ? text_size(counter, 14.0f).x + spacing + 16.0f : 0.0f;
-    float x = right - (translation_width + spacing + 12.0f + transcription_width + spacing + 16.0f + hint_width +
-                       counter_width);
-
-    place_in_row(x, row_top, row_height, checkbox_height());
-    checkbox(labels.translation_label, "title_translation", &app.show_translation);
-    x += translation_width + spacing + 12.0f;
-    place_in_row(x, row_top, row_height, checkbox_height());
-    checkbox(labels.transcription_label, "title_transcription", &app.show_transcription);
-    x += transcription_width + spacing + 16.0f;
-    place_in_row(x, row_top, row_height, text_size(labels.keyboard_hint, 12.0f).y);
-    text(labels.keyboard_hint, 12.0f, palette::hint_text);
-    if (with_counter) {
-        x += hint_width + spacing + 16.0f;
-        place_in_row(x, row_top, row_height, text_size(counter, 14.0f).y);
-        text(counter, 14.0f, palette::muted_text);
+    std::vector<RowItem> items = switch_items(view, "title_translation", "title_transcription");
+    items.push_back(text_item(std::string(labels.keyboard_hint), text_style::keyboard_hint, 16.0f));
+    if (!app.deck.empty()) {
+        items.push_back(text_item(position_text(app.deck.current_index(), app.deck.size()), text_style::position, 16.0f));
     }
+    right_aligned_row(items, right, row_top, row_height);
 }
 
 void title_row(ViewContext& view) {
     const ImVec2 start = ImGui::GetCursorScreenPos();
     const float width = ImGui::GetContentRegionAvail().x;
-    const ImVec2 title = text_size(view.labels.app_title, 22.0f);
+    const ImVec2 title = text_size(view.labels.app_title, text_style::title);
     const float row_height = std::max(title.y, ImGui::GetFrameHeight());
     place_in_row(start.x, start.y, row_height, title.y);
-    text(view.labels.app_title, 22.0f, palette::text);
+    text(view.labels.app_title, text_style::title);
     const float remaining = width - title.x - ImGui::GetStyle().ItemSpacing.x;
     if (remaining >= wide_threshold) title_row_controls(view, start.x + width, start.y, row_height);
     ImGui::SetCursorScreenPos(start);
@@ -54,18 +36,15 @@ void title_row(ViewContext& view) {
 }
 
 void search(ViewContext& view, float width) {
-    TavorinApp& app = view.app;
-    if (search_field("##search", &app.search_text, view.labels.search, ImVec2(width, search_height))) {
-        app.apply_filter();
-    }
+    search_deck(view, "##search", ImVec2(width, search_height));
 }
 
 void position_bar_and_search(ViewContext& view, ImU32 accent) {
     const TavorinApp& app = view.app;
     const float width = ImGui::GetContentRegionAvail().x;
-    const float fraction = progress_fraction(app.current_index, app.filtered.size());
+    const float fraction = progress_fraction(app.deck.current_index(), app.deck.size());
     if (width < wide_threshold) {
-        progress_bar(fraction, ImVec2(width, bar_height), accent);
+        progress_bar(fraction, ImVec2(width, progress_bar_height), accent);
         gap(8.0f);
         search(view, width);
         return;
@@ -73,32 +52,53 @@ void position_bar_and_search(ViewContext& view, ImU32 accent) {
     const float search_width = std::min(0.45f * width, 260.0f);
     const float bar_width = width - search_width - 12.0f;
     const ImVec2 start = ImGui::GetCursorScreenPos();
-    place_in_row(start.x, start.y, search_height, bar_height);
-    progress_bar(fraction, ImVec2(bar_width, bar_height), accent);
+    place_in_row(start.x, start.y, search_height, progress_bar_height);
+    progress_bar(fraction, ImVec2(bar_width, progress_bar_height), accent);
     ImGui::SetCursorScreenPos(ImVec2(start.x + bar_width + 12.0f, start.y));
     search(view, search_width);
 }
 
 void card_and_buttons(ViewContext& view, const LevelColor& color) {
     gap(20.0f);
-    const Expression expression = view.app.current_expression();
+    const Expression expression = view.app.deck.current_expression();
     show_centered_card(view, 720.0f, 96.0f, expression, color);
     gap(30.0f);
     navigation_buttons(view, 500.0f, 12.0f, 44.0f);
 }
 
-void empty_message(ViewContext& view) {
-    gap(24.0f);
-    const bool searching = !trim_white_space(view.app.search_text).empty();
-    centered_wrapped_text(searching ? view.labels.no_matches : view.labels.no_expressions, 16.0f, palette::muted_text,
-                          ImGui::GetContentRegionAvail().x);
-}
-
 }  // namespace
 
+std::vector<RowItem> switch_items(ViewContext& view, const char* translation_id, const char* transcription_id) {
+    const Labels& labels = view.labels;
+    const ImVec2 translation(checkbox_width(labels.translation_label), checkbox_height());
+    const ImVec2 transcription(checkbox_width(labels.transcription_label), checkbox_height());
+    return {{translation, 0.0f,
+             [&settings = view.app.settings, &labels = view.labels, translation_id](ImVec2) {
+                 checkbox(labels.translation_label, translation_id, &settings.show_translation);
+             }},
+            {transcription, 12.0f, [&settings = view.app.settings, &labels = view.labels, transcription_id](ImVec2) {
+                 checkbox(labels.transcription_label, transcription_id, &settings.show_transcription);
+             }}};
+}
+
+RowItem text_item(std::string value, const TextStyle& style, float gap_before) {
+    const ImVec2 size = text_size(value, style);
+    return {size, gap_before, [value = std::move(value), style](ImVec2) { text(value, style); }};
+}
+
+void empty_list_message(std::string_view message, const TextStyle& style, float top_gap) {
+    gap(top_gap);
+    centered_wrapped_text(message, style, ImGui::GetContentRegionAvail().x);
+}
+
+void search_deck(ViewContext& view, const char* id, ImVec2 size) {
+    std::string text = view.app.deck.search_text();
+    if (search_field(id, &text, view.labels.search, size)) view.app.deck.set_search_text(text);
+}
+
 LevelColor frame_accent(const TavorinApp& app) {
-    if (app.filtered.empty()) return palette::neutral_accent;
-    return level_color(app.current_expression().level);
+    if (app.deck.empty()) return palette::neutral_accent;
+    return level_color(app.deck.current_expression().level);
 }
 
 void show_main_area(ViewContext& view) {
@@ -106,8 +106,10 @@ void show_main_area(ViewContext& view) {
     title_row(view);
     gap(16.0f);
     position_bar_and_search(view, level_color_u32(color));
-    if (view.app.filtered.empty()) {
-        empty_message(view);
+    if (view.app.deck.empty()) {
+        const bool searching = !trim_white_space(view.app.deck.search_text()).empty();
+        empty_list_message(searching ? view.labels.no_matches : view.labels.no_expressions, text_style::empty_list,
+                           24.0f);
     } else {
         card_and_buttons(view, color);
     }

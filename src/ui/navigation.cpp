@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "ui/theme.h"
 #include "ui/views.h"
 
 namespace tavorin {
@@ -15,16 +16,16 @@ void navigation_buttons(ViewContext& view, float row_width, float gap_width, flo
     auto label = [&](std::string_view text) { return with_text ? text : std::string_view(); };
     TavorinApp& app = view.app;
 
-    if (icon_button(view.shell, "##previous", arrow_left_image(), 18.0f, label(view.labels.previous), 15.0f, size)) {
-        app.select_previous();
+    if (icon_button(view.shell, "##previous", arrow_left_image(), 18.0f, label(view.labels.previous), text_style::navigation_button, size)) {
+        app.deck.select_previous();
     }
     ImGui::SameLine(0.0f, gap_width);
-    if (icon_button(view.shell, "##shuffle", shuffle_image(), 18.0f, label(view.labels.shuffle), 15.0f, size)) {
-        app.shuffle_filtered();
+    if (icon_button(view.shell, "##shuffle", shuffle_image(), 18.0f, label(view.labels.shuffle), text_style::navigation_button, size)) {
+        app.deck.shuffle_filtered();
     }
     ImGui::SameLine(0.0f, gap_width);
-    if (icon_button(view.shell, "##next", arrow_right_image(), 18.0f, label(view.labels.next), 15.0f, size)) {
-        app.select_next();
+    if (icon_button(view.shell, "##next", arrow_right_image(), 18.0f, label(view.labels.next), text_style::navigation_button, size)) {
+        app.deck.select_next();
     }
 }
 

@@ -52,8 +52,8 @@ void draw_hint(std::string_view hint, ImVec2 field_min) {
 
 void counter(std::size_t count, float width) {
     const std::string value = std::to_string(count) + "/" + std::to_string(note_limit);
-    ImGui::SetCursorPosX(ImGui::GetCursorPosX() + width - text_size(value, 11.0f).x);
-    text(value, 11.0f, count > note_limit ? palette::alert_text : palette::hint_text);
+    ImGui::SetCursorPosX(ImGui::GetCursorPosX() + width - text_size(value, text_style::note_counter).x);
+    text(value, count > note_limit ? text_style::note_counter.in(palette::alert_text) : text_style::note_counter);
 }
 
 }  // namespace
@@ -62,7 +62,7 @@ void notes_editor(ViewContext& view, const std::string& key) {
     TavorinApp& app = view.app;
     // The box's inner width, which it sets as the item width; the space available runs on into its right margin.
     const float width = ImGui::CalcItemWidth();
-    centered_wrapped_text(view.labels.notes_label, 12.0f, palette::muted_text, width);
+    centered_wrapped_text(view.labels.notes_label, text_style::heading, width);
     gap(6.0f);
 
     const auto stored = app.notes.find(key);
@@ -81,7 +81,7 @@ void notes_editor(ViewContext& view, const std::string& key) {
 
     bool changed = false;
     {
-        const ScopedFont notes_font(font(notes_text_size));
+        const ScopedFont notes_font(font(text_style::field));
         const ScopedStyleVar margin(ImGuiStyleVar_FramePadding, field_margin);
         const ScopedColors sunken(ImGuiCol_FrameBg, palette::vec(palette::sunken_fill));
         const ImVec2 field_min = ImGui::GetCursorScreenPos();

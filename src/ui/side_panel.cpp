@@ -8,7 +8,7 @@ namespace tavorin {
 namespace {
 
 void heading(std::string_view label) {
-    text(label, 12.0f, palette::muted_text);
+    text(label, text_style::heading);
 }
 
 void section_break() {
@@ -23,14 +23,33 @@ void logo(ViewContext& view) {
     image(view.shell, logo_image(), size);
 }
 
+// Two buttons of this height fill the box as two rows 28 high with the item spacing between them did.
+constexpr float language_button_height = 30.0f;
+constexpr float language_text_inset = 8.0f;
+
+bool language_button(std::string_view name, bool selected, float width) {
+    const std::string id = "##language_" + std::string(name);
+    // Without item spacing a selectable does not reach past its size (so the box keeps its margin), and the
+    // two rows touch.
+    bool clicked = false;
+    {
+        const ScopedStyleVar no_spacing(ImGuiStyleVar_ItemSpacing, ImVec2(0.0f, 0.0f));
+        clicked = ImGui::Selectable(id.c_str(), selected, 0, ImVec2(width, language_button_height));
+    }
+    const ImVec2 min = ImGui::GetItemRectMin();
+    const float text_top = min.y + std::floor((language_button_height - ImGui::GetFontSize()) * 0.5f);
+    ImGui::GetWindowDrawList()->AddText(ImVec2(min.x + language_text_inset, text_top), ImGui::GetColorU32(ImGuiCol_Text),
+                                        name.data(), name.data() + name.size());
+    return clicked;
+}
+
 void language_box(ViewContext& view) {
     const float width = ImGui::GetContentRegionAvail().x;
     box({palette::rgb(palette::open_fill), 0, 8.0f, ImVec4(6, 6, 6, 6), width}, [&] {
-        const ScopedStyleVar align_left(ImGuiStyleVar_SelectableTextAlign, ImVec2(0.0f, 0.5f));
         for (const UILanguage language : {UILanguage::Spanish, UILanguage::English}) {
-            const std::string label = std::string(ui_language_selector_name(language)) + "##language";
-            if (ImGui::Selectable(label.c_str(), view.app.ui_language == language, 0, ImVec2(0, 28.0f))) {
-                view.app.ui_language = language;
+            const bool selected = view.app.settings.ui_language == language;
+            if (language_button(ui_language_selector_name(language), selected, ImGui::CalcItemWidth())) {
+                view.app.settings.ui_language = language;
             }
         }
     });
@@ -43,9 +62,9 @@ std::size_t level_count(const std::vector<Expression>& expressions, Level level)
 
 void level_row(ViewContext& view, Level level) {
     TavorinApp& app = view.app;
-    const bool active = contains_level(app.active_levels, level);
+    const bool active = contains_level(app.deck.active_levels(), level);
     const LevelColor color = level_color(level);
-    const std::string count = std::to_string(level_count(app.expressions, level));
+    const std::string count = std::to_string(level_count(app.deck.expressions(), level));
     const std::string_view name = level_text(level);
     const float width = ImGui::GetContentRegionAvail().x;
 
@@ -54,21 +73,21 @@ void level_row(ViewContext& view, Level level) {
                          ImVec4(12, 12, 8, 8), width};
     const ImRect row = box(style, [&] {
         const float row_top = ImGui::GetCursorScreenPos().y;
-        const float row_height = text_size(name, 15.0f).y;
+        const float row_height = text_size(name, text_style::level_name).y;
         {
-            const ScopedFont sized(font(15.0f));
+            const ScopedFont sized(font(text_style::level_name));
             const ScopedColors colored(ImGuiCol_Text, ImGui::ColorConvertU32ToFloat4(level_color_u32(color)));
             ImGui::TextUnformatted(name.data(), name.data() + name.size());
         }
         place_in_row(ImGui::GetItemRectMax().x + ImGui::GetStyle().ItemSpacing.x + 8.0f, row_top, row_height,
-                     text_size(count, 13.0f).y);
-        text(count, 13.0f, palette::hint_text);
+                     text_size(count, text_style::level_count).y);
+        text(count, text_style::level_count);
     });
 
     const ImVec2 after = ImGui::GetCursorScreenPos();
     ImGui::SetCursorScreenPos(row.Min);
     const std::string id = std::string("##level_") + std::string(name);
-    if (ImGui::InvisibleButton(id.c_str(), row.GetSize())) app.toggle_level(level);
+    if (ImGui::InvisibleButton(id.c_str(), row.GetSize())) app.deck.toggle_level(level);
     if (ImGui::IsItemHovered()) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
     ImGui::SetCursorScreenPos(after);
     gap(6.0f);
@@ -81,8 +100,8 @@ bool has_upper_levels(const std::vector<Expression>& expressions) {
 
 void category_selector(ViewContext& view) {
     TavorinApp& app = view.app;
-    const std::vector<CategoryCount> counts = category_counts(app.expressions, app.active_levels);
-    const std::string closed(app.selected_category ? std::string_view(*app.selected_category)
+    const std::vector<CategoryCount> counts = category_counts(app.deck.expressions(), app.deck.active_levels());
+    const std::string closed(app.deck.selected_category() ? std::string_view(*app.deck.selected_category())
                                                    : view.labels.all_categories);
     ImGui::SetNextItemWidth(ImGui::GetContentRegionAvail().x);
     if (!ImGui::BeginCombo("##category", closed.c_str())) {
@@ -91,16 +110,14 @@ void category_selector(ViewContext& view) {
     }
     const ScopedStyleVar align_left(ImGuiStyleVar_SelectableTextAlign, ImVec2(0.0f, 0.5f));
     const std::string all = std::string(view.labels.all_categories) + "###all";
-    if (ImGui::Selectable(all.c_str(), !app.selected_category, 0, ImVec2(0, 24.0f))) {
-        app.selected_category.reset();
-        app.apply_filter();
+    if (ImGui::Selectable(all.c_str(), !app.deck.selected_category(), 0, ImVec2(0, 24.0f))) {
+        app.deck.select_category(std::nullopt);
     }
     for (const CategoryCount& category : counts) {
         // The entry's text follows the language; its id is the category's own name.
-        const std::string label = category_entry_text(category, app.ui_language) + "###" + category.name;
-        if (ImGui::Selectable(label.c_str(), app.selected_category == category.name, 0, ImVec2(0, 24.0f))) {
-            app.selected_category = category.name;
-            app.apply_filter();
+        const std::string label = category_entry_text(category, app.settings.ui_language) + "###" + category.name;
+        if (ImGui::Selectable(label.c_str(), app.deck.selected_category() == category.name, 0, ImVec2(0, 24.0f))) {
+            app.deck.select_category(category.name);
         }
     }
     ImGui::EndCombo();
@@ -121,38 +138,38 @@ void show_side_panel(ViewContext& view) {
     heading(labels.levels);
     gap(8.0f);
     for (const Level level : all_levels) level_row(view, level);
-    if (has_upper_levels(app.expressions)) {
+    if (has_upper_levels(app.deck.expressions())) {
         section_break();
         heading(labels.category_label);
         gap(8.0f);
         category_selector(view);
     }
     section_break();
-    checkbox(labels.auto_scroll_label, "side_auto_scroll", &app.auto_scroll);
+    checkbox(labels.auto_scroll_label, "side_auto_scroll", &app.settings.auto_scroll);
     gap(8.0f);
-    interval_slider("##side_interval", &app.auto_scroll_interval, ImGui::GetContentRegionAvail().x - 40.0f);
+    interval_slider("##side_interval", &app.settings.auto_scroll_interval, ImGui::GetContentRegionAvail().x - 40.0f);
     ImGui::SameLine();
-    ImGui::Text("%g", static_cast<double>(app.auto_scroll_interval));
+    ImGui::Text("%g", static_cast<double>(app.settings.auto_scroll_interval));
     gap(12.0f);
-    checkbox(labels.transcription_label, "side_transcription", &app.show_transcription);
+    checkbox(labels.transcription_label, "side_transcription", &app.settings.show_transcription);
     gap(8.0f);
-    checkbox(labels.translation_label, "side_translation", &app.show_translation);
+    checkbox(labels.translation_label, "side_translation", &app.settings.show_translation);
     gap(16.0f);
     if (text_button(labels.fullscreen_label, "fullscreen", ImVec2(ImGui::GetContentRegionAvail().x, 36.0f))) {
-        app.fullscreen = true;
+        app.view_state.fullscreen = true;
         view.shell.set_fullscreen(true);
     }
     separator();
     gap(8.0f);
     {
-        const ScopedFont small(font(12.0f));
+        const ScopedFont small(font(text_style::small_button));
         if (text_button(labels.export_notes, "export", ImVec2(ImGui::GetContentRegionAvail().x, 28.0f))) {
             app.export_notes(labels);
         }
     }
-    if (app.export_status) {
+    if (app.view_state.export_status) {
         gap(6.0f);
-        wrapped_text(*app.export_status, 10.0f, palette::hint_text);
+        wrapped_text(*app.view_state.export_status, text_style::message);
     }
     ImGui::EndChild();
 }

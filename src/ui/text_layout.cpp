@@ -19,26 +19,26 @@ void place_in_row(float x, float row_top, float row_height, float height) {
     ImGui::SetCursorScreenPos(ImVec2(x, row_top + std::floor((row_height - height) * 0.5f)));
 }
 
-ImVec2 text_size(std::string_view text, float size, FontStyle style) {
-    ImFont* f = font(size, style);
+ImVec2 text_size(std::string_view text, const TextStyle& style) {
+    ImFont* f = font(style);
     return f->CalcTextSizeA(f->FontSize * f->Scale, FLT_MAX, 0.0f, text.data(), text.data() + text.size());
 }
 
-void text(std::string_view text, float size, unsigned color, FontStyle style) {
-    const ScopedFont sized(font(size, style));
-    const ScopedColors colored(ImGuiCol_Text, palette::vec(color));
+void text(std::string_view text, const TextStyle& style) {
+    const ScopedFont sized(font(style));
+    const ScopedColors colored(ImGuiCol_Text, palette::vec(style.color));
     ImGui::TextUnformatted(text.data(), text.data() + text.size());
 }
 
-void centered_wrapped_text(std::string_view text, float size, unsigned color, float width, FontStyle style) {
-    ImFont* f = font(size, style);
+void centered_wrapped_text(std::string_view text, const TextStyle& style, float width) {
+    ImFont* f = font(style);
     const float font_size = f->FontSize * f->Scale;
     const float scale = font_size / f->FontSize;
     const float left = ImGui::GetCursorPosX();
     const char* line = text.data();
     const char* const end = text.data() + text.size();
     const ScopedFont sized(f);
-    const ScopedColors colored(ImGuiCol_Text, palette::vec(color));
+    const ScopedColors colored(ImGuiCol_Text, palette::vec(style.color));
     while (line < end) {
         // A little slack, so a line measured to fit exactly is not broken by rounding.
         const char* line_end = f->CalcWordWrapPositionA(scale, line, end, width + 1.0f);
@@ -53,11 +53,32 @@ void centered_wrapped_text(std::string_view text, float size, unsigned color, fl
     }
 }
 
-void wrapped_text(std::string_view text, float size, unsigned color) {
-    const ScopedFont sized(font(size));
-    const ScopedColors colored(ImGuiCol_Text, palette::vec(color));
+void wrapped_text(std::string_view text, const TextStyle& style) {
+    const ScopedFont sized(font(style));
+    const ScopedColors colored(ImGuiCol_Text, palette::vec(style.color));
     const ScopedTextWrapPos wrap_at_edge(0.0f);
     ImGui::TextUnformatted(text.data(), text.data() + text.size());
+}
+
+float row_width(std::span<const RowItem> items) {
+    const float spacing = ImGui::GetStyle().ItemSpacing.x;
+    float width = 0.0f;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) width += spacing + items[i].gap;
+        width += items[i].size.x;
+    }
+    return width;
+}
+
+void right_aligned_row(std::span<const RowItem> items, float right, float row_top, float row_height) {
+    const float spacing = ImGui::GetStyle().ItemSpacing.x;
+    float x = right - row_width(items);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) x += spacing + items[i].gap;
+        place_in_row(x, row_top, row_height, items[i].size.y);
+        items[i].draw(items[i].size);
+        x += items[i].size.x;
+    }
 }
 
 std::string position_text(std::size_t index, std::size_t size) {

@@ -35,8 +35,60 @@ inline constexpr unsigned alert_text = 0xE65A5A;      // a limit passed
 inline constexpr std::array<float, 3> neutral_accent{0.35f, 0.35f, 0.40f};
 }  // namespace palette
 
-// The text style of the notes editor and the search fields.
-inline constexpr float notes_text_size = 17.0f;
+enum class FontStyle { Regular, Italic };
+
+// How a text of one role looks: size in points, colour, face. Views ask for text by role; the fonts baked are
+// exactly the sizes this table names.
+struct TextStyle {
+    float size;
+    unsigned color = palette::text;
+    FontStyle face = FontStyle::Regular;
+
+    constexpr TextStyle in(unsigned other_color) const { return {size, other_color, face}; }
+};
+
+namespace text_style {
+// ImGui's own widgets (checkboxes, sliders, values) and the default font.
+inline constexpr TextStyle body{14.0f};
+// The card.
+inline constexpr TextStyle spanish{52.0f};
+inline constexpr TextStyle transcription{23.0f, palette::muted_text};
+inline constexpr TextStyle translation{31.0f, palette::soft_text};
+inline constexpr TextStyle level_badge{18.0f};  // in the level's colour
+inline constexpr TextStyle category{18.0f, palette::muted_text};
+inline constexpr TextStyle card_position{17.0f, palette::hint_text};
+inline constexpr TextStyle card_heading{18.0f, palette::muted_text};
+inline constexpr TextStyle example_spanish{20.0f, palette::soft_text, FontStyle::Italic};
+inline constexpr TextStyle example_english{17.0f, palette::hint_text};
+// Headers of the views.
+inline constexpr TextStyle title{22.0f};
+inline constexpr TextStyle fullscreen_title{20.0f};
+inline constexpr TextStyle keyboard_hint{12.0f, palette::hint_text};
+inline constexpr TextStyle position{14.0f, palette::muted_text};
+inline constexpr TextStyle caption{13.0f, palette::muted_text};
+inline constexpr TextStyle value{13.0f, palette::hint_text};
+inline constexpr TextStyle empty_list{16.0f, palette::muted_text};
+inline constexpr TextStyle fullscreen_empty_list{18.0f, palette::muted_text};
+// The side panel.
+inline constexpr TextStyle heading{12.0f, palette::muted_text};
+inline constexpr TextStyle level_name{15.0f};  // in the level's colour
+inline constexpr TextStyle level_count{13.0f, palette::hint_text};
+inline constexpr TextStyle message{10.0f, palette::hint_text};
+// Widgets.
+inline constexpr TextStyle button{14.0f};
+inline constexpr TextStyle small_button{12.0f};
+inline constexpr TextStyle navigation_button{15.0f};
+inline constexpr TextStyle field{17.0f};  // the notes editor and the search fields
+inline constexpr TextStyle note_counter{11.0f, palette::hint_text};
+inline constexpr TextStyle bar_percent{11.0f, palette::hint_text};
+
+inline constexpr std::array all{body,          spanish,          transcription,   translation,     level_badge,
+                                category,      card_position,    card_heading,    example_spanish, example_english,
+                                title,         fullscreen_title, keyboard_hint,   position,        caption,
+                                value,         empty_list,       fullscreen_empty_list, heading,   level_name,
+                                level_count,   message,          button,          small_button,    navigation_button,
+                                field,         note_counter,     bar_percent};
+}  // namespace text_style
 
 // Imposes the theme on the style; called at start-up and at the start of every frame.
 void setup_visuals(ImGuiStyle& style);

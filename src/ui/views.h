@@ -7,6 +7,7 @@
 #include "ui/images.h"
 #include "ui/scoped.h"
 #include "ui/text_layout.h"
+#include "ui/theme.h"
 
 namespace tavorin {
 
@@ -29,6 +30,15 @@ void show_centered_card(ViewContext& view, float max_width, float reserved_below
 void notes_editor(ViewContext& view, const std::string& key);
 // Previous / shuffle / next, in a row of width at most `row_width`.
 void navigation_buttons(ViewContext& view, float row_width, float gap_width, float height);
+
+// Translation and Transcription, as the two views' headers show them.
+std::vector<RowItem> switch_items(ViewContext& view, const char* translation_id, const char* transcription_id);
+RowItem text_item(std::string value, const TextStyle& style, float gap_before);
+// The centred message of an empty list, `top_gap` below the header.
+void empty_list_message(std::string_view message, const TextStyle& style, float top_gap);
+
+// The search field over the deck: each edit refilters it.
+void search_deck(ViewContext& view, const char* id, ImVec2 size);
 
 // The accent of the frame: the current card's level colour, grey for an empty list.
 LevelColor frame_accent(const TavorinApp& app);

@@ -38,7 +38,7 @@ TEST(Controls, ACheckMarkIsMutedAtRestAndBrightUnderThePointer) {
     TempDir dir;
     Harness h(four_cards, dir.path());
     const float y = find(h, "###side_transcription").y;
-    ASSERT_TRUE(h.app->show_transcription);
+    ASSERT_TRUE(h.app->settings.show_transcription);
     const ImRect box({0, y - 12}, {40, y + 12});  // the box, left of the label's text
     h.hovered_at({200, 760});  // the pointer away from the panel's widgets
     EXPECT_TRUE(Harness::drew_color(at_rest_mark, 255, 255, box));

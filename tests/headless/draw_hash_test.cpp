@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "app/draw_hash.h"
+#include "platform/draw_hash.h"
 #include "support/harness.h"
 
 namespace tavorin::testing {

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <set>
+
 #include "support/harness.h"
+#include "ui/assets.h"
+#include "ui/fonts.h"
 
 namespace tavorin::testing {
 namespace {
@@ -21,6 +26,26 @@ TEST(Fonts, EverySizeKeepsItsGlyphsWithASmallIndex) {
                   baked->FindGlyph(0xFFFD)->AdvanceX);
     }
     ImGui::DestroyContext(context);
+}
+
+// Each text style draws in a font baked at exactly its size and face, at every display scale, and nothing is
+// baked that no style asks for.
+TEST(Fonts, EachTextStyleHasItsOwnSizeAndNoOtherIsBaked) {
+    for (const float scale : {1.0f, 1.5f, 2.0f}) {
+        ImGuiContext* context = create_headless_context(ImVec2(800, 600), scale);
+        std::set<ImFont*> used;
+        for (const TextStyle& style : text_style::all) {
+            ImFont* baked = font(style);
+            ASSERT_NE(baked, nullptr);
+            EXPECT_FLOAT_EQ(baked->FontSize * baked->Scale, std::round(style.size * scale) / scale)
+                << "style of size " << style.size << " at scale " << scale;
+            EXPECT_EQ(baked->ConfigData->FontData == assets::font_italic().data(), style.face == FontStyle::Italic);
+            used.insert(baked);
+        }
+        EXPECT_EQ(used.size(), static_cast<std::size_t>(ImGui::GetIO().Fonts->Fonts.Size));
+        EXPECT_EQ(ImGui::GetIO().Fonts->Fonts[0], font(text_style::body)) << "the body font is the default";
+        ImGui::DestroyContext(context);
+    }
 }
 
 }  // namespace

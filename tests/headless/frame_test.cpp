@@ -10,8 +10,8 @@ namespace {
 TEST(FrameUpdate, FirstRunShowsDefaultsAndWritesSettingsOnce) {
     TempDir dir;
     Harness h(four_cards, dir.path());
-    EXPECT_EQ(h.app->filtered.size(), 4u);
-    EXPECT_EQ(h.app->ui_language, UILanguage::English);
+    EXPECT_EQ(h.app->deck.size(), 4u);
+    EXPECT_EQ(h.app->settings.ui_language, UILanguage::English);
     EXPECT_FALSE(dir.exists("settings.json"));
     h.frame();
     ASSERT_TRUE(dir.exists("settings.json"));
@@ -27,15 +27,15 @@ TEST(FrameUpdate, ArrowsWrapAndShuffleLandsOnFirst) {
     TempDir dir;
     Harness h(four_cards, dir.path());
     h.frame({AppKey::Left});
-    EXPECT_EQ(h.app->current_index, 3u);
+    EXPECT_EQ(h.app->deck.current_index(), 3u);
     h.frame({AppKey::Right});
-    EXPECT_EQ(h.app->current_index, 0u);
+    EXPECT_EQ(h.app->deck.current_index(), 0u);
     h.frame({AppKey::Left, AppKey::Right});
-    EXPECT_EQ(h.app->current_index, 0u) << "back then forward in one frame";
+    EXPECT_EQ(h.app->deck.current_index(), 0u) << "back then forward in one frame";
     h.frame({AppKey::Right});
     h.frame({AppKey::S});
-    EXPECT_EQ(h.app->current_index, 0u);
-    EXPECT_EQ(h.app->filtered.size(), 4u);
+    EXPECT_EQ(h.app->deck.current_index(), 0u);
+    EXPECT_EQ(h.app->deck.size(), 4u);
 }
 
 TEST(FrameUpdate, EscapeOnlyLeavesFullscreen) {
@@ -43,11 +43,11 @@ TEST(FrameUpdate, EscapeOnlyLeavesFullscreen) {
     Harness h(four_cards, dir.path());
     h.frame({AppKey::Escape});
     EXPECT_EQ(h.shell.fullscreen_requests, 0);
-    h.app->fullscreen = true;
+    h.app->view_state.fullscreen = true;
     h.frame();
     const int requests = h.shell.next_frame_requests;
     h.frame({AppKey::Escape});
-    EXPECT_FALSE(h.app->fullscreen);
+    EXPECT_FALSE(h.app->view_state.fullscreen);
     EXPECT_FALSE(h.shell.window_fullscreen);
     EXPECT_EQ(h.shell.next_frame_requests, requests) << "the Escape frame ends at once";
 }
@@ -61,15 +61,15 @@ TEST(FrameUpdate, KeysAreLeftToAFocusedTextField) {
     h.click(search_field_point);
     ASSERT_TRUE(text_field_has_focus());
     h.frame({AppKey::Left});
-    EXPECT_EQ(h.app->current_index, 0u);
+    EXPECT_EQ(h.app->deck.current_index(), 0u);
     h.type("s");
     h.frame({AppKey::S});
-    EXPECT_EQ(h.app->search_text, "s");
-    EXPECT_EQ(h.app->filtered, (std::vector<std::size_t>{1, 2})) << "typing s filters and does not shuffle";
+    EXPECT_EQ(h.app->deck.search_text(), "s");
+    EXPECT_EQ(h.app->deck.filtered(), (std::vector<std::size_t>{1, 2})) << "typing s filters and does not shuffle";
     h.click({800, 500});  // away from the field
     ASSERT_FALSE(text_field_has_focus());
     h.frame({AppKey::Left});
-    EXPECT_EQ(h.app->current_index, 1u);
+    EXPECT_EQ(h.app->deck.current_index(), 1u);
 }
 
 // Drags the pointer horizontally by `distance` points over a few frames and releases it.
@@ -95,7 +95,7 @@ TEST(FrameUpdate, SwipeStepsOnlyBeyondEightyPoints) {
         TempDir dir;
         Harness h(four_cards, dir.path());
         drag(h, c.distance);
-        EXPECT_EQ(h.app->current_index, c.expected) << "drag of " << c.distance;
+        EXPECT_EQ(h.app->deck.current_index(), c.expected) << "drag of " << c.distance;
     }
 }
 
@@ -106,7 +106,7 @@ TEST(FrameUpdate, SwipeWhileATextFieldHasFocusDoesNothing) {
     h.click(search_field_point);
     drag(h, -200, search_field_point);  // selects text in the field
     EXPECT_TRUE(text_field_has_focus());
-    EXPECT_EQ(h.app->current_index, 1u);
+    EXPECT_EQ(h.app->deck.current_index(), 1u);
 }
 
 TEST(FrameUpdate, DraggingTheIntervalSliderIsNoSwipe) {
@@ -116,30 +116,30 @@ TEST(FrameUpdate, DraggingTheIntervalSliderIsNoSwipe) {
         h.locate("##side_panel/##side_scroll", "##side_interval", ImRect({20, 90}, {200, 700}), 4.0f);
     ASSERT_TRUE(slider);
     drag(h, 150, {slider->x - 60, slider->y});
-    EXPECT_GT(h.app->auto_scroll_interval, 10.0f);
-    EXPECT_EQ(h.app->current_index, 0u);
+    EXPECT_GT(h.app->settings.auto_scroll_interval, 10.0f);
+    EXPECT_EQ(h.app->deck.current_index(), 0u);
 }
 
 TEST(FrameUpdate, ManualStepsDoNotRestartTheAutoAdvance) {
     TempDir dir;
     Harness h(four_cards, dir.path());
-    h.app->auto_scroll = true;
+    h.app->settings.auto_scroll = true;
     const auto frame_at = [&](double t, std::set<AppKey> keys = {}) {
         h.shell.clock = t;
         h.frame(std::move(keys));
     };
     frame_at(9.9);
-    EXPECT_EQ(h.app->current_index, 0u);
+    EXPECT_EQ(h.app->deck.current_index(), 0u);
     frame_at(10.0);
-    EXPECT_EQ(h.app->current_index, 1u);
+    EXPECT_EQ(h.app->deck.current_index(), 1u);
     frame_at(14.0, {AppKey::Right});
-    EXPECT_EQ(h.app->current_index, 2u);
+    EXPECT_EQ(h.app->deck.current_index(), 2u);
     frame_at(19.95);
-    EXPECT_EQ(h.app->current_index, 2u);
+    EXPECT_EQ(h.app->deck.current_index(), 2u);
     frame_at(20.0);
-    EXPECT_EQ(h.app->current_index, 3u) << "the next automatic step comes 6 s after the key";
+    EXPECT_EQ(h.app->deck.current_index(), 3u) << "the next automatic step comes 6 s after the key";
     frame_at(95.0);
-    EXPECT_EQ(h.app->current_index, 0u) << "one step per frame however long the gap";
+    EXPECT_EQ(h.app->deck.current_index(), 0u) << "one step per frame however long the gap";
 }
 
 TEST(FrameUpdate, ACardChangeStartsTheFadeIn) {
@@ -147,8 +147,8 @@ TEST(FrameUpdate, ACardChangeStartsTheFadeIn) {
     Harness h(four_cards, dir.path());
     h.shell.clock = 5.0;
     h.frame({AppKey::Right});
-    EXPECT_EQ(h.app->card_shown_time, 5.0);
-    EXPECT_EQ(h.app->shown_index, 1u);
+    EXPECT_EQ(h.app->view_state.card_shown_time, 5.0);
+    EXPECT_EQ(h.app->view_state.shown_index, 1u);
     constexpr unsigned accent_a1 = 0x33B24C;
     h.shell.clock = 5.09;
     h.frame();

@@ -111,10 +111,10 @@ TEST(NotesEditor, ACardChangeUnderTheFocusedFieldNeverCopiesTheNote) {
     focus_note(h);
     h.type("uno");
     ASSERT_EQ(stored(h, "Hola"), "uno");
-    h.app->auto_scroll = true;
-    h.shell.clock = h.app->last_advance_time + 100.0;
+    h.app->settings.auto_scroll = true;
+    h.shell.clock = h.app->view_state.last_advance_time + 100.0;
     h.frame();  // the automatic step to the second card
-    ASSERT_EQ(h.app->current_index, 1u);
+    ASSERT_EQ(h.app->deck.current_index(), 1u);
     h.frames(3);
     EXPECT_TRUE(text_field_has_focus()) << "the field keeps the focus";
     EXPECT_EQ(stored(h, "Adiós"), "<none>");
@@ -133,7 +133,7 @@ TEST(NotesEditor, ACardChangeUnderTheFocusedFieldNeverCopiesTheNote) {
 TEST(NotesEditor, EscapeInAFocusedFieldLeavesFullscreenAndKeepsTheTyping) {
     TempDir dir;
     Harness h(four_cards, dir.path(), tall);
-    h.app->fullscreen = true;
+    h.app->view_state.fullscreen = true;
     h.frame();
     const auto field =
         h.locate(Harness::id_of("##fullscreen/##card", "##note"), card_column, 8.0f);
@@ -141,7 +141,7 @@ TEST(NotesEditor, EscapeInAFocusedFieldLeavesFullscreenAndKeepsTheTyping) {
     h.click(*field);
     h.type("abc");
     h.frame({AppKey::Escape});
-    EXPECT_FALSE(h.app->fullscreen);
+    EXPECT_FALSE(h.app->view_state.fullscreen);
     h.frames(2);
     EXPECT_EQ(stored(h, "Hola"), "abc");
     const auto saved = parse_comments(dir.read("comments.json"));

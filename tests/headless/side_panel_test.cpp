@@ -31,14 +31,14 @@ TEST(SidePanel, LevelRowsToggleButNeverEmptyTheLevels) {
     write_settings_file(dir, only_a1);
     Harness h(four_cards, dir.path());
     click_in_side_panel(h, "##level_A1");
-    EXPECT_EQ(h.app->active_levels, std::vector<Level>{Level::A1});
-    EXPECT_EQ(h.app->current_index, 2u) << "the refused click does not refilter";
+    EXPECT_EQ(h.app->deck.active_levels(), std::vector<Level>{Level::A1});
+    EXPECT_EQ(h.app->deck.current_index(), 2u) << "the refused click does not refilter";
     click_in_side_panel(h, "##level_A2");  // a row with no entries can still be switched on
-    EXPECT_EQ(h.app->active_levels, (std::vector<Level>{Level::A1, Level::A2}));
-    EXPECT_EQ(h.app->current_index, 0u);
+    EXPECT_EQ(h.app->deck.active_levels(), (std::vector<Level>{Level::A1, Level::A2}));
+    EXPECT_EQ(h.app->deck.current_index(), 0u);
     click_in_side_panel(h, "##level_A1");
-    EXPECT_EQ(h.app->active_levels, std::vector<Level>{Level::A2});
-    EXPECT_TRUE(h.app->filtered.empty());
+    EXPECT_EQ(h.app->deck.active_levels(), std::vector<Level>{Level::A2});
+    EXPECT_TRUE(h.app->deck.empty());
     EXPECT_NE(dir.read("settings.json").find("\"active_levels\": [\n    \"A2\"\n  ]"), std::string::npos);
 }
 
@@ -56,21 +56,21 @@ TEST(SidePanel, CategorySectionOnlyWithUpperLevelEntries) {
     ASSERT_TRUE(selector);
 
     // Choosing the entry that is already selected goes back to the first card.
-    h.app->current_index = 2;
+    h.app->deck.restore_position(2);
     h.click(*selector);
     const ImRect list({40, selector->y}, {200, selector->y + 200});
     const auto all = h.locate("##Combo_00", "###all", list, 4.0f);
     ASSERT_TRUE(all);
     h.click(*all);
-    EXPECT_EQ(h.app->current_index, 0u);
-    EXPECT_FALSE(h.app->selected_category);
+    EXPECT_EQ(h.app->deck.current_index(), 0u);
+    EXPECT_FALSE(h.app->deck.selected_category());
 
     h.click(*selector);
     const auto entry = h.locate("##Combo_00", "###Saludos", list, 4.0f);
     ASSERT_TRUE(entry);
     h.click(*entry);
-    EXPECT_EQ(h.app->selected_category, "Saludos");
-    EXPECT_EQ(h.app->filtered.size(), 1u);
+    EXPECT_EQ(h.app->deck.selected_category(), "Saludos");
+    EXPECT_EQ(h.app->deck.size(), 1u);
 }
 
 TEST(SidePanel, IntervalIsRoundedToFiveWhenFirstDrawn) {
@@ -87,7 +87,7 @@ TEST(SidePanel, IntervalIsRoundedToFiveWhenFirstDrawn) {
         write_settings_file(dir, settings);
         Harness h(four_cards, dir.path());
         h.frame();
-        EXPECT_EQ(h.app->auto_scroll_interval, c.shown) << c.read;
+        EXPECT_EQ(h.app->settings.auto_scroll_interval, c.shown) << c.read;
         EXPECT_NE(dir.read("settings.json").find(std::string("\"auto_scroll_interval\": ") + c.written),
                   std::string::npos)
             << c.read;
@@ -97,22 +97,22 @@ TEST(SidePanel, IntervalIsRoundedToFiveWhenFirstDrawn) {
 TEST(SidePanel, LanguageButtonsSwitchFromTheNextFrame) {
     TempDir dir;
     Harness h(four_cards, dir.path());
-    click_in_side_panel(h, "Espanol##language");
-    EXPECT_EQ(h.app->ui_language, UILanguage::Spanish);
+    click_in_side_panel(h, "##language_Espanol");
+    EXPECT_EQ(h.app->settings.ui_language, UILanguage::Spanish);
     EXPECT_NE(dir.read("settings.json").find("\"ui_language\": \"Spanish\""), std::string::npos);
-    click_in_side_panel(h, "English##language");
-    EXPECT_EQ(h.app->ui_language, UILanguage::English);
+    click_in_side_panel(h, "##language_English");
+    EXPECT_EQ(h.app->settings.ui_language, UILanguage::English);
 }
 
 TEST(SidePanel, ExportWritesTheFileAndShowsTheMessage) {
     TempDir dir;
     Harness h(four_cards, dir.path());
     click_in_side_panel(h, "###export");
-    EXPECT_EQ(h.app->export_status, "No notes yet");
+    EXPECT_EQ(h.app->view_state.export_status, "No notes yet");
     h.app->notes["Hola"] = "saludo informal";
     click_in_side_panel(h, "###export");
     const std::string name = "notes_export_" + today_string(std::chrono::system_clock::now()) + ".md";
-    EXPECT_EQ(h.app->export_status, "Exported 1 notes to " + (dir.path() / name).string());
+    EXPECT_EQ(h.app->view_state.export_status, "Exported 1 notes to " + (dir.path() / name).string());
     EXPECT_NE(dir.read(name).find("## Hola\n"), std::string::npos);
 }
 
@@ -120,7 +120,7 @@ TEST(SidePanel, FullscreenButtonEntersTheFullscreenView) {
     TempDir dir;
     Harness h(four_cards, dir.path());
     click_in_side_panel(h, "###fullscreen");
-    EXPECT_TRUE(h.app->fullscreen);
+    EXPECT_TRUE(h.app->view_state.fullscreen);
     EXPECT_TRUE(h.shell.window_fullscreen);
 }
 
@@ -132,12 +132,12 @@ TEST(SidePanel, AButtonKeepsItsIdentityWhenTheLanguageChanges) {
     const ImGuiID english = h.hovered_at(*point);
     h.mouse_button(true);
     h.frame();
-    h.app->ui_language = UILanguage::Spanish;  // "Fullscreen" becomes "Pantalla completa" under the pointer
+    h.app->settings.ui_language = UILanguage::Spanish;  // "Fullscreen" becomes "Pantalla completa" under the pointer
     h.frame();
     EXPECT_EQ(GImGui->HoveredId, english);
     h.mouse_button(false);
     h.frame();
-    EXPECT_TRUE(h.app->fullscreen) << "pressed in English and released in Spanish, the click still counts";
+    EXPECT_TRUE(h.app->view_state.fullscreen) << "pressed in English and released in Spanish, the click still counts";
 }
 
 }  // namespace

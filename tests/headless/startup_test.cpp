@@ -1,7 +1,7 @@
 // Start-up from whatever the data folder holds: every problem falls back silently.
 #include <gtest/gtest.h>
 
-#include "app/assets.h"
+#include "ui/assets.h"
 #include "core/settings.h"
 #include "support/harness.h"
 
@@ -12,13 +12,13 @@ TEST(StartUp, FirstRunUsesDefaultsAndCreatesNoNotesFile) {
     TempDir dir;
     Harness h(std::string(assets::expressions_json()), dir.path());
     const TavorinApp& app = *h.app;
-    EXPECT_EQ(app.ui_language, UILanguage::English);
-    EXPECT_EQ(app.active_levels, std::vector<Level>(all_levels.begin(), all_levels.end()));
-    EXPECT_TRUE(app.show_transcription && app.show_translation);
-    EXPECT_FALSE(app.auto_scroll);
-    EXPECT_EQ(app.auto_scroll_interval, 10.0f);
-    EXPECT_EQ(app.current_index, 0u);
-    EXPECT_EQ(app.filtered.size(), 587u);
+    EXPECT_EQ(app.settings.ui_language, UILanguage::English);
+    EXPECT_EQ(app.deck.active_levels(), std::vector<Level>(all_levels.begin(), all_levels.end()));
+    EXPECT_TRUE(app.settings.show_transcription && app.settings.show_translation);
+    EXPECT_FALSE(app.settings.auto_scroll);
+    EXPECT_EQ(app.settings.auto_scroll_interval, 10.0f);
+    EXPECT_EQ(app.deck.current_index(), 0u);
+    EXPECT_EQ(app.deck.size(), 587u);
     EXPECT_TRUE(app.notes.empty());
     h.frame();
     EXPECT_EQ(dir.read("settings.json"), settings_text(Settings{}));
@@ -53,10 +53,10 @@ TEST(StartUp, ReadValuesAreAdjustedToTheCollection) {
         TempDir dir;
         dir.write("settings.json", settings_text(c.file));
         const TavorinApp app(AppSources{assets::expressions_json(), dir.path()});
-        EXPECT_EQ(app.active_levels, c.levels) << c.what;
-        EXPECT_EQ(app.auto_scroll_interval, c.interval) << c.what;
-        EXPECT_EQ(app.current_index, c.index) << c.what;
-        EXPECT_EQ(app.shown_index, c.index) << c.what;
+        EXPECT_EQ(app.deck.active_levels(), c.levels) << c.what;
+        EXPECT_EQ(app.settings.auto_scroll_interval, c.interval) << c.what;
+        EXPECT_EQ(app.deck.current_index(), c.index) << c.what;
+        EXPECT_EQ(app.view_state.shown_index, c.index) << c.what;
     }
 }
 
@@ -65,7 +65,7 @@ TEST(StartUp, DamagedFilesGiveDefaultsAndEmptyNotes) {
     dir.write("settings.json", "{\"ui_language\": \"Spanish\"}");
     dir.write("comments.json", "{\"notes\": {\"Hola\": 1}}");
     Harness h(four_cards, dir.path());
-    EXPECT_EQ(h.app->ui_language, UILanguage::English);
+    EXPECT_EQ(h.app->settings.ui_language, UILanguage::English);
     EXPECT_TRUE(h.app->notes.empty());
     h.frame();
     EXPECT_EQ(dir.read("settings.json"), settings_text(Settings{})) << "replaced on the first frame";
@@ -95,9 +95,9 @@ TEST(StartUp, NumbersBeyondTheDoubleRangeAreSkippedOrClamped) {
         TempDir dir;
         dir.write("settings.json", c.text);
         Harness h(four_cards, dir.path());
-        EXPECT_EQ(h.app->ui_language, c.language);
-        EXPECT_EQ(h.app->active_levels, std::vector<Level>{Level::A1}) << "the file was taken, not the defaults";
-        EXPECT_EQ(h.app->auto_scroll_interval, c.interval);
+        EXPECT_EQ(h.app->settings.ui_language, c.language);
+        EXPECT_EQ(h.app->deck.active_levels(), std::vector<Level>{Level::A1}) << "the file was taken, not the defaults";
+        EXPECT_EQ(h.app->settings.auto_scroll_interval, c.interval);
         h.frame();
         Settings expected;
         expected.ui_language = c.language;
@@ -110,15 +110,15 @@ TEST(StartUp, NumbersBeyondTheDoubleRangeAreSkippedOrClamped) {
 TEST(StartUp, NoDataFolderReadsAndWritesNothing) {
     Harness h(four_cards, std::nullopt);
     h.frame();
-    EXPECT_EQ(h.app->ui_language, UILanguage::English);
+    EXPECT_EQ(h.app->settings.ui_language, UILanguage::English);
 }
 
 TEST(StartUp, ACollectionThatDoesNotParseShowsTheEmptyList) {
     TempDir dir;
     Harness h("{\"expressions\": [}", dir.path());
-    EXPECT_TRUE(h.app->expressions.empty());
+    EXPECT_TRUE(h.app->deck.expressions().empty());
     h.frames(2);
-    EXPECT_EQ(h.app->current_index, 0u);
+    EXPECT_EQ(h.app->deck.current_index(), 0u);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/app.h"
-#include "app/frame.h"
+#include "ui/frame.h"
 #include "imgui.h"
 #include "imgui_internal.h"
 #include "support/fake_shell.h"

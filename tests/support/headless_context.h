@@ -1,12 +1,13 @@
 #pragma once
 // An ImGui context for frames without a window: the program's settings and fonts, the atlas built.
-#include "app/frame.h"
+#include "ui/frame.h"
 #include "imgui.h"
 #include "ui/fonts.h"
 
 namespace tavorin::testing {
 
-inline ImGuiContext* create_headless_context(ImVec2 display) {
+// `scale`: the display scale the fonts are baked for.
+inline ImGuiContext* create_headless_context(ImVec2 display, float scale = 1.0f) {
     ImGuiContext* context = ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     // Widget keys map to themselves, as a backend would set them up; Escape stays the frame update's.
@@ -14,7 +15,7 @@ inline ImGuiContext* create_headless_context(ImVec2 display) {
     configure_imgui(io);
     io.DisplaySize = display;
     io.DeltaTime = 1.0f / 60.0f;
-    load_fonts(*io.Fonts, 1.0f);
+    load_fonts(*io.Fonts, scale);
     unsigned char* pixels = nullptr;
     int width = 0;
     int height = 0;

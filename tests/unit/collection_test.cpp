@@ -5,7 +5,7 @@
 #include <map>
 #include <set>
 
-#include "app/assets.h"
+#include "ui/assets.h"
 #include "core/data.h"
 #include "core/labels.h"
 #include "core/text.h"

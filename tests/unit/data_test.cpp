@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/assets.h"
+#include "ui/assets.h"
 
 namespace tavorin {
 namespace {

@@ -1,6 +1,8 @@
 #pragma once
+// One frame of the program: the record's rules, then the view the record asks for.
 #include "app/app.h"
 #include "app/shell.h"
+#include "imgui.h"
 
 namespace tavorin {
 

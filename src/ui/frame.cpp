@@ -1,7 +1,8 @@
-#include "app/frame.h"
+#include "ui/frame.h"
 
 #include <algorithm>
 
+#include "app/frame_rules.h"
 #include "imgui_internal.h"
 #include "ui/theme.h"
 #include "ui/views.h"
@@ -9,17 +10,7 @@
 namespace tavorin {
 namespace {
 
-constexpr float swipe_threshold = 80.0f;
 constexpr float side_panel_width = 240.0f;
-// Typing replaces comments.json at every keystroke; it reaches the disk once the note has been still this long.
-constexpr double note_flush_delay = 1.0;
-
-void handle_keys(TavorinApp& app, const Shell& shell) {
-    if (text_field_has_focus()) return;
-    if (shell.key_pressed(AppKey::Left)) app.select_previous();
-    if (shell.key_pressed(AppKey::Right)) app.select_next();
-    if (shell.key_pressed(AppKey::S)) app.shuffle_filtered();
-}
 
 bool any_mouse(const bool (&buttons)[5]) {
     return std::any_of(std::begin(buttons), std::end(buttons), [](bool b) { return b; });
@@ -31,35 +22,10 @@ bool widget_held() {
     return g.ActiveId != 0 && !(g.ActiveIdWindow && g.ActiveId == g.ActiveIdWindow->MoveId);
 }
 
-void handle_swipe(TavorinApp& app) {
+FrameInput toolkit_input() {
     const ImGuiIO& io = ImGui::GetIO();
-    if (text_field_has_focus() || widget_held()) {
-        app.swipe_distance = 0.0f;
-    } else if (any_mouse(io.MouseDown)) {
-        app.swipe_distance += io.MouseDelta.x;
-    } else if (!any_mouse(io.MouseReleased)) {
-        app.swipe_distance = 0.0f;
-    } else {
-        const float distance = std::exchange(app.swipe_distance, 0.0f);
-        if (app.filtered.empty()) return;
-        if (distance < -swipe_threshold) {
-            app.select_next();
-        } else if (distance > swipe_threshold) {
-            app.select_previous();
-        }
-    }
-}
-
-void flush_notes_when_still(TavorinApp& app, double now) {
-    if (app.notes_store.unflushed() && now - app.note_edit_time >= note_flush_delay) app.notes_store.flush();
-}
-
-void auto_advance(TavorinApp& app, double now) {
-    if (!app.auto_scroll || app.filtered.empty()) return;
-    if (now - app.last_advance_time >= static_cast<double>(app.auto_scroll_interval)) {
-        app.current_index = (app.current_index + 1) % app.filtered.size();
-        app.last_advance_time = now;
-    }
+    return {text_field_has_focus(), widget_held(), any_mouse(io.MouseDown), any_mouse(io.MouseReleased),
+            io.MouseDelta.x};
 }
 
 constexpr ImGuiWindowFlags panel_flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
@@ -81,7 +47,7 @@ void panel(const char* name, ImVec2 pos, ImVec2 size, float margin, unsigned fil
 
 void draw_views(ViewContext& view) {
     const ImVec2 display = ImGui::GetIO().DisplaySize;
-    if (view.app.fullscreen) {
+    if (view.app.view_state.fullscreen) {
         panel("##fullscreen", ImVec2(0, 0), display, 20.0f, palette::background, [&] { show_fullscreen(view); });
         return;
     }
@@ -116,29 +82,11 @@ bool text_field_has_focus() {
 
 void frame_update(TavorinApp& app, Shell& shell) {
     setup_visuals(ImGui::GetStyle());
-    const Labels& labels = labels_for(app.ui_language);
-
-    if (app.fullscreen && shell.key_pressed(AppKey::Escape)) {
-        app.fullscreen = false;
-        shell.set_fullscreen(false);
-        return;
-    }
-    handle_keys(app, shell);
-    handle_swipe(app);
-
-    const double now = shell.frame_clock();
-    if (app.current_index != app.shown_index) {
-        app.card_shown_time = now;
-        app.shown_index = app.current_index;
-    }
-    auto_advance(app, now);
-
+    const Labels& labels = labels_for(app.settings.ui_language);
+    if (!update_before_views(app, shell, toolkit_input())) return;
     ViewContext view{app, labels, shell};
     draw_views(view);
-
-    app.write_settings_if_changed();
-    flush_notes_when_still(app, now);
-    shell.request_next_frame();
+    update_after_views(app, shell);
 }
 
 }  // namespace tavorin

@@ -1,4 +1,4 @@
-#include "app/draw_hash.h"
+#include "platform/draw_hash.h"
 
 #include <cstring>
 

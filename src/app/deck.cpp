@@ -1,0 +1,52 @@
+#include "app/deck.h"
+
+#include <algorithm>
+
+namespace tavorin {
+
+Deck::Deck(std::vector<Expression> expressions, std::vector<Level>& active_levels, std::mt19937_64& rng)
+    : expressions_(std::move(expressions)),
+      search_keys_(build_search_keys(expressions_)),
+      active_levels_(active_levels),
+      rng_(rng) {
+    apply_filter();
+}
+
+void Deck::apply_filter() {
+    filtered_ = filter_expressions({expressions_, search_keys_, active_levels_, selected_category_, search_text_});
+    current_index_ = 0;
+}
+
+void Deck::toggle_level(Level level) {
+    if (tavorin::toggle_level(active_levels_, level)) apply_filter();
+}
+
+void Deck::set_search_text(std::string_view text) {
+    search_text_ = text;
+    apply_filter();
+}
+
+void Deck::select_category(std::optional<std::string> category) {
+    selected_category_ = std::move(category);
+    apply_filter();
+}
+
+void Deck::select_next() {
+    current_index_ = next_index(current_index_, filtered_.size());
+}
+
+void Deck::select_previous() {
+    current_index_ = previous_index(current_index_, filtered_.size());
+}
+
+void Deck::shuffle_filtered() {
+    shuffle_positions(filtered_, rng_);
+    current_index_ = 0;
+}
+
+void Deck::restore_position(std::uint64_t index) {
+    const std::size_t last = filtered_.empty() ? 0 : filtered_.size() - 1;
+    current_index_ = static_cast<std::size_t>(std::min<std::uint64_t>(index, last));
+}
+
+}  // namespace tavorin

@@ -1,0 +1,25 @@
+#pragma once
+// The frame update's rules over the record: what keys, the swipe and the clock do before the views are drawn,
+// and what is saved after them.
+#include "app/app.h"
+#include "app/shell.h"
+
+namespace tavorin {
+
+// What the pointer and the widgets did this frame, as the views' toolkit tells it.
+struct FrameInput {
+    bool text_field_has_focus = false;  // keys and the swipe are then left to the field
+    bool widget_held = false;           // a widget held by the pointer owns the drag
+    bool pointer_down = false;          // any button
+    bool pointer_released = false;      // any button, this frame
+    float pointer_moved_x = 0.0f;       // points, positive to the right
+};
+
+// Escape, the arrows and S, the swipe, the start of a new card's fade-in and the automatic advance.
+// False when the frame ends here (Escape left the fullscreen view): nothing is drawn or saved in it.
+bool update_before_views(TavorinApp& app, Shell& shell, const FrameInput& input);
+
+// Writes settings.json on a change, flushes the notes once the typing has paused, asks for the next frame.
+void update_after_views(TavorinApp& app, Shell& shell);
+
+}  // namespace tavorin
