@@ -64,7 +64,8 @@ stop_private_speech() {
     true
 }
 
-SPEECH_MARK=0
+SPEECH_MARK_BYTES=0
+SPEECH_MARK_SUM=""
 
 # Length and peak of the WAV from a point in seconds on.
 speech_stat() {
@@ -74,17 +75,20 @@ speech_stat() {
                  END {print (length_s == "" ? 0 : length_s), (peak == "" ? 0 : peak)}'
 }
 
-speech_mark() {
-    SPEECH_MARK=$(speech_stat 0 | cut -d' ' -f1)
+speech_prefix_sum() {
+    head -c "$1" "$SPEECH_WAV" 2>/dev/null | md5sum
 }
 
+speech_mark() {
+    SPEECH_MARK_BYTES=$(stat -c %s "$SPEECH_WAV" 2>/dev/null || echo 0)
+    SPEECH_MARK_SUM=$(speech_prefix_sum "$SPEECH_MARK_BYTES")
+}
+
+# 16-bit mono samples after the 44-byte header.
 speech_since_mark() {
-    local total
-    total=$(speech_stat 0 | cut -d' ' -f1)
-    # A WAV shorter than the mark was started afresh: all of it is new.
-    if awk -v t="$total" -v m="$SPEECH_MARK" 'BEGIN {exit !(t < m)}'; then
-        speech_stat 0
+    if [ "$(speech_prefix_sum "$SPEECH_MARK_BYTES")" != "$SPEECH_MARK_SUM" ] || [ "$SPEECH_MARK_BYTES" -le 44 ]; then
+        speech_stat 0  # started afresh since the mark: all of it is new
     else
-        speech_stat "$SPEECH_MARK"
+        speech_stat "$(((SPEECH_MARK_BYTES - 44) / 2))s"
     fi
 }
