@@ -34,6 +34,12 @@ struct Judgement {
 constexpr std::string_view keys[7] = {"ui_language",   "show_transcription", "show_translation",
                                       "active_levels", "auto_scroll",        "auto_scroll_interval",
                                       "index"};
+// Optional switches of the object form: on only when given as true; absent or any other value is off.
+constexpr std::string_view switch_keys[2] = {"read_aloud", "slow_speech"};
+
+bool& switch_field(Settings& s, std::size_t which) {
+    return which == 0 ? s.read_aloud : s.slow_speech;
+}
 
 // The valid texts, spelled out here rather than taken from the code under test.
 std::optional<tavorin::UILanguage> language_of(const std::string& text) {
@@ -134,6 +140,11 @@ Judgement judge(std::string_view text) {
             if (field == 7) {
                 // Skipped whatever they hold; a repeated other key, or repeats inside its value, are not decided.
                 if (std::find(others.begin(), others.end(), key) != others.end()) doubt = Outcome::unjudged;
+                for (std::size_t which = 0; which < 2; ++which) {
+                    if (key == switch_keys[which]) {
+                        switch_field(j.settings, which) = value.kind == Value::Kind::boolean && value.boolean;
+                    }
+                }
                 others.push_back(key);
                 if (fuzz::repeats_a_key(value)) doubt = Outcome::unjudged;
                 continue;
@@ -196,6 +207,11 @@ std::string generated_settings(FuzzedDataProvider& in) {
     if (b.chance(15)) return b.finish(b.space() + b.array(values) + b.space());
     std::vector<std::string> members;
     for (std::size_t field = 0; field < 7; ++field) members.push_back(fuzz::member(b, keys[field], values[field]));
+    static constexpr std::string_view switch_values[] = {"true", "false"};
+    static constexpr std::string_view odd_switch_values[] = {"null", "1", "\"true\"", "[]", "{}"};
+    for (const std::string_view key : switch_keys) {
+        if (b.chance(40)) members.push_back(fuzz::member(b, key, b.choose(switch_values, odd_switch_values)));
+    }
     return b.finish(b.space() + b.object(members) + b.space());
 }
 

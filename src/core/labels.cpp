@@ -50,6 +50,10 @@ constexpr Labels spanish_labels{
     .export_done = "Exportadas {} notas a {}",
     .export_failed = "Error al exportar",
     .no_notes_yet = "No hay notas todavía",
+    .read_aloud_label = "Leer en voz alta",
+    .slow_speech_label = "Habla lenta",
+    .no_voice_speech_dispatcher = "Sin voz en español: instala speech-dispatcher y espeak-ng",
+    .no_voice_sapi = "Sin voz en español: añade el español en Configuración › Hora e idioma › Voz",
 };
 
 constexpr Labels english_labels{
@@ -80,6 +84,10 @@ constexpr Labels english_labels{
     .export_done = "Exported {} notes to {}",
     .export_failed = "Export failed",
     .no_notes_yet = "No notes yet",
+    .read_aloud_label = "Read aloud",
+    .slow_speech_label = "Slow speech",
+    .no_voice_speech_dispatcher = "No Spanish voice: install speech-dispatcher and espeak-ng",
+    .no_voice_sapi = "No Spanish voice: add Spanish in Settings › Time & language › Speech",
 };
 
 // Byte order with bytes as unsigned values, a prefix before its longer names.
@@ -198,6 +206,10 @@ constexpr bool sorted_by_bytes() {
 static_assert(sorted_by_bytes());
 
 }  // namespace
+
+std::string_view no_spanish_voice_hint(const Labels& labels, SpeechService service) {
+    return service == SpeechService::sapi ? labels.no_voice_sapi : labels.no_voice_speech_dispatcher;
+}
 
 const Labels& labels_for(UILanguage language) {
     return language == UILanguage::Spanish ? spanish_labels : english_labels;

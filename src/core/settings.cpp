@@ -70,6 +70,15 @@ std::optional<std::uint64_t> index_of(JsonValue value) {
     return index;
 }
 
+// An optional switch: on only when the key is there with JSON true; absent or of another type reads as off.
+bool optional_switch(JsonValue record, std::string_view key) {
+    if (!record.is(JsonKind::object)) return false;
+    for (const JsonValue member : record.children()) {
+        if (member.key() == key) return member.is(JsonKind::boolean) && member.boolean();
+    }
+    return false;
+}
+
 // Stores a value that met its field's rule; false when it did not.
 template <typename T>
 bool take(std::optional<T> value, T& field) {
@@ -123,6 +132,8 @@ std::optional<Settings> parse_settings(std::string_view text) {
                        take(interval_of(interval), settings.auto_scroll_interval) &&
                        take(index_of(index), settings.index);
     if (!valid) return std::nullopt;
+    settings.read_aloud = optional_switch(document->root(), "read_aloud");
+    settings.slow_speech = optional_switch(document->root(), "slow_speech");
     return settings;
 }
 
@@ -145,8 +156,10 @@ std::string settings_text(const Settings& settings) {
     out += ",\n";
     out += "  \"auto_scroll\": " + std::string(settings.auto_scroll ? "true" : "false") + ",\n";
     out += "  \"auto_scroll_interval\": " + interval_text(settings.auto_scroll_interval) + ",\n";
-    out += "  \"index\": " + std::to_string(settings.index) + "\n";
-    out += "}";
+    out += "  \"index\": " + std::to_string(settings.index);
+    if (settings.read_aloud) out += ",\n  \"read_aloud\": true";
+    if (settings.slow_speech) out += ",\n  \"slow_speech\": true";
+    out += "\n}";
     return out;
 }
 

@@ -20,6 +20,9 @@ struct Settings {
     bool auto_scroll = false;
     float auto_scroll_interval = 10.0f;
     std::uint64_t index = 0;
+    // Optional keys, written only while true, so the file keeps its seven keys until read-aloud is first on.
+    bool read_aloud = false;
+    bool slow_speech = false;
 
     // Levels element by element, the interval as a 32-bit float.
     bool operator==(const Settings&) const = default;
@@ -35,7 +38,8 @@ float normalized_interval(float value);
 
 std::optional<std::filesystem::path> settings_path(const DataDir& dir);
 
-// Strict reading: the object form (each key once, others skipped) or the seven-value array form.
+// Strict reading: the object form (each key once, others skipped) or the seven-value array form. The optional
+// keys are read from the object form only: on when the key is there with true, off otherwise.
 std::optional<Settings> parse_settings(std::string_view text);
 
 // The canonical two-space layout, no final line break.

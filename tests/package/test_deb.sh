@@ -36,6 +36,9 @@ depends=$(field Depends | sed 's/ ([^)]*)//g; s/, /\n/g')
 for library in libc6 libstdc++6 libglfw3 libutf8proc2; do
     grep -qxF "$library" <<<"$depends" || fail "Depends lacks $library: $(field Depends)"
 done
+# Read-aloud speaks through the system's speech service and its Spanish voice, which the package recommends.
+[ "$(field Recommends)" = "speech-dispatcher, speech-dispatcher-espeak-ng" ] ||
+    fail "Recommends is '$(field Recommends)'"
 grep -q "<release version=\"$VERSION\"" "$SOURCE/packaging/linux/$APP_ID.metainfo.xml" ||
     fail "the AppStream metadata has no release $VERSION"
 

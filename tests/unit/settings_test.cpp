@@ -35,6 +35,9 @@ constexpr std::string_view default_text =
     "  \"index\": 0\n"
     "}";
 
+// The default text up to the value of "index", where optional keys follow.
+const std::string seven_keys(default_text.substr(0, default_text.size() - 2));
+
 Settings changed(const std::function<void(Settings&)>& change) {
     Settings settings;
     change(settings);
@@ -118,6 +121,9 @@ TEST(SettingsText, ReadsBackAsTheSameRecord) {
         changed([](Settings& s) { s.active_levels.clear(); }),
         changed([](Settings& s) { s.index = std::numeric_limits<std::uint64_t>::max(); }),
         changed([](Settings& s) { s.auto_scroll_interval = 12.345678f; }),
+        changed([](Settings& s) { s.read_aloud = true; }),
+        changed([](Settings& s) { s.read_aloud = s.slow_speech = true; }),
+        changed([](Settings& s) { s.slow_speech = true; }),
     };
     for (const Settings& settings : cases) {
         const std::string text = settings_text(settings);
@@ -192,6 +198,57 @@ TEST(ParseSettings, AcceptsBothFormsAndEveryValidValue) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(parse_settings(c.text), c.expected);
     }
+}
+
+TEST(SettingsText, SpeechKeysFollowTheSevenOnlyWhileTrue) {
+    struct Case {
+        bool read_aloud;
+        bool slow_speech;
+        std::string text;
+    };
+    const Case cases[] = {
+        {false, false, std::string(default_text)},
+        {true, false, seven_keys + ",\n  \"read_aloud\": true\n}"},
+        {true, true, seven_keys + ",\n  \"read_aloud\": true,\n  \"slow_speech\": true\n}"},
+        {false, true, seven_keys + ",\n  \"slow_speech\": true\n}"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(settings_text(changed([&](Settings& s) {
+                      s.read_aloud = c.read_aloud;
+                      s.slow_speech = c.slow_speech;
+                  })),
+                  c.text);
+    }
+}
+
+TEST(ParseSettings, SpeechKeysAreOnOnlyWhenTrue) {
+    const auto with = [&](std::string_view members) { return seven_keys + ", " + std::string(members) + "}"; };
+    struct Case {
+        const char* name;
+        std::string text;
+        bool read_aloud;
+        bool slow_speech;
+    };
+    const Case cases[] = {
+        {"absent", std::string(default_text), false, false},
+        {"both true", with(R"("read_aloud": true, "slow_speech": true)"), true, true},
+        {"before the seven keys", R"({"slow_speech": true,)" + std::string(default_text.substr(1)), false, true},
+        {"false", with(R"("read_aloud": false, "slow_speech": false)"), false, false},
+        {"a string", with(R"("read_aloud": "true", "slow_speech": "yes")"), false, false},
+        {"a number", with(R"("read_aloud": 1, "slow_speech": 1)"), false, false},
+        {"null", with(R"("read_aloud": null, "slow_speech": null)"), false, false},
+        {"an object", with(R"("read_aloud": {"on": true}, "slow_speech": [true])"), false, false},
+        {"array form has no room for them", R"(["English", true, true, [], false, 10, 0])", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto settings = parse_settings(c.text);
+        ASSERT_TRUE(settings.has_value());
+        EXPECT_EQ(settings->read_aloud, c.read_aloud);
+        EXPECT_EQ(settings->slow_speech, c.slow_speech);
+    }
+    // The seven keys keep their rules: a file lacking one is rejected whatever the speech keys say.
+    EXPECT_EQ(parse_settings(R"({"read_aloud": true, "ui_language": "English"})"), std::nullopt);
 }
 
 TEST(ParseSettings, RejectsTheWholeFileOnAnyBreach) {

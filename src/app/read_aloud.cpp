@@ -1,0 +1,58 @@
+#include "app/read_aloud.h"
+
+#include <utility>
+
+namespace tavorin {
+
+void ReadAloud::update(const ReadAloudFrame& frame) {
+    const ReadAloudFrame before = std::exchange(frame_, frame);
+    if (frame.read_aloud && !before.read_aloud) voice_.connect();
+    if ((before.read_aloud && !frame.read_aloud) || (before.hands_free && !frame.hands_free)) stop();
+    if (!frame.read_aloud) return;
+
+    if (talking_ && !voice_.speaking()) {
+        talking_ = false;
+        speech_ended_ = frame.now;
+    }
+    if (!talking_ && sentences_left() && frame.now - speech_ended_ >= sentence_pause) say(sentences_[next_++]);
+}
+
+void ReadAloud::card_shown(const Expression& card, double now) {
+    if (!frame_.read_aloud) return;
+    sentences_.clear();
+    next_ = 0;
+    if (frame_.hands_free) {
+        for (const auto& example : card.examples) sentences_.push_back(example.first);
+    }
+    speech_began_ = now;
+    say(card.spanish);
+}
+
+void ReadAloud::speak_example(std::string_view spanish_sentence, double now) {
+    if (!frame_.read_aloud) return;
+    sentences_.clear();
+    next_ = 0;
+    speech_began_ = now;
+    say(spanish_sentence);
+}
+
+void ReadAloud::stop() {
+    if (!talking_ && !sentences_left()) return;
+    sentences_.clear();
+    next_ = 0;
+    talking_ = false;
+    voice_.stop();
+}
+
+bool ReadAloud::holds_step(double now) const {
+    if (!frame_.read_aloud || !frame_.hands_free || voice_missing()) return false;
+    if (now - speech_began_ >= longest_hold) return false;
+    return talking_ || sentences_left() || now - speech_ended_ < pause_after_speech;
+}
+
+void ReadAloud::say(std::string_view text) {
+    voice_.speak(text, frame_.slow_speech ? SpeechRate::slow : SpeechRate::normal);
+    talking_ = true;
+}
+
+}  // namespace tavorin

@@ -1,0 +1,68 @@
+#pragma once
+// What is spoken when: the rules of read-aloud over the voice, and the hands-free presentation's wait for
+// speech. The frame update calls `update` first in every frame, then the events of the frame as they happen.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/voice.h"
+#include "core/data.h"
+
+namespace tavorin {
+
+// What the frame knows at its start.
+struct ReadAloudFrame {
+    double now = 0.0;             // the frame clock
+    bool read_aloud = false;      // the switch
+    bool slow_speech = false;     // the second switch
+    bool hands_free = false;      // the fullscreen view with automatic advance
+};
+
+class ReadAloud {
+public:
+    // Between the sentences of a card in the hands-free presentation.
+    static constexpr double sentence_pause = 0.5;
+    // The automatic step waits this long after the speech has ended.
+    static constexpr double pause_after_speech = 1.5;
+    // A voice that never reports the end of its speech holds the step no longer than this after the card began.
+    static constexpr double longest_hold = 60.0;
+
+    explicit ReadAloud(Voice& voice) : voice_(voice) {}
+
+    // Follows the switches (connecting when read-aloud comes on, silent when it goes off or the hands-free
+    // presentation ends) and starts the card's next sentence once the previous one has ended.
+    void update(const ReadAloudFrame& frame);
+
+    // A newly shown card (a change of card, never the card at start-up): its Spanish text, and in the hands-free
+    // presentation each example's Spanish sentence after it.
+    void card_shown(const Expression& card, double now);
+    // R and the speaker button: the card again, from the start.
+    void repeat_card(const Expression& card, double now) { card_shown(card, now); }
+    // A click on an example box: its Spanish sentence.
+    void speak_example(std::string_view spanish_sentence, double now);
+    // Escape, and the presentation's Stop.
+    void stop();
+
+    // Whether the automatic step, whose interval has passed, must wait for the card's speech: until it has
+    // ended and `pause_after_speech` more has passed. Never while there is no Spanish voice.
+    bool holds_step(double now) const;
+
+    // The speaker button is dimmed and the hint shown while read-aloud is on and no Spanish voice is there.
+    bool voice_missing() const { return voice_.availability() == VoiceAvailability::missing; }
+    SpeechService service() const { return voice_.service(); }
+
+private:
+    void say(std::string_view text);
+    bool sentences_left() const { return next_ < sentences_.size(); }
+
+    Voice& voice_;
+    ReadAloudFrame frame_;
+    std::vector<std::string> sentences_;  // the card's sentences after the one being said
+    std::size_t next_ = 0;                // the next of them to say
+    bool talking_ = false;                // asked to speak, and not yet seen to have ended
+    double speech_began_ = 0.0;           // when the card's reading began
+    double speech_ended_ = -pause_after_speech;
+};
+
+}  // namespace tavorin

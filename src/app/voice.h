@@ -1,0 +1,33 @@
+#pragma once
+// What read-aloud needs from the system's speech service; tests provide a fake one. Every call returns at once:
+// the service is reached off the frame.
+#include <cstdint>
+#include <string_view>
+
+#include "core/labels.h"
+
+namespace tavorin {
+
+enum class SpeechRate : std::uint8_t { normal, slow };
+
+// Whether the service has a Spanish voice: unknown until the first connection has been tried.
+enum class VoiceAvailability : std::uint8_t { unknown, ready, missing };
+
+class Voice {
+public:
+    virtual ~Voice() = default;
+
+    // Connects to the service unless connected: when read-aloud is turned on, and again after a failure.
+    virtual void connect() = 0;
+    // Speaks the text in a Spanish voice, cutting off what was being said. Without a connection it connects
+    // first; without a Spanish voice it says nothing.
+    virtual void speak(std::string_view text, SpeechRate rate) = 0;
+    virtual void stop() = 0;
+    // From `speak` until the utterance has ended, been stopped or failed.
+    virtual bool speaking() const = 0;
+    virtual VoiceAvailability availability() const = 0;
+    // The service behind the voice: what the learner is told to install when there is no Spanish voice.
+    virtual SpeechService service() const = 0;
+};
+
+}  // namespace tavorin

@@ -1,0 +1,168 @@
+#include "app/read_aloud.h"
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/fake_voice.h"
+
+namespace tavorin {
+namespace {
+
+using testing::FakeVoice;
+using Utterance = FakeVoice::Utterance;
+
+Expression card(std::string spanish, std::vector<std::pair<std::string, std::string>> examples) {
+    Expression expression;
+    expression.spanish = std::move(spanish);
+    expression.examples = std::move(examples);
+    return expression;
+}
+
+const Expression hola = card("Hola", {{"Hola, ¿qué tal?", "Hi, how are you?"}});
+const Expression gracias = card("Gracias", {{"Muchas gracias.", "Thank you very much."}, {"Gracias a ti.", "Thanks."}});
+
+// Read-aloud over a fake voice, with a clock the test moves frame by frame.
+struct Reader {
+    FakeVoice voice;
+    ReadAloud rules{voice};
+    ReadAloudFrame frame{.read_aloud = true};
+
+    void at(double now) {
+        frame.now = now;
+        rules.update(frame);
+    }
+    std::vector<std::string> texts() const {
+        std::vector<std::string> out;
+        for (const Utterance& u : voice.spoken) out.push_back(u.text);
+        return out;
+    }
+};
+
+TEST(ReadAloud, WhatIsSpokenWhen) {
+    struct Case {
+        const char* name;
+        std::function<void(Reader&)> events;
+        std::vector<std::string> spoken;
+        int stops;
+    };
+    const Case cases[] = {
+        {"a new card: its Spanish text, not its examples",
+         [](Reader& r) { r.at(0), r.rules.card_shown(hola, 0); }, {"Hola"}, 0},
+        {"R and the speaker button say the card again",
+         [](Reader& r) { r.at(0), r.rules.card_shown(hola, 0), r.rules.repeat_card(hola, 0.3); }, {"Hola", "Hola"}, 0},
+        {"a click on an example: its Spanish sentence",
+         [](Reader& r) { r.at(0), r.rules.speak_example("Hola, ¿qué tal?", 0); }, {"Hola, ¿qué tal?"}, 0},
+        {"a step during speech cuts in with the next card",
+         [](Reader& r) { r.at(0), r.rules.card_shown(hola, 0), r.at(0.2), r.rules.card_shown(gracias, 0.2); },
+         {"Hola", "Gracias"}, 0},
+        {"Escape stops the speech",
+         [](Reader& r) { r.at(0), r.rules.card_shown(hola, 0), r.rules.stop(); }, {"Hola"}, 1},
+        {"Escape with nothing being said leaves the voice alone", [](Reader& r) { r.at(0), r.rules.stop(); }, {}, 0},
+        {"turning read-aloud off stops the speech",
+         [](Reader& r) { r.at(0), r.rules.card_shown(hola, 0), r.frame.read_aloud = false, r.at(0.1); }, {"Hola"}, 1},
+        {"the presentation's Stop stops the card's reading",
+         [](Reader& r) {
+             r.frame.hands_free = true;
+             r.at(0), r.rules.card_shown(gracias, 0), r.frame.hands_free = false, r.voice.finish(), r.at(2);
+         },
+         {"Gracias"}, 1},
+        {"read-aloud off: nothing is said",
+         [](Reader& r) {
+             r.frame.read_aloud = false;
+             r.at(0), r.rules.card_shown(hola, 0), r.rules.repeat_card(hola, 0), r.rules.speak_example("Hola", 0);
+         },
+         {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reader r;
+        c.events(r);
+        EXPECT_EQ(r.texts(), c.spoken);
+        EXPECT_EQ(r.voice.stops, c.stops);
+    }
+}
+
+TEST(ReadAloud, ConnectsWhenTurnedOnAndSpeaksAtTheChosenRate) {
+    Reader r;
+    r.frame.read_aloud = false;
+    r.at(0);
+    EXPECT_EQ(r.voice.connects, 0);
+    r.frame.read_aloud = true;
+    r.at(0.1), r.at(0.2);
+    EXPECT_EQ(r.voice.connects, 1);
+    r.frame.read_aloud = false, r.at(0.3);
+    r.frame.read_aloud = true, r.at(0.4);
+    EXPECT_EQ(r.voice.connects, 2) << "turned on again: the service is tried again";
+
+    r.rules.card_shown(hola, 0.4);
+    r.frame.slow_speech = true, r.at(0.5);
+    r.rules.repeat_card(hola, 0.5);
+    EXPECT_EQ(r.voice.spoken, (std::vector<Utterance>{{"Hola", SpeechRate::normal}, {"Hola", SpeechRate::slow}}));
+}
+
+TEST(ReadAloud, HandsFreeReadsEachSentenceThenHoldsTheStepUntilAfterTheSpeech) {
+    Reader r;
+    r.frame.hands_free = true;
+    r.at(0);
+    r.rules.card_shown(gracias, 0);
+    EXPECT_EQ(r.texts(), std::vector<std::string>{"Gracias"});
+
+    // The card's text ends at 1.0; each example follows a short pause after the speech before it.
+    r.at(0.9), r.voice.finish(), r.at(1.0);
+    r.at(1.0 + ReadAloud::sentence_pause - 0.01);
+    EXPECT_EQ(r.voice.spoken.size(), 1u) << "still in the pause";
+    r.at(1.0 + ReadAloud::sentence_pause);
+    r.voice.finish(), r.at(3.0), r.at(3.5);
+    EXPECT_EQ(r.texts(), (std::vector<std::string>{"Gracias", "Muchas gracias.", "Gracias a ti."}));
+
+    // With an interval of 5 the step would be due at 5; the last sentence ends at 6.25, so it comes at 7.75.
+    EXPECT_TRUE(r.rules.holds_step(5.0));
+    r.at(6.1), r.voice.finish(), r.at(6.25);
+    EXPECT_TRUE(r.rules.holds_step(6.25 + ReadAloud::pause_after_speech - 0.01));
+    EXPECT_FALSE(r.rules.holds_step(6.25 + ReadAloud::pause_after_speech));
+    EXPECT_EQ(r.voice.spoken.size(), 3u);
+}
+
+TEST(ReadAloud, StepComesAtTheIntervalWhenTheSpeechEndedLongBefore) {
+    Reader r;
+    r.frame.hands_free = true;
+    r.at(0), r.rules.card_shown(hola, 0);
+    r.voice.finish(), r.at(1.0), r.at(1.5), r.voice.finish(), r.at(2.5);  // "Hola", then its example
+    EXPECT_FALSE(r.rules.holds_step(5.0));
+}
+
+TEST(ReadAloud, NothingHoldsTheStep) {
+    struct Case {
+        const char* name;
+        std::function<void(Reader&)> setup;
+    };
+    const Case cases[] = {
+        {"no Spanish voice: the steps come at the interval",
+         [](Reader& r) { r.voice.availability_now = VoiceAvailability::missing; }},
+        {"outside the hands-free presentation", [](Reader& r) { r.frame.hands_free = false; }},
+        {"read-aloud off", [](Reader& r) { r.frame.read_aloud = false; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reader r;
+        r.frame.hands_free = true;
+        c.setup(r);
+        r.at(0), r.rules.card_shown(gracias, 0), r.at(5.0);
+        EXPECT_FALSE(r.rules.holds_step(5.0));
+    }
+}
+
+TEST(ReadAloud, AVoiceThatNeverEndsHoldsTheStepOnlySoLong) {
+    Reader r;
+    r.frame.hands_free = true;
+    r.at(0), r.rules.card_shown(hola, 0), r.at(10);
+    EXPECT_TRUE(r.rules.holds_step(10));
+    EXPECT_FALSE(r.rules.holds_step(ReadAloud::longest_hold));
+}
+
+}  // namespace
+}  // namespace tavorin

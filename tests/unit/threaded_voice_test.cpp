@@ -1,0 +1,138 @@
+#include "platform/speech/threaded_voice.h"
+
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace tavorin {
+namespace {
+
+// A speech service the test steers: whether it opens, whether the connection holds, when speech ends.
+struct Service {
+    std::mutex mutex;
+    bool opens = true;
+    bool connection_holds = true;
+    bool sounding = false;
+    int opened = 0;
+    std::vector<std::string> said;
+};
+
+class FakeBackend final : public SpeechBackend {
+public:
+    explicit FakeBackend(Service& service) : service_(service) {}
+    bool open() override {
+        const std::lock_guard lock(service_.mutex);
+        ++service_.opened;
+        service_.connection_holds = service_.opens;
+        return service_.opens;
+    }
+    bool say(const std::string& text, SpeechRate) override {
+        const std::lock_guard lock(service_.mutex);
+        if (!service_.connection_holds) return false;
+        service_.said.push_back(text);
+        service_.sounding = true;
+        return true;
+    }
+    void cancel() override {
+        const std::lock_guard lock(service_.mutex);
+        service_.sounding = false;
+    }
+    std::optional<bool> sounding() override {
+        const std::lock_guard lock(service_.mutex);
+        if (!service_.connection_holds) return std::nullopt;
+        return service_.sounding;
+    }
+    void close() override {}
+
+private:
+    Service& service_;
+};
+
+bool eventually(const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+struct VoiceOverFake {
+    Service service;
+    ThreadedVoice voice{std::make_unique<FakeBackend>(service), SpeechService::speech_dispatcher};
+
+    void set(const std::function<void(Service&)>& change) {
+        const std::lock_guard lock(service.mutex);
+        change(service);
+    }
+    std::vector<std::string> said() {
+        const std::lock_guard lock(service.mutex);
+        return service.said;
+    }
+};
+
+TEST(ThreadedVoice, SpeaksUntilTheServiceSaysTheUtteranceEnded) {
+    VoiceOverFake v;
+    EXPECT_EQ(v.voice.availability(), VoiceAvailability::unknown);
+    v.voice.speak("Hola", SpeechRate::normal);
+    EXPECT_TRUE(v.voice.speaking()) << "speaking from the call on, before the thread has said anything";
+    ASSERT_TRUE(eventually([&] { return v.said().size() == 1; }));
+    EXPECT_EQ(v.voice.availability(), VoiceAvailability::ready);
+    EXPECT_TRUE(v.voice.speaking());
+    v.set([](Service& s) { s.sounding = false; });
+    EXPECT_TRUE(eventually([&] { return !v.voice.speaking(); }));
+}
+
+TEST(ThreadedVoice, StopEndsTheSpeechAndANewTextCutsIn) {
+    VoiceOverFake v;
+    v.voice.speak("Hola", SpeechRate::normal);
+    v.voice.speak("Gracias", SpeechRate::slow);
+    ASSERT_TRUE(eventually([&] { return !v.said().empty() && v.said().back() == "Gracias"; }));
+    v.voice.stop();
+    EXPECT_TRUE(eventually([&] { return !v.voice.speaking(); }));
+}
+
+TEST(ThreadedVoice, NoServiceMeansNoSpanishVoiceAndNothingSpeaking) {
+    VoiceOverFake v;
+    v.set([](Service& s) { s.opens = false; });
+    v.voice.connect();
+    ASSERT_TRUE(eventually([&] { return v.voice.availability() == VoiceAvailability::missing; }));
+    v.voice.speak("Hola", SpeechRate::normal);
+    EXPECT_TRUE(eventually([&] { return !v.voice.speaking(); }));
+    EXPECT_TRUE(v.said().empty());
+
+    // The service comes back: the next request finds it.
+    v.set([](Service& s) { s.opens = true; });
+    v.voice.speak("Hola", SpeechRate::normal);
+    EXPECT_TRUE(eventually([&] { return v.said().size() == 1; }));
+    EXPECT_EQ(v.voice.availability(), VoiceAvailability::ready);
+}
+
+TEST(ThreadedVoice, AServiceLostMidSentenceIsOpenedAgainByTheNextRequest) {
+    VoiceOverFake v;
+    v.voice.speak("Buenos días", SpeechRate::normal);
+    ASSERT_TRUE(eventually([&] { return v.said().size() == 1; }));
+    v.set([](Service& s) { s.connection_holds = false; });
+    EXPECT_TRUE(eventually([&] { return !v.voice.speaking(); })) << "a lost connection ends the speech";
+
+    v.voice.speak("Hola", SpeechRate::normal);
+    EXPECT_TRUE(eventually([&] { return v.said().size() == 2; }));
+    const std::lock_guard lock(v.service.mutex);
+    EXPECT_EQ(v.service.opened, 2);
+}
+
+TEST(ThreadedVoice, ASpeakIntoADeadConnectionOpensItOnceMore) {
+    VoiceOverFake v;
+    v.voice.connect();
+    ASSERT_TRUE(eventually([&] { return v.voice.availability() == VoiceAvailability::ready; }));
+    v.set([](Service& s) { s.connection_holds = false; });  // died while nothing was said
+    v.voice.speak("Hola", SpeechRate::normal);
+    EXPECT_TRUE(eventually([&] { return v.said().size() == 1; }));
+}
+
+}  // namespace
+}  // namespace tavorin

@@ -1,0 +1,94 @@
+# A private Speech Dispatcher for tests, whose speech lands in a WAV file instead of a sound card. Sourced by
+# tests that speak; needs speech-dispatcher, speech-dispatcher-espeak-ng and sox.
+#   start_private_speech DIR   private HOME and XDG_RUNTIME_DIR under DIR (exported for what the test starts);
+#                              the service itself starts on the first request, as on a desktop
+#   speech_unreachable         from now on no service can start: libspeechd's autospawn is refused
+#   kill_speech_dispatcher     kills the running service at once (SIGKILL), as a crash would
+#   stop_private_speech        ends the service, if running
+#   speech_mark                    remembers how much audio the WAV holds
+#   speech_since_mark              "SECONDS PEAK" of the audio spoken since the mark (peak from 0 to 1)
+# The ALSA file plugin starts the WAV afresh whenever the espeak-ng module opens the device, and appends while
+# it stays open; it fills in the header's length only when the device closes, which the module does not do, so
+# lengths are read from the data. The null device takes the audio at once: an utterance ends as soon as it is
+# synthesised (0.1 to 1 s), not after the seconds it would sound for.
+
+SPEECH_HOME=""
+SPEECH_WAV=""
+
+start_private_speech() {
+    local root=$1
+    SPEECH_HOME="$root/speech-home"
+    SPEECH_WAV="$SPEECH_HOME/speech.wav"
+    mkdir -p "$SPEECH_HOME/.config/speech-dispatcher" "$root/speech-run"
+    chmod 700 "$root/speech-run"
+    export HOME="$SPEECH_HOME" XDG_RUNTIME_DIR="$root/speech-run" XDG_CONFIG_HOME="$SPEECH_HOME/.config"
+    unset SPEECHD_ADDRESS
+    cat >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf" <<CONF
+AudioOutputMethod "alsa"
+AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
+DefaultModule espeak-ng
+Timeout 10
+LogLevel 3
+LogDir "$SPEECH_HOME/log"
+CONF
+    cat >"$SPEECH_HOME/.asoundrc" <<ASOUND
+pcm.!default {
+  type file
+  slave.pcm "null"
+  file "$SPEECH_WAV"
+  format "wav"
+}
+ASOUND
+}
+
+speech_unreachable() {
+    stop_private_speech
+    echo "DisableAutoSpawn" >>"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf"
+}
+
+speech_dispatcher_pid() {
+    cat "$XDG_RUNTIME_DIR/speech-dispatcher/pid/speech-dispatcher.pid" 2>/dev/null
+}
+
+kill_speech_dispatcher() {
+    local pid
+    pid=$(speech_dispatcher_pid)
+    [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
+}
+
+stop_private_speech() {
+    local pid
+    pid=$(speech_dispatcher_pid)
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null
+    rm -f "$XDG_RUNTIME_DIR/speech-dispatcher/pid/speech-dispatcher.pid"
+    true
+}
+
+SPEECH_MARK_BYTES=0
+SPEECH_MARK_SUM=""
+
+# Length and peak of the WAV from a point in seconds on.
+speech_stat() {
+    [ -s "$SPEECH_WAV" ] || { echo "0 0"; return; }
+    sox --ignore-length "$SPEECH_WAV" -n trim "$1" stat 2>&1 |
+        awk -F: '/^Length/ {gsub(/ /, "", $2); length_s = $2} /^Maximum amplitude/ {gsub(/ /, "", $2); peak = $2}
+                 END {print (length_s == "" ? 0 : length_s), (peak == "" ? 0 : peak)}'
+}
+
+speech_prefix_sum() {
+    head -c "$1" "$SPEECH_WAV" 2>/dev/null | md5sum
+}
+
+speech_mark() {
+    SPEECH_MARK_BYTES=$(stat -c %s "$SPEECH_WAV" 2>/dev/null || echo 0)
+    SPEECH_MARK_SUM=$(speech_prefix_sum "$SPEECH_MARK_BYTES")
+}
+
+# 16-bit mono samples after the 44-byte header.
+speech_since_mark() {
+    if [ "$(speech_prefix_sum "$SPEECH_MARK_BYTES")" != "$SPEECH_MARK_SUM" ] || [ "$SPEECH_MARK_BYTES" -le 44 ]; then
+        speech_stat 0  # started afresh since the mark: all of it is new
+    else
+        speech_stat "$(((SPEECH_MARK_BYTES - 44) / 2))s"
+    fi
+}
