@@ -63,7 +63,7 @@ fuzz:
 bench:
 	@$(DEPS) build bench
 	@cmake --preset bench >/dev/null
-	@cmake --build build-bench -j $(JOBS) --target tavorin_bench tavorin tavorin_window_floor
+	@cmake --build build-bench -j $(JOBS) --target tavorin_bench tavorin tavorin_window_floor tavorin_window_layout
 	build-bench/tavorin_bench $(BENCH_ARGS)
 	bench/startup.sh build-bench/tavorin build-bench/tavorin_window_floor
 
@@ -75,6 +75,7 @@ package: build
 # The README's pictures, taken from the real program under Xvfb (docs/screenshots).
 screenshots: build
 	@$(DEPS) screenshots
+	@cmake --build build -j $(JOBS) --target tavorin_window_layout
 	scripts/screenshots.sh build/tavorin
 
 # The PNGs the program carries, rendered from their SVG sources (commit the result).

@@ -6,7 +6,8 @@
 
 namespace tavorin::testing {
 
-inline ImGuiContext* create_headless_context(ImVec2 display) {
+// `display` in points; fonts baked for `scale` pixels a point, as on a screen of that display scale.
+inline ImGuiContext* create_headless_context(ImVec2 display, float scale = 1.0f) {
     ImGuiContext* context = ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     // Widget keys map to themselves, as a backend would set them up; Escape stays the frame update's.
@@ -14,7 +15,7 @@ inline ImGuiContext* create_headless_context(ImVec2 display) {
     configure_imgui(io);
     io.DisplaySize = display;
     io.DeltaTime = 1.0f / 60.0f;
-    load_fonts(*io.Fonts, 1.0f);
+    load_fonts(*io.Fonts, scale);
     unsigned char* pixels = nullptr;
     int width = 0;
     int height = 0;
