@@ -1,5 +1,6 @@
 # The front door: `make run` and `make test`. Each target installs the Debian packages it needs (only those
-# missing) and builds with the CMake preset of the same name (CMakePresets.json).
+# missing) and builds with the CMake preset of the same name (CMakePresets.json): the program in build, the
+# program with every test in build-test, so neither rebuilds the other.
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 DEPS := scripts/install-deps.sh
@@ -17,12 +18,12 @@ run: build
 build-tests:
 	@$(DEPS) build test
 	@cmake --preset test >/dev/null
-	@cmake --build build -j $(JOBS)
+	@cmake --build build-test -j $(JOBS)
 
 # Every test: the regular ones (the Windows program's among them, under Wine), then the unit and headless tests
 # again under ASan + UBSan, and in CI (CI=true, or FUZZ=1) a 30-second run of each fuzz target.
 test: build-tests windows
-	ctest --test-dir build --output-on-failure -j $(JOBS)
+	ctest --test-dir build-test --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory sanitize
 	@if [ "$${CI:-}" = true ] || [ "$${FUZZ:-}" = 1 ]; then $(MAKE) --no-print-directory fuzz FUZZ_SECONDS=30; fi
 
@@ -84,4 +85,4 @@ images:
 	assets/make-images.sh
 
 clean:
-	rm -rf build build-windows build-asan build-fuzz build-bench
+	rm -rf build build-test build-windows build-asan build-fuzz build-bench
