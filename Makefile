@@ -2,7 +2,7 @@
 # missing) and builds with the CMake preset of the same name (CMakePresets.json): the program in build, the
 # program with every test in build-test, so neither rebuilds the other.
 JOBS ?= $(shell nproc)
-FUZZ_SECONDS ?= 60
+FUZZ_SECONDS ?= 30
 DEPS := scripts/install-deps.sh
 
 .PHONY: run test build build-tests windows windows-zip sanitize fuzz bench package screenshots images clean
@@ -25,7 +25,7 @@ build-tests:
 test: build-tests windows
 	ctest --test-dir build-test --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory sanitize
-	@if [ "$${CI:-}" = true ] || [ "$${FUZZ:-}" = 1 ]; then $(MAKE) --no-print-directory fuzz FUZZ_SECONDS=30; fi
+	@if [ "$${CI:-}" = true ] || [ "$${FUZZ:-}" = 1 ]; then $(MAKE) --no-print-directory fuzz; fi
 
 # The Windows program, cross-built with MinGW-w64; GLFW, ImGui and utf8proc are compiled from Debian's source
 # packages, fetched into build-windows/deps once and built once per build folder.
