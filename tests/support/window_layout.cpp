@@ -68,10 +68,6 @@ Options parse_options(int argc, char** argv) {
     return options;
 }
 
-ImVec2 centre(const ImRect& rect) {
-    return rect.GetCenter();
-}
-
 // A grid search for controls by their id, probing where the pointer makes them hovered.
 class Finder {
 public:
@@ -180,26 +176,26 @@ ImVec2 side_panel(Finder& find, Writer& out) {
     for (const UILanguage language : {UILanguage::Spanish, UILanguage::English}) {
         const std::string name = language == UILanguage::Spanish ? "LANG_ES" : "LANG_EN";
         const ImRect button = find.control(scroll, std::string(ui_language_selector_name(language)) + "##language");
-        out.point(name, centre(button), "language button");
-        out.point(name + "_FILL", ImVec2(button.Max.x - 12.0f, centre(button).y), "its fill, right of its text");
+        out.point(name, button.GetCenter(), "language button");
+        out.point(name + "_FILL", ImVec2(button.Max.x - 12.0f, button.GetCenter().y), "its fill, right of its text");
     }
     for (const Level level : all_levels) {
         const std::string text(level_text(level));
         const ImRect row = find.control(scroll, "##level_" + text);
-        if (level == Level::A1) out.value("LEVEL_X", centre(row).x);
-        out.value("LEVEL_" + text + "_Y", centre(row).y);
+        if (level == Level::A1) out.value("LEVEL_X", row.GetCenter().x);
+        out.value("LEVEL_" + text + "_Y", row.GetCenter().y);
     }
     // The box of the checkbox: a square of the item's height at its left.
     const ImRect auto_scroll = find.control(scroll, "###side_auto_scroll");
-    out.point("AUTO_SCROLL", ImVec2(auto_scroll.Min.x + auto_scroll.GetHeight() * 0.5f, centre(auto_scroll).y),
+    out.point("AUTO_SCROLL", ImVec2(auto_scroll.Min.x + auto_scroll.GetHeight() * 0.5f, auto_scroll.GetCenter().y),
               "the Auto-scroll checkbox");
-    const ImVec2 fullscreen = centre(find.control(scroll, "###fullscreen"));
+    const ImVec2 fullscreen = find.control(scroll, "###fullscreen").GetCenter();
     out.point("FULLSCREEN", fullscreen, "the Fullscreen button");
-    out.point("EXPORT", centre(find.control(scroll, "###export")), "the Export notes button");
+    out.point("EXPORT", find.control(scroll, "###export").GetCenter(), "the Export notes button");
 
     const ImRect panel = find.window("##side_panel").Rect();
     const ImRect below_widgets(panel.Min.x, find.window(scroll).Rect().Max.y, panel.Max.x, panel.Max.y);
-    out.point("SIDE_PANEL", find.empty(centre(below_widgets), "the side panel's empty foot"),
+    out.point("SIDE_PANEL", find.empty(below_widgets.GetCenter(), "the side panel's empty foot"),
               "side panel fill below its widgets");
     out.value("SIDE_PANEL_RIGHT", panel.Max.x);
     return fullscreen;
@@ -229,9 +225,9 @@ ImVec2 main_area(Finder& find, Writer& out) {
               "empty central area: a click here takes the focus from fields");
     const ImRect header(inside.Min.x, inside.Min.y, inside.Max.x, card.Min.y);
     const ImRect search = find.control("##main_area", "##search", header);
-    out.point("SEARCH", centre(search), "the search field");
+    out.point("SEARCH", search.GetCenter(), "the search field");
 
-    const ImVec2 card_point(box.Max.x - (box.Max.x - card.Max.x) * 0.5f, centre(card).y);
+    const ImVec2 card_point(box.Max.x - (box.Max.x - card.Max.x) * 0.5f, card.GetCenter().y);
     out.point("CARD", find.empty(card_point, "the card's fill"), "card fill, right of its text");
     out.point("ABOVE_CARD", find.empty(ImVec2(card_point.x, (search.Max.y + box.Min.y) * 0.5f), "the card's top"),
               "central area fill above the card");
@@ -239,11 +235,11 @@ ImVec2 main_area(Finder& find, Writer& out) {
     const unsigned a1_rgb = ((a1 & 0xFF) << 16) | (a1 & 0xFF00) | ((a1 >> 16) & 0xFF);
     const ImRect stripe =
         Finder::drawn(a1_rgb, ImRect(box.Min.x, card.Min.y, card.Min.x, card.Max.y), "the card's accent stripe");
-    out.point("STRIPE", centre(stripe), "the accent stripe on the card's left edge");
+    out.point("STRIPE", stripe.GetCenter(), "the accent stripe on the card's left edge");
 
     const ImRect spanish = Finder::drawn(palette::text, card, "the card's Spanish text");
     out.rect("CARD_TEXT", spanish, "the Spanish text of the card");
-    const ImVec2 swipe = find.empty(centre(spanish), "the Spanish text");
+    const ImVec2 swipe = find.empty(spanish.GetCenter(), "the Spanish text");
     out.point("SWIPE", swipe, "on the card, where a drag swipes and the wheel scrolls");
     return swipe;
 }
@@ -255,10 +251,10 @@ void notes_field(Harness& h, Finder& find, Writer& out, ImVec2 swipe) {
     for (int turn = 0; turn < 12; ++turn) h.wheel(swipe, -1.0f);
     h.frames(10);
     const ImRect field = find.control("##main_area/##card", "##note", std::nullopt, 12.0f);
-    out.point("NOTES", centre(field), "the notes field");
+    out.point("NOTES", field.GetCenter(), "the notes field");
     out.rect("COUNTER_STRIP", ImRect(field.Max.x - 170.0f, field.Max.y, field.Max.x, field.Max.y + 50.0f),
              "below the notes field, right: the character counter");
-    h.click(centre(field));
+    h.click(field.GetCenter());
     const ImRect cursor = Finder::drawn(palette::text, field, "the text cursor");
     out.rect("CURSOR", expanded(cursor, 5.0f, 3.0f), "the text cursor in the empty notes field");
 }
@@ -272,7 +268,7 @@ void fullscreen_view(Harness& h, Finder& find, Writer& out, ImVec2 fullscreen_bu
     const ImRect view = find.window("##fullscreen").InnerClipRect;
     const ImRect card = find.window("##fullscreen/##card").Rect();
     const ImRect exit = find.control("##fullscreen", "##exit", ImRect(view.Min, ImVec2(view.Max.x, card.Min.y)));
-    out.point("EXIT_FS", centre(exit), "the Exit (ESC) button");
+    out.point("EXIT_FS", exit.GetCenter(), "the Exit (ESC) button");
     const ImRect bar = Finder::drawn(palette::sunken_fill, ImRect(view.Min.x, exit.Max.y, view.Max.x, card.Min.y),
                                      "the progress bar");
     out.rect("PROGRESS_FS", bar, "the progress bar");
