@@ -73,9 +73,8 @@ std::optional<ImRect> Harness::drawn_bounds(unsigned rgb, ImRect within) {
             for (unsigned i = 0; i < command.ElemCount; ++i) {
                 const ImDrawVert& vertex =
                     draw_list.VtxBuffer[command.VtxOffset + draw_list.IdxBuffer[command.IdxOffset + i]];
-                const unsigned r = vertex.col & 0xFF, g = (vertex.col >> 8) & 0xFF, b = (vertex.col >> 16) & 0xFF;
                 const bool opaque = (vertex.col >> 24) == 0xFF;
-                if (((r << 16) | (g << 8) | b) != rgb || !opaque || !within.Contains(vertex.pos)) continue;
+                if (rgb_of(vertex.col) != rgb || !opaque || !within.Contains(vertex.pos)) continue;
                 if (!drawn) drawn = ImRect(vertex.pos, vertex.pos);
                 drawn->Add(vertex.pos);
             }
@@ -93,10 +92,9 @@ bool Harness::drew_color(unsigned rgb, int min_alpha, int max_alpha, std::option
     const ImDrawData* data = ImGui::GetDrawData();
     for (int list = 0; list < data->CmdListsCount; ++list) {
         for (const ImDrawVert& vertex : data->CmdLists[list]->VtxBuffer) {
-            const unsigned r = vertex.col & 0xFF, g = (vertex.col >> 8) & 0xFF, b = (vertex.col >> 16) & 0xFF;
             const int alpha = static_cast<int>(vertex.col >> 24);
             if (within && !within->Contains(vertex.pos)) continue;
-            if (((r << 16) | (g << 8) | b) == rgb && alpha >= min_alpha && alpha <= max_alpha) return true;
+            if (rgb_of(vertex.col) == rgb && alpha >= min_alpha && alpha <= max_alpha) return true;
         }
     }
     return false;

@@ -29,6 +29,11 @@ inline const std::string four_cards = R"({"expressions": [
    "examples": [["Un café, por favor.", "A coffee, please."], ["El café está caliente.", "The coffee is hot."]]}
 ]})";
 
+// An ImGui colour (alpha, blue, green, red from the top byte) as 0xRRGGBB.
+inline unsigned rgb_of(ImU32 color) {
+    return ((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF);
+}
+
 // One ImGui context per test; frames run at 60 Hz of the fake clock unless told otherwise.
 class Harness {
 public:

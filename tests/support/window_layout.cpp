@@ -231,10 +231,9 @@ ImVec2 main_area(Finder& find, Writer& out) {
     out.point("CARD", find.empty(card_point, "the card's fill"), "card fill, right of its text");
     out.point("ABOVE_CARD", find.empty(ImVec2(card_point.x, (search.Max.y + box.Min.y) * 0.5f), "the card's top"),
               "central area fill above the card");
-    const unsigned a1 = level_color_u32(level_color(Level::A1));
-    const unsigned a1_rgb = ((a1 & 0xFF) << 16) | (a1 & 0xFF00) | ((a1 >> 16) & 0xFF);
+    const unsigned a1 = rgb_of(level_color_u32(level_color(Level::A1)));
     const ImRect stripe =
-        Finder::drawn(a1_rgb, ImRect(box.Min.x, card.Min.y, card.Min.x, card.Max.y), "the card's accent stripe");
+        Finder::drawn(a1, ImRect(box.Min.x, card.Min.y, card.Min.x, card.Max.y), "the card's accent stripe");
     out.point("STRIPE", stripe.GetCenter(), "the accent stripe on the card's left edge");
 
     const ImRect spanish = Finder::drawn(palette::text, card, "the card's Spanish text");
