@@ -201,14 +201,6 @@ ImVec2 side_panel(Finder& find, Writer& out) {
     return fullscreen;
 }
 
-// The card's box as drawn: its fill around the card's window.
-ImRect card_box(Finder& find, const std::string& view) {
-    const ImRect card = find.window(view + "/##card").Rect();
-    const ImRect beside = find.window(view).Rect();
-    return Finder::drawn(palette::widget_fill, ImRect(beside.Min.x, card.Min.y, beside.Max.x, card.Max.y),
-                         "the card's fill");
-}
-
 // The normal view with the first card; returns an empty point on the card, where a drag swipes.
 ImVec2 main_area(Finder& find, Writer& out) {
     out.comment("Central area of the normal view.");
@@ -216,7 +208,9 @@ ImVec2 main_area(Finder& find, Writer& out) {
     const ImRect inside = area.Rect();
     const ImVec2 margin = area.WindowPadding;
     const ImRect card = find.window("##main_area/##card").Rect();
-    const ImRect box = card_box(find, "##main_area");
+    // The card's box as drawn: its fill around the card's window.
+    const ImRect box = Finder::drawn(palette::widget_fill, ImRect(inside.Min.x, card.Min.y, inside.Max.x, card.Max.y),
+                                     "the card's fill");
 
     const float bottom_margin = inside.Max.y - margin.y * 0.5f;
     out.point("MAIN_PANEL", find.empty(ImVec2(inside.Max.x - margin.x * 0.5f, bottom_margin), "the main corner"),
