@@ -1,7 +1,8 @@
 # The front door: `make run` and `make test`. Each target installs the Debian packages it needs (only those
-# missing) and builds with the CMake preset of the same name (CMakePresets.json).
+# missing) and builds with the CMake preset of the same name (CMakePresets.json): the program in build, the
+# program with every test in build-test, so neither rebuilds the other.
 JOBS ?= $(shell nproc)
-FUZZ_SECONDS ?= 60
+FUZZ_SECONDS ?= 30
 DEPS := scripts/install-deps.sh
 
 .PHONY: run test build build-tests windows windows-zip sanitize fuzz bench package screenshots images clean
@@ -17,14 +18,14 @@ run: build
 build-tests:
 	@$(DEPS) build test
 	@cmake --preset test >/dev/null
-	@cmake --build build -j $(JOBS)
+	@cmake --build build-test -j $(JOBS)
 
 # Every test: the regular ones (the Windows program's among them, under Wine), then the unit and headless tests
 # again under ASan + UBSan, and in CI (CI=true, or FUZZ=1) a 30-second run of each fuzz target.
 test: build-tests windows
-	ctest --test-dir build --output-on-failure -j $(JOBS)
+	ctest --test-dir build-test --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory sanitize
-	@if [ "$${CI:-}" = true ] || [ "$${FUZZ:-}" = 1 ]; then $(MAKE) --no-print-directory fuzz FUZZ_SECONDS=30; fi
+	@if [ "$${CI:-}" = true ] || [ "$${FUZZ:-}" = 1 ]; then $(MAKE) --no-print-directory fuzz; fi
 
 # The Windows program, cross-built with MinGW-w64; GLFW, ImGui and utf8proc are compiled from Debian's source
 # packages, fetched into build-windows/deps once and built once per build folder.
@@ -63,7 +64,7 @@ fuzz:
 bench:
 	@$(DEPS) build bench
 	@cmake --preset bench >/dev/null
-	@cmake --build build-bench -j $(JOBS) --target tavorin_bench tavorin tavorin_window_floor
+	@cmake --build build-bench -j $(JOBS) --target tavorin_bench tavorin tavorin_window_floor tavorin_window_layout
 	build-bench/tavorin_bench $(BENCH_ARGS)
 	bench/startup.sh build-bench/tavorin build-bench/tavorin_window_floor
 
@@ -75,6 +76,7 @@ package: build
 # The README's pictures, taken from the real program under Xvfb (docs/screenshots).
 screenshots: build
 	@$(DEPS) screenshots
+	@cmake --build build -j $(JOBS) --target tavorin_window_layout
 	scripts/screenshots.sh build/tavorin
 
 # The PNGs the program carries, rendered from their SVG sources (commit the result).
@@ -83,4 +85,4 @@ images:
 	assets/make-images.sh
 
 clean:
-	rm -rf build build-windows build-asan build-fuzz build-bench
+	rm -rf build build-test build-windows build-asan build-fuzz build-bench

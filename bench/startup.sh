@@ -13,7 +13,6 @@
 # at rest beside Tavorin's, each run with a fresh home folder.
 set -euo pipefail
 
-here=$(dirname "$0")
 program=$(realpath "${1:-build-bench/tavorin}")
 floor=$(realpath "${2:-$(dirname "$program")/tavorin_window_floor}")
 runs=${RUNS:-5}
@@ -32,9 +31,15 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# The points of the side panel and the screen of the window tests, from the program's layout
+# (tavorin_window_layout, built beside the program).
+"$(dirname "$program")/tavorin_window_layout" "$work/layout.sh" >/dev/null ||
+  { echo "no layout: build tavorin_window_layout beside $program" >&2; exit 2; }
+source "$work/layout.sh"
+
 # Xvfb picks a free display and reports it; the screen of the window tests, so their points apply.
 exec {display_fd}<> <(:)
-Xvfb -displayfd "$display_fd" -screen 0 1600x1000x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd "$display_fd" -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 read -r -t 10 -u "$display_fd" display_number || { echo "Xvfb did not start" >&2; exit 2; }
 export DISPLAY=":$display_number"
@@ -55,9 +60,6 @@ rest_cpu() {
   awk -v p=$((after - before)) -v x=$((x_after - x_before)) -v hz="$hz" -v s="$rest_seconds" \
     'BEGIN { printf "%.1f %% (%.1f %%)", 100 * p / hz / s, 100 * x / hz / s }'
 }
-
-# Points of the side panel in the 1200 x 800 window at 0,0 (no window manager).
-eval "$(grep -E '^readonly (AUTO_SCROLL|FULLSCREEN)_X' "$here/../tests/window/lib.sh")"
 
 median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 

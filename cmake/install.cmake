@@ -45,5 +45,5 @@ if(BUILD_TESTING)
            COMMAND bash ${TAVORIN_PACKAGE_TESTS}/validate.sh appstreamcli validate --no-net --no-color
                    ${TAVORIN_PACKAGING_DIR}/${TAVORIN_APP_ID}.metainfo.xml)
   add_test(NAME package.deb COMMAND bash ${TAVORIN_PACKAGE_TESTS}/test_deb.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
-  set_tests_properties(package.deb PROPERTIES TIMEOUT 600 RESOURCE_LOCK xvfb_display)
+  tavorin_window_test(package.deb TIMEOUT 600)
 endif()

@@ -1,9 +1,13 @@
 #!/bin/bash
 # Remakes the README's pictures from the real program under Xvfb: the normal view and the fullscreen
-# presentation, in docs/screenshots. Usage: scripts/screenshots.sh [built tavorin, default build/tavorin]
+# presentation, in docs/screenshots. Usage: scripts/screenshots.sh [built tavorin, default build/tavorin];
+# tavorin_window_layout, built beside it, says where its buttons are.
 ROOT=$(realpath "$(dirname "$0")/..")
+PROGRAM=${1:-$ROOT/build/tavorin}
+export TAVORIN_WINDOW_LAYOUT="$(dirname "$PROGRAM")/window_layout.sh"
+"$(dirname "$PROGRAM")/tavorin_window_layout" "$TAVORIN_WINDOW_LAYOUT" >/dev/null || exit 1
 source "$ROOT/tests/window/lib.sh"
-setup "${1:-$ROOT/build/tavorin}"
+setup "$PROGRAM"
 OUT="$ROOT/docs/screenshots"
 mkdir -p "$OUT"
 

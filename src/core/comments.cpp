@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <cstdio>
 #include <system_error>
 
@@ -48,52 +47,6 @@ void append_json_string(std::string& out, std::string_view text) {
         }
     }
     out += '"';
-}
-
-// Length of the well-formed UTF-8 sequence at the start of the text, or of its longest valid prefix
-// as a negative number (at least -1) when it is ill-formed.
-int utf8_sequence(std::string_view text) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    if (lead < 0x80) return 1;
-    int length = 0;
-    unsigned char low = 0x80, high = 0xBF;  // range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
-        return -1;
-    }
-    for (int i = 1; i < length; ++i) {
-        if (static_cast<std::size_t>(i) >= text.size()) return -i;
-        const unsigned char next = byte(static_cast<std::size_t>(i));
-        const bool ok = i == 1 ? next >= low && next <= high : next >= 0x80 && next <= 0xBF;
-        if (!ok) return -i;
-    }
-    return length;
-}
-
-// A path is shown as text; bytes that are not UTF-8 become U+FFFD.
-std::string display_text(std::string_view text) {
-    if (is_valid_utf8(text)) return std::string(text);
-    std::string out;
-    while (!text.empty()) {
-        const int length = utf8_sequence(text);
-        if (length > 0) {
-            out += text.substr(0, static_cast<std::size_t>(length));
-        } else {
-            out += "\xEF\xBF\xBD";
-        }
-        text.remove_prefix(static_cast<std::size_t>(length > 0 ? length : -length));
-    }
-    return out;
 }
 
 std::string replace_first(std::string text, std::string_view placeholder, std::string_view value) {
@@ -245,7 +198,7 @@ std::optional<std::string> export_notes_markdown(const ExportRequest& request, c
     if (document.exported == 0) return std::string(request.labels.no_notes_yet);
     const std::string counted =
         replace_first(std::string(request.labels.export_done), "{}", std::to_string(document.exported));
-    return replace_first(counted, "{}", display_text(utf8_path(path)));
+    return replace_first(counted, "{}", replace_invalid_utf8(utf8_path(path)));
 }
 
 }  // namespace tavorin

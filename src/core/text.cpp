@@ -12,6 +12,8 @@ constexpr char32_t capital_sigma = 0x03A3;
 constexpr char32_t small_sigma = 0x03C3;
 constexpr char32_t final_small_sigma = 0x03C2;
 
+// A code point read from the front of a text. For a malformed sequence, `length` is that of its longest
+// start that could still begin a well-formed one (at least one byte): the part one U+FFFD stands for.
 struct Decoded {
     char32_t code_point = 0;
     std::size_t length = 1;
@@ -20,14 +22,39 @@ struct Decoded {
 
 bool is_continuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
 
-// The code point at the front; a malformed sequence comes back as one invalid byte.
+// The code point at the front of a non-empty text, by the table of well-formed byte sequences: no overlong
+// forms, no surrogates, nothing above U+10FFFF.
 Decoded decode_first(std::string_view text) {
-    utf8proc_int32_t code_point = 0;
-    const utf8proc_ssize_t length =
-        utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data()),
-                         static_cast<utf8proc_ssize_t>(text.size()), &code_point);
-    if (length <= 0) return {};
-    return {static_cast<char32_t>(code_point), static_cast<std::size_t>(length), true};
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80) return {lead, 1, true};
+    std::size_t length = 0;
+    char32_t code_point = 0;
+    unsigned char low = 0x80, high = 0xBF;  // range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        code_point = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        code_point = lead & 0x0F;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        code_point = lead & 0x07;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return {};
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        if (i >= text.size()) return {0, i, false};
+        const unsigned char next = byte(i);
+        const bool ok = i == 1 ? next >= low && next <= high : next >= 0x80 && next <= 0xBF;
+        if (!ok) return {0, i, false};
+        code_point = (code_point << 6) | (next & 0x3F);
+    }
+    return {code_point, length, true};
 }
 
 // The code point at the back; it is valid only when it ends exactly at the end of the text.
@@ -177,6 +204,21 @@ bool is_valid_utf8(std::string_view text) {
         text.remove_prefix(decoded.length);
     }
     return true;
+}
+
+std::string replace_invalid_utf8(std::string_view text) {
+    if (is_valid_utf8(text)) return std::string(text);
+    std::string out;
+    while (!text.empty()) {
+        const Decoded decoded = decode_first(text);
+        if (decoded.valid) {
+            out += text.substr(0, decoded.length);
+        } else {
+            out += "\xEF\xBF\xBD";
+        }
+        text.remove_prefix(decoded.length);
+    }
+    return out;
 }
 
 std::string_view trim_white_space(std::string_view text) {

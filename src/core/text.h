@@ -9,6 +9,10 @@ namespace tavorin {
 // True when the bytes are well-formed UTF-8.
 bool is_valid_utf8(std::string_view text);
 
+// The text with each malformed part (the longest start of a sequence that breaks off, or a stray byte)
+// replaced by U+FFFD, for showing bytes that should be UTF-8 but may not be.
+std::string replace_invalid_utf8(std::string_view text);
+
 // Removes Unicode White_Space characters from both ends.
 std::string_view trim_white_space(std::string_view text);
 

@@ -66,12 +66,23 @@ std::optional<ImRect> Harness::drawn_bounds(unsigned rgb, ImRect within) {
     std::optional<ImRect> bounds;
     const ImDrawData* data = ImGui::GetDrawData();
     for (int list = 0; list < data->CmdListsCount; ++list) {
-        for (const ImDrawVert& vertex : data->CmdLists[list]->VtxBuffer) {
-            const unsigned r = vertex.col & 0xFF, g = (vertex.col >> 8) & 0xFF, b = (vertex.col >> 16) & 0xFF;
-            const bool opaque = (vertex.col >> 24) == 0xFF;
-            if (((r << 16) | (g << 8) | b) != rgb || !opaque || !within.Contains(vertex.pos)) continue;
-            if (!bounds) bounds = ImRect(vertex.pos, vertex.pos);
-            bounds->Add(vertex.pos);
+        const ImDrawList& draw_list = *data->CmdLists[list];
+        for (const ImDrawCmd& command : draw_list.CmdBuffer) {
+            // What one command draws shows only inside its clip rectangle.
+            std::optional<ImRect> drawn;
+            for (unsigned i = 0; i < command.ElemCount; ++i) {
+                const ImDrawVert& vertex =
+                    draw_list.VtxBuffer[command.VtxOffset + draw_list.IdxBuffer[command.IdxOffset + i]];
+                const bool opaque = (vertex.col >> 24) == 0xFF;
+                if (rgb_of(vertex.col) != rgb || !opaque || !within.Contains(vertex.pos)) continue;
+                if (!drawn) drawn = ImRect(vertex.pos, vertex.pos);
+                drawn->Add(vertex.pos);
+            }
+            if (!drawn) continue;
+            drawn->ClipWithFull(ImRect(command.ClipRect));
+            if (drawn->GetWidth() <= 0.0f || drawn->GetHeight() <= 0.0f) continue;
+            if (!bounds) bounds = *drawn;
+            bounds->Add(*drawn);
         }
     }
     return bounds;
@@ -81,10 +92,9 @@ bool Harness::drew_color(unsigned rgb, int min_alpha, int max_alpha, std::option
     const ImDrawData* data = ImGui::GetDrawData();
     for (int list = 0; list < data->CmdListsCount; ++list) {
         for (const ImDrawVert& vertex : data->CmdLists[list]->VtxBuffer) {
-            const unsigned r = vertex.col & 0xFF, g = (vertex.col >> 8) & 0xFF, b = (vertex.col >> 16) & 0xFF;
             const int alpha = static_cast<int>(vertex.col >> 24);
             if (within && !within->Contains(vertex.pos)) continue;
-            if (((r << 16) | (g << 8) | b) == rgb && alpha >= min_alpha && alpha <= max_alpha) return true;
+            if (rgb_of(vertex.col) == rgb && alpha >= min_alpha && alpha <= max_alpha) return true;
         }
     }
     return false;

@@ -29,12 +29,17 @@ inline const std::string four_cards = R"({"expressions": [
    "examples": [["Un café, por favor.", "A coffee, please."], ["El café está caliente.", "The coffee is hot."]]}
 ]})";
 
+// An ImGui colour (alpha, blue, green, red from the top byte) as 0xRRGGBB.
+inline unsigned rgb_of(ImU32 color) {
+    return ((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF);
+}
+
 // One ImGui context per test; frames run at 60 Hz of the fake clock unless told otherwise.
 class Harness {
 public:
-    explicit Harness(std::string collection, DataDir dir, ImVec2 display = {1200, 800})
+    explicit Harness(std::string collection, DataDir dir, ImVec2 display = {1200, 800}, float scale = 1.0f)
         : collection_(std::move(collection)), rng_(12345) {
-        context_ = create_headless_context(display);
+        context_ = create_headless_context(display, scale);
         app = std::make_unique<TavorinApp>(AppSources{collection_, std::move(dir), &rng_});
     }
     ~Harness() {
@@ -99,7 +104,8 @@ public:
     }
     // A window drawn in the last frame, or null; the path names windows by their labels ("##main_area/##card").
     static const ImGuiWindow* drawn_window(const std::string& path);
-    // The bounds of the opaque vertices of this colour (RGB) inside `within` in the last frame.
+    // The bounds of the opaque vertices of this colour (RGB) inside `within` in the last frame, as far as
+    // their draw command's clip rectangle shows them.
     static std::optional<ImRect> drawn_bounds(unsigned rgb, ImRect within);
     // Whether the last frame drew any vertex of this colour (RGB) with an alpha in [min_alpha, max_alpha],
     // anywhere or inside `within`.

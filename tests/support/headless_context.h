@@ -6,7 +6,7 @@
 
 namespace tavorin::testing {
 
-// `scale`: the display scale the fonts are baked for.
+// `display` in points; fonts baked for `scale` pixels a point, as on a screen of that display scale.
 inline ImGuiContext* create_headless_context(ImVec2 display, float scale = 1.0f) {
     ImGuiContext* context = ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();

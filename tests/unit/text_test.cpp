@@ -99,6 +99,25 @@ TEST(IsValidUtf8, AcceptsWellFormedAndRejectsMalformed) {
     }
 }
 
+// One U+FFFD for each longest start of a sequence that breaks off, and for each stray byte.
+TEST(ReplaceInvalidUtf8, ReplacesEachMalformedPartOnce) {
+    const struct {
+        std::string_view name;
+        std::string_view text;
+        std::string_view shown;
+    } cases[] = {
+        {"well-formed", "caf\xC3\xA9 \U0001F600", "caf\xC3\xA9 \U0001F600"},
+        {"stray byte, then a cut lead", "bad\xFF\xC3", "bad\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"three-byte sequence cut after two", "half\xE2\x80/x", "half\xEF\xBF\xBD/x"},
+        {"surrogate: three parts", "\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"overlong: two parts", "\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"four-byte start broken by ASCII", "\xF0\x9F\x98" "a", "\xEF\xBF\xBD" "a"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(replace_invalid_utf8(c.text), c.shown) << c.name;
+    }
+}
+
 TEST(CodePoints, CountsAndCutsWholeCodePoints) {
     EXPECT_EQ(code_point_count(""), 0u);
     EXPECT_EQ(code_point_count("hola"), 4u);

@@ -3,24 +3,15 @@
 
 set -u -o pipefail
 
-# Points on the 1200 x 800 window at 0,0 (no window manager, so the layout is fixed).
-readonly LANG_ES_X=100 LANG_ES_Y=132
-readonly LANG_EN_X=100 LANG_EN_Y=170
-readonly LEVEL_X=110 LEVEL_A1_Y=282 LEVEL_A2_Y=322 LEVEL_B1_Y=363 LEVEL_B2_Y=404
-readonly AUTO_SCROLL_X=25 AUTO_SCROLL_Y=486
-readonly FULLSCREEN_X=112 FULLSCREEN_Y=634
-readonly EXPORT_X=112 EXPORT_Y=688
-readonly SIDE_PANEL_X=100 SIDE_PANEL_Y=750     # below the side panel's widgets
-readonly MAIN_PANEL_X=1190 MAIN_PANEL_Y=790    # central area, below the buttons
-readonly NEUTRAL_X=300 NEUTRAL_Y=780           # empty central area: a click here takes focus from fields
-readonly SEARCH_X=1040 SEARCH_Y=90             # the search field in the header
-readonly CARD_X=1000 CARD_Y=400                # card box, right of its centred text
-readonly STRIPE_X=362 STRIPE_Y=400             # accent stripe on the card's left edge
-readonly SWIPE_X=720 SWIPE_Y=300               # card, between the Spanish text and the transcription
-readonly NOTES_X=720 NOTES_Y=575               # notes field of the "Hola" card once scrolled to the bottom
-readonly COUNTER_STRIP=170x50+880+629          # below that notes field, right: the character counter
-readonly EXIT_FS_X=238 EXIT_FS_Y=48            # "Exit (ESC)" in the 1600 x 1000 fullscreen view
-readonly SCREEN_W=1600 SCREEN_H=1000
+# Where the program draws what the tests click and look at (LANG_ES_X, LEVEL_A1_Y, NOTES_X, COUNTER_STRIP, ...),
+# and the window and screen sizes they are for: written from the program's own layout by tavorin_window_layout
+# (the CTest fixture window.layout), for the window at 0,0 (no window manager, so the layout is fixed).
+if [ ! -f "${TAVORIN_WINDOW_LAYOUT:-}" ]; then
+    echo "no layout file in TAVORIN_WINDOW_LAYOUT ('${TAVORIN_WINDOW_LAYOUT:-}'): run through ctest," \
+        "or make one with tavorin_window_layout FILE" >&2
+    exit 2
+fi
+source "$TAVORIN_WINDOW_LAYOUT"
 
 readonly DEFAULT_SETTINGS='{
   "ui_language": "English",
@@ -245,7 +236,7 @@ swipe() {
 }
 
 scroll_card_to_bottom() {
-    xdotool mousemove "$SWIPE_X" 450
+    xdotool mousemove "$SWIPE_X" "$SWIPE_Y"
     sleep 0.1
     xdotool click --repeat 12 --delay 20 5
     sleep 0.2

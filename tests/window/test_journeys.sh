@@ -65,8 +65,8 @@ test_language_persists_across_restart() {
     restart_app || return
     xdotool mousemove "$NEUTRAL_X" "$NEUTRAL_Y"    # no hover colour on the buttons
     # Loaded, not merely left on disk: the Espanol button is the selected one.
-    expect_pixel 190 140 7C6CF0 "selected Espanol button after restart"
-    expect_pixel 190 175 181822 "unselected English button after restart"
+    expect_pixel "$LANG_ES_FILL_X" "$LANG_ES_FILL_Y" 7C6CF0 "selected Espanol button after restart"
+    expect_pixel "$LANG_EN_FILL_X" "$LANG_EN_FILL_Y" 181822 "unselected English button after restart"
     expect_setting ui_language '"Spanish"'
 
     click "$LANG_EN_X" "$LANG_EN_Y"

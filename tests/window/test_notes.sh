@@ -45,7 +45,9 @@ test_whitespace_note_is_not_kept() {
 
 # Rows of the counter strip holding text (red channel at least 0x40; borders and fills are darker).
 counter_text_rows() {
-    convert "$SHOT" -crop "$COUNTER_STRIP" +repage txt:- |
+    local x y width height
+    IFS=, read -r x y width height <<<"$COUNTER_STRIP"
+    convert "$SHOT" -crop "${width}x${height}+$x+$y" +repage txt:- |
         awk 'NR > 1 { split($1, p, /[,:]/); split($2, c, /[(,)]/); if (c[2] >= 64) rows[p[2]] = 1 }
              END { print length(rows) }'
 }

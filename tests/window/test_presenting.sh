@@ -6,9 +6,8 @@ source "$(dirname "$0")/lib.sh"
 setup "${1:-}"
 
 readonly WATCH="$(dirname "$0")/watch_region.py"
-readonly CARD_TEXT=560,240,320,70       # the Spanish text of the card in the normal view
-readonly PROGRESS_FS=20,105,1560,8       # the progress bar of the 1600 x 1000 fullscreen view
-readonly CURSOR=400,552,12,26            # start of the "Hola" notes field scrolled to the bottom: the text cursor
+# Rectangles "x,y,width,height" from the layout: CARD_TEXT (the card's Spanish text in the normal view),
+# PROGRESS_FS (the progress bar of the fullscreen view), CURSOR (the text cursor in the "Hola" notes field).
 
 # Records the changes of a rectangle "x,y,w,h" for some seconds, in the background; `count_changes` waits
 # for the end and sets CHANGES.
@@ -84,7 +83,7 @@ test_notes_cursor_blinks() {
 test_uncovered_window_is_repainted_at_once() {
     new_app_dir
     start_app_drawn || return
-    xmessage -geometry 500x300+700+300 -bg white covering 2>/dev/null &
+    xmessage -geometry 500x300+$((CARD_X - 300))+$((CARD_Y - 100)) -bg white covering 2>/dev/null &
     local cover=$!
     wait_until 5 pixel_is "$CARD_X" "$CARD_Y" FFFFFF || fail "the covering window did not appear"
     kill "$cover"

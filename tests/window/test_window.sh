@@ -50,10 +50,10 @@ test_panel_and_card_colours() {
     check_pixel "$CARD_X" "$CARD_Y" 1A1A24 "card fill"
     check_pixel "$SIDE_PANEL_X" "$SIDE_PANEL_Y" 12121A "side panel fill"
     check_pixel 5 5 12121A "side panel fill, top left"
-    check_pixel 230 400 12121A "side panel fill, near its right edge"
-    check_pixel 245 400 0D0D12 "central panel fill, near its left edge"
+    check_pixel $((SIDE_PANEL_RIGHT - 10)) $((WINDOW_H / 2)) 12121A "side panel fill, near its right edge"
+    check_pixel $((SIDE_PANEL_RIGHT + 5)) $((WINDOW_H / 2)) 0D0D12 "central panel fill, near its left edge"
     check_pixel "$MAIN_PANEL_X" "$MAIN_PANEL_Y" 0D0D12 "central panel fill"
-    check_pixel 1000 125 0D0D12 "central panel above the card"
+    check_pixel "$ABOVE_CARD_X" "$ABOVE_CARD_Y" 0D0D12 "central panel above the card"
 }
 
 # Whether a pixel of the current shot is within 8 per channel of a colour (an anti-aliased line).
@@ -71,13 +71,13 @@ test_side_panel_separator_line() {
     new_app_dir
     start_app_drawn || return
     shot
-    local y missing=""
-    for y in 5 400 790; do
-        pixel_near 239 "$y" 2A2A3A || pixel_near 240 "$y" 2A2A3A || missing+=" $y"
+    local y missing="" left=$((SIDE_PANEL_RIGHT - 1)) right=$SIDE_PANEL_RIGHT middle=$((WINDOW_H / 2))
+    for y in 5 "$middle" $((WINDOW_H - 10)); do
+        pixel_near "$left" "$y" 2A2A3A || pixel_near "$right" "$y" 2A2A3A || missing+=" $y"
     done
     if [ -n "$missing" ]; then
         fail "no #2A2A3A separator line along the side panel's right edge at y$missing" \
-            "(x 239/240 is #$(pixel 239 400)/#$(pixel 240 400))"
+            "(x $left/$right is #$(pixel "$left" "$middle")/#$(pixel "$right" "$middle"))"
     fi
 }
 

@@ -1,0 +1,311 @@
+// Writes where the real program draws what the window tests click and look at, as shell assignments that
+// tests/window/lib.sh reads. The points come from the program's own layout: whole frames run headless at the
+// test's window size and display scale, each control is found by its window and label as the pointer finds
+// it, and fills and texts by what the frame drew. A layout change so needs no edit of a window test.
+//   tavorin_window_layout OUTPUT [--window 1200x800] [--screen 1600x1000] [--scale 1]
+// Sizes are screen pixels: the normal window and the screen the fullscreen view fills. Exit status 1, and no
+// file, when a control is not found.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "ui/assets.h"
+#include "core/labels.h"
+#include "support/harness.h"
+#include "ui/colors.h"
+#include "ui/theme.h"
+
+namespace tavorin::testing {
+namespace {
+
+struct Options {
+    std::filesystem::path output;
+    ImVec2 window{1200, 800};
+    ImVec2 screen{1600, 1000};
+    float scale = 1.0f;
+};
+
+struct LayoutError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+ImVec2 size_argument(const std::string& text) {
+    int width = 0;
+    int height = 0;
+    char end = 0;
+    if (std::sscanf(text.c_str(), "%dx%d%c", &width, &height, &end) != 2 || width <= 0 || height <= 0) {
+        throw LayoutError("not a size WIDTHxHEIGHT: " + text);
+    }
+    return ImVec2(static_cast<float>(width), static_cast<float>(height));
+}
+
+Options parse_options(int argc, char** argv) {
+    if (argc < 2 || argc % 2 != 0) {
+        throw LayoutError("usage: tavorin_window_layout OUTPUT [--window WxH] [--screen WxH] [--scale S]");
+    }
+    Options options;
+    options.output = argv[1];
+    for (int i = 2; i + 1 < argc; i += 2) {
+        const std::string name = argv[i];
+        const std::string value = argv[i + 1];
+        if (name == "--window") {
+            options.window = size_argument(value);
+        } else if (name == "--screen") {
+            options.screen = size_argument(value);
+        } else if (name == "--scale" && std::strtof(value.c_str(), nullptr) > 0.0f) {
+            options.scale = std::strtof(value.c_str(), nullptr);
+        } else {
+            throw LayoutError("unknown option or value: " + name + " " + value);
+        }
+    }
+    return options;
+}
+
+// A grid search for controls by their id, probing where the pointer makes them hovered.
+class Finder {
+public:
+    explicit Finder(Harness& h) : h_(h) {}
+
+    // The rectangle where the control `label` of the window `path` is under the pointer, looked for in
+    // `area` (by default the window's visible inside) on a grid of `step` points, its edges then searched
+    // to a quarter point.
+    ImRect control(const std::string& path, const std::string& label, std::optional<ImRect> area = std::nullopt,
+                   float step = 8.0f) {
+        h_.frame();
+        const ImGuiID id = Harness::id_of(path, label.c_str());
+        const ImRect where = area ? *area : window(path).InnerClipRect;
+        for (float y = where.Min.y + step * 0.5f; y < where.Max.y; y += step) {
+            for (float x = where.Min.x + step * 0.5f; x < where.Max.x; x += step) {
+                if (h_.hovered_at(ImVec2(x, y)) == id) return edges(id, ImVec2(x, y));
+            }
+        }
+        throw LayoutError("no control '" + label + "' in window '" + path + "'");
+    }
+
+    // A window drawn in the last frame; the path names windows by their labels ("##main_area/##card").
+    const ImGuiWindow& window(const std::string& path) {
+        const ImGuiWindow* found = Harness::drawn_window(path);
+        if (!found) throw LayoutError("no window '" + path + "' drawn");
+        return *found;
+    }
+
+    // The bounds of what the last frame drew opaque in this colour (0xRRGGBB) inside `within`.
+    static ImRect drawn(unsigned rgb, const ImRect& within, const char* what) {
+        const std::optional<ImRect> bounds = Harness::drawn_bounds(rgb, within);
+        if (!bounds) throw LayoutError(std::string("nothing drawn for ") + what);
+        return *bounds;
+    }
+
+    // A point where the pointer is over no control, for clicks that must only take the focus away, for drags
+    // and for pixels of fills.
+    ImVec2 empty(ImVec2 point, const char* what) {
+        if (h_.hovered_at(point) != 0) throw LayoutError(std::string("a control lies under ") + what);
+        return point;
+    }
+
+private:
+    // From a point inside the control, how far it reaches in each direction.
+    ImRect edges(ImGuiID id, ImVec2 inside) {
+        return ImRect(inside.x - reach(id, inside, ImVec2(-1, 0)), inside.y - reach(id, inside, ImVec2(0, -1)),
+                      inside.x + reach(id, inside, ImVec2(1, 0)), inside.y + reach(id, inside, ImVec2(0, 1)));
+    }
+
+    float reach(ImGuiID id, ImVec2 from, ImVec2 direction) {
+        const auto hit = [&](float distance) {
+            return h_.hovered_at(ImVec2(from.x + direction.x * distance, from.y + direction.y * distance)) == id;
+        };
+        float in = 0.0f;
+        float out = 16.0f;
+        while (hit(out)) {
+            in = out;
+            out *= 2.0f;
+        }
+        while (out - in > 0.25f) {
+            const float middle = (in + out) * 0.5f;
+            (hit(middle) ? in : out) = middle;
+        }
+        return in;
+    }
+
+    Harness& h_;
+};
+
+// Shell assignments in screen pixels.
+class Writer {
+public:
+    explicit Writer(float scale) : scale_(scale) {}
+
+    void comment(const std::string& text) { out_ << "\n# " << text << "\n"; }
+    void value(const std::string& name, float points) { out_ << name << "=" << pixel(points) << "\n"; }
+    void point(const std::string& name, ImVec2 at, const std::string& what) {
+        out_ << name << "_X=" << pixel(at.x) << " " << name << "_Y=" << pixel(at.y) << "  # " << what << "\n";
+    }
+    // The whole pixels a rectangle touches, as "x,y,width,height".
+    void rect(const std::string& name, const ImRect& rect, const std::string& what) {
+        const int x = static_cast<int>(std::floor(rect.Min.x * scale_));
+        const int y = static_cast<int>(std::floor(rect.Min.y * scale_));
+        const int width = static_cast<int>(std::ceil(rect.Max.x * scale_)) - x;
+        const int height = static_cast<int>(std::ceil(rect.Max.y * scale_)) - y;
+        out_ << name << "=" << x << "," << y << "," << width << "," << height << "  # " << what << "\n";
+    }
+    std::string text() const { return out_.str(); }
+
+private:
+    int pixel(float points) const { return static_cast<int>(std::lround(points * scale_)); }
+
+    float scale_;
+    std::ostringstream out_;
+};
+
+ImRect expanded(ImRect rect, float x, float y) {
+    rect.Expand(ImVec2(x, y));
+    return rect;
+}
+
+// The side panel of the normal view; returns the Fullscreen button's centre.
+ImVec2 side_panel(Finder& find, Writer& out) {
+    const std::string scroll = "##side_panel/##side_scroll";
+    out.comment("Side panel of the normal view (English, the first card).");
+    for (const UILanguage language : {UILanguage::Spanish, UILanguage::English}) {
+        const std::string name = language == UILanguage::Spanish ? "LANG_ES" : "LANG_EN";
+        const ImRect button = find.control(scroll, "##language_" + std::string(ui_language_selector_name(language)));
+        out.point(name, button.GetCenter(), "language button");
+        out.point(name + "_FILL", ImVec2(button.Max.x - 12.0f, button.GetCenter().y), "its fill, right of its text");
+    }
+    for (const Level level : all_levels) {
+        const std::string text(level_text(level));
+        const ImRect row = find.control(scroll, "##level_" + text);
+        if (level == Level::A1) out.value("LEVEL_X", row.GetCenter().x);
+        out.value("LEVEL_" + text + "_Y", row.GetCenter().y);
+    }
+    // The box of the checkbox: a square of the item's height at its left.
+    const ImRect auto_scroll = find.control(scroll, "###side_auto_scroll");
+    out.point("AUTO_SCROLL", ImVec2(auto_scroll.Min.x + auto_scroll.GetHeight() * 0.5f, auto_scroll.GetCenter().y),
+              "the Auto-scroll checkbox");
+    const ImVec2 fullscreen = find.control(scroll, "###fullscreen").GetCenter();
+    out.point("FULLSCREEN", fullscreen, "the Fullscreen button");
+    out.point("EXPORT", find.control(scroll, "###export").GetCenter(), "the Export notes button");
+
+    const ImRect panel = find.window("##side_panel").Rect();
+    const ImRect below_widgets(panel.Min.x, find.window(scroll).Rect().Max.y, panel.Max.x, panel.Max.y);
+    out.point("SIDE_PANEL", find.empty(below_widgets.GetCenter(), "the side panel's empty foot"),
+              "side panel fill below its widgets");
+    out.value("SIDE_PANEL_RIGHT", panel.Max.x);
+    return fullscreen;
+}
+
+// The normal view with the first card; returns an empty point on the card, where a drag swipes.
+ImVec2 main_area(Finder& find, Writer& out) {
+    out.comment("Central area of the normal view.");
+    const ImGuiWindow& area = find.window("##main_area");
+    const ImRect inside = area.Rect();
+    const ImVec2 margin = area.WindowPadding;
+    const ImRect card = find.window("##main_area/##card").Rect();
+    // The card's box as drawn: its fill around the card's window.
+    const ImRect box = Finder::drawn(palette::widget_fill, ImRect(inside.Min.x, card.Min.y, inside.Max.x, card.Max.y),
+                                     "the card's fill");
+
+    const float bottom_margin = inside.Max.y - margin.y * 0.5f;
+    out.point("MAIN_PANEL", find.empty(ImVec2(inside.Max.x - margin.x * 0.5f, bottom_margin), "the main corner"),
+              "central area fill, bottom right");
+    out.point("NEUTRAL", find.empty(ImVec2(inside.Min.x + margin.x * 0.5f, bottom_margin), "the neutral point"),
+              "empty central area: a click here takes the focus from fields");
+    const ImRect header(inside.Min.x, inside.Min.y, inside.Max.x, card.Min.y);
+    const ImRect search = find.control("##main_area", "##search", header);
+    out.point("SEARCH", search.GetCenter(), "the search field");
+
+    const ImVec2 card_point(box.Max.x - (box.Max.x - card.Max.x) * 0.5f, card.GetCenter().y);
+    out.point("CARD", find.empty(card_point, "the card's fill"), "card fill, right of its text");
+    out.point("ABOVE_CARD", find.empty(ImVec2(card_point.x, (search.Max.y + box.Min.y) * 0.5f), "the card's top"),
+              "central area fill above the card");
+    const unsigned a1 = rgb_of(level_color_u32(level_color(Level::A1)));
+    const ImRect stripe =
+        Finder::drawn(a1, ImRect(box.Min.x, card.Min.y, card.Min.x, card.Max.y), "the card's accent stripe");
+    out.point("STRIPE", stripe.GetCenter(), "the accent stripe on the card's left edge");
+
+    const ImRect spanish = Finder::drawn(palette::text, card, "the card's Spanish text");
+    out.rect("CARD_TEXT", spanish, "the Spanish text of the card");
+    const ImVec2 swipe = find.empty(spanish.GetCenter(), "the Spanish text");
+    out.point("SWIPE", swipe, "on the card, where a drag swipes and the wheel scrolls");
+    return swipe;
+}
+
+// The notes field of the first card once the card is scrolled to its bottom (12 turns of the wheel, as the
+// window tests do), and the text cursor in it.
+void notes_field(Harness& h, Finder& find, Writer& out, ImVec2 swipe) {
+    out.comment("The \"Hola\" card scrolled to its bottom.");
+    for (int turn = 0; turn < 12; ++turn) h.wheel(swipe, -1.0f);
+    h.frames(10);
+    const ImRect field = find.control("##main_area/##card", "##note", std::nullopt, 12.0f);
+    out.point("NOTES", field.GetCenter(), "the notes field");
+    out.rect("COUNTER_STRIP", ImRect(field.Max.x - 170.0f, field.Max.y, field.Max.x, field.Max.y + 50.0f),
+             "below the notes field, right: the character counter");
+    h.click(field.GetCenter());
+    const ImRect cursor = Finder::drawn(palette::text, field, "the text cursor");
+    out.rect("CURSOR", expanded(cursor, 5.0f, 3.0f), "the text cursor in the empty notes field");
+}
+
+void fullscreen_view(Harness& h, Finder& find, Writer& out, ImVec2 fullscreen_button, ImVec2 screen) {
+    out.comment("The fullscreen view, filling the screen.");
+    h.click(fullscreen_button);
+    ImGui::GetIO().DisplaySize = screen;
+    h.mouse_move(ImVec2(-1.0f, -1.0f));
+    h.frames(10);
+    const ImRect view = find.window("##fullscreen").InnerClipRect;
+    const ImRect card = find.window("##fullscreen/##card").Rect();
+    const ImRect exit = find.control("##fullscreen", "##exit", ImRect(view.Min, ImVec2(view.Max.x, card.Min.y)));
+    out.point("EXIT_FS", exit.GetCenter(), "the Exit (ESC) button");
+    const ImRect bar = Finder::drawn(palette::sunken_fill, ImRect(view.Min.x, exit.Max.y, view.Max.x, card.Min.y),
+                                     "the progress bar");
+    out.rect("PROGRESS_FS", bar, "the progress bar");
+}
+
+std::string layout_text(const Options& options) {
+    TempDir dir;
+    const ImVec2 window(options.window.x / options.scale, options.window.y / options.scale);
+    Harness h(std::string(assets::expressions_json()), dir.path(), window, options.scale);
+    h.frames(30);  // past the card's fade-in
+    Finder find(h);
+    Writer out(options.scale);
+    char title[256];
+    std::snprintf(title, sizeof title,
+                  "Where the program draws what the window tests use, in screen pixels: a %g x %g window at 0,0, "
+                  "display scale %g. Written by tavorin_window_layout.",
+                  options.window.x, options.window.y, options.scale);
+    out.comment(title);
+    out.value("WINDOW_W", window.x);
+    out.value("WINDOW_H", window.y);
+    out.value("SCREEN_W", options.screen.x / options.scale);
+    out.value("SCREEN_H", options.screen.y / options.scale);
+    const ImVec2 fullscreen_button = side_panel(find, out);
+    const ImVec2 swipe = main_area(find, out);
+    notes_field(h, find, out, swipe);
+    fullscreen_view(h, find, out, fullscreen_button, ImVec2(options.screen.x / options.scale,
+                                                            options.screen.y / options.scale));
+    return out.text();
+}
+
+}  // namespace
+}  // namespace tavorin::testing
+
+int main(int argc, char** argv) {
+    using namespace tavorin::testing;
+    try {
+        const Options options = parse_options(argc, argv);
+        std::filesystem::remove(options.output);  // a failed run leaves no old points to be used
+        const std::string text = layout_text(options);
+        std::ofstream(options.output) << text;
+        std::printf("%s", text.c_str());
+        return 0;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "tavorin_window_layout: %s\n", error.what());
+        return 1;
+    }
+}
