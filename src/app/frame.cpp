@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "app/deadlines.h"
 #include "imgui_internal.h"
 #include "ui/theme.h"
+#include "ui/toolkit_deadline.h"
 #include "ui/views.h"
 
 namespace tavorin {
@@ -11,8 +13,6 @@ namespace {
 
 constexpr float swipe_threshold = 80.0f;
 constexpr float side_panel_width = 240.0f;
-// Typing replaces comments.json at every keystroke; it reaches the disk once the note has been still this long.
-constexpr double note_flush_delay = 1.0;
 
 void handle_keys(TavorinApp& app, const Shell& shell) {
     if (text_field_has_focus()) return;
@@ -21,7 +21,7 @@ void handle_keys(TavorinApp& app, const Shell& shell) {
     if (shell.key_pressed(AppKey::S)) app.shuffle_filtered();
 }
 
-bool any_mouse(const bool (&buttons)[5]) {
+bool any_mouse(const bool (&buttons)[ImGuiMouseButton_COUNT]) {
     return std::any_of(std::begin(buttons), std::end(buttons), [](bool b) { return b; });
 }
 
@@ -138,7 +138,7 @@ void frame_update(TavorinApp& app, Shell& shell) {
 
     app.write_settings_if_changed();
     flush_notes_when_still(app, now);
-    shell.request_next_frame();
+    if (const Deadline next = earliest({record_deadline(app, now), toolkit_deadline(now)})) shell.next_frame_by(*next);
 }
 
 }  // namespace tavorin
