@@ -20,6 +20,7 @@ readonly SWIPE_X=720 SWIPE_Y=300               # card, between the Spanish text 
 readonly NOTES_X=720 NOTES_Y=575               # notes field of the "Hola" card once scrolled to the bottom
 readonly COUNTER_STRIP=170x50+880+629          # below that notes field, right: the character counter
 readonly EXIT_FS_X=238 EXIT_FS_Y=48            # "Exit (ESC)" in the 1600 x 1000 fullscreen view
+readonly PLAY_FS_X=600 PLAY_FS_Y=48            # "Play" / "Stop" there
 readonly SCREEN_W=1600 SCREEN_H=1000
 
 readonly DEFAULT_SETTINGS='{
