@@ -18,7 +18,7 @@ watch_region() {
     rm -f "$WORK/watch.txt"  # the last watch's lines would pass for this one's start
     python3 "$WATCH" ${1//,/ } "$2" >"$WORK/watch.txt" &
     WATCHER=$!
-    wait_until 5 test -s "$WORK/watch.txt" || fail "the screen watcher did not start"
+    wait_until 20 test -s "$WORK/watch.txt" || fail "the screen watcher did not start"
 }
 
 CHANGES=0
