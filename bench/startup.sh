@@ -7,10 +7,11 @@
 #   first frame   - settings.json appears: both write it at the end of their first frame
 #   CPU to it     - user + system time the process has used by then (10 ms ticks)
 #   peak RSS      - VmHWM of the process, in the normal view and again after the fullscreen one
-# and on the last run the CPU at rest over REST_SECONDS of the process and of the X server, first in the
-# normal view, then in fullscreen with automatic advance on (the bare window goes fullscreen on a click).
-# Then, when KWordQuiz is installed (a flash-card program learners might pick instead), its peak RSS and CPU
-# at rest beside Tavorin's, each run with a fresh home folder.
+# and on the last run, over REST_SECONDS at rest, the CPU of the process and of the X server and how often the
+# process's threads woke (context switches, voluntary and not, of all its threads), in the normal view, then in
+# fullscreen with automatic advance off and then on (the bare window goes fullscreen on a click).
+# Then, when KWordQuiz is installed (a flash-card program learners might pick instead), its peak RSS, CPU and
+# wake-ups at rest beside Tavorin's, each run with a fresh home folder.
 set -euo pipefail
 
 program=$(realpath "${1:-build-bench/tavorin}")
@@ -49,23 +50,33 @@ cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 peak_rss_mib() { awk '/VmHWM/ {printf "%.1f", $2 / 1024}' "/proc/$1/status"; }
 hz=$(getconf CLK_TCK)
 
-# Percent of one core used by the process and by the X server over REST_SECONDS: "program (X server)".
-rest_cpu() {
-  local pid=$1 before x_before after x_after
+# Every time one of the process's threads was switched in: voluntary and involuntary context switches of all
+# its threads (a thread that ends takes its count with it).
+wakeups() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^(non)?voluntary_ctxt_switches/ { s += $2 } END { print s }'; }
+
+# Over REST_SECONDS, sets rest_cpu to the percent of one core used by the process and by the X server,
+# "program (X server)", and rest_wakeups to its threads' wake-ups per second.
+rest_cpu="" rest_wakeups=""
+measure_rest() {
+  local pid=$1 before x_before woken after x_after
   before=$(cpu_ticks "$pid")
   x_before=$(cpu_ticks "$xvfb_pid")
+  woken=$(wakeups "$pid")
   sleep "$rest_seconds"
   after=$(cpu_ticks "$pid")
   x_after=$(cpu_ticks "$xvfb_pid")
-  awk -v p=$((after - before)) -v x=$((x_after - x_before)) -v hz="$hz" -v s="$rest_seconds" \
-    'BEGIN { printf "%.1f %% (%.1f %%)", 100 * p / hz / s, 100 * x / hz / s }'
+  woken=$(($(wakeups "$pid") - woken))
+  rest_cpu=$(awk -v p=$((after - before)) -v x=$((x_after - x_before)) -v hz="$hz" -v s="$rest_seconds" \
+    'BEGIN { printf "%.1f %% (%.1f %%)", 100 * p / hz / s, 100 * x / hz / s }')
+  rest_wakeups=$(awk -v w="$woken" -v s="$rest_seconds" 'BEGIN { printf "%.1f", w / s }')
 }
 
 median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 # measure_run NAME BINARY RUN: one run; its figures are added to the lists of that name (space-separated), and
-# the last run also measures the CPU at rest and the fullscreen view.
-declare -A frames cpus normals first_frame first_cpu rss_normal rss_full rest_normal rest_full
+# the last run also measures the three views at rest: normal, fullscreen, fullscreen with automatic advance.
+declare -A frames cpus normals first_frame first_cpu rss_normal rss_full rest_normal rest_full rest_playing
+declare -A wakes_normal wakes_full wakes_playing
 measure_run() {
   local name=$1 binary=$2 run=$3 folder start deadline
   folder="$work/$name$run"
@@ -82,13 +93,20 @@ measure_run() {
   frames[$name]+=" $(($(now_ms) - start))"
   cpus[$name]+=" $(($(cpu_ticks "$child") * 1000 / hz))"
   sleep 1  # past start-up work
-  if ((run == runs)); then rest_normal[$name]=$(rest_cpu "$child"); fi
+  if ((run == runs)); then
+    measure_rest "$child"
+    rest_normal[$name]=$rest_cpu wakes_normal[$name]=$rest_wakeups
+  fi
   normals[$name]+=" $(peak_rss_mib "$child")"
   if ((run == runs)); then
-    xdotool mousemove "$AUTO_SCROLL_X" "$AUTO_SCROLL_Y" sleep 0.3 click 1 sleep 0.3
+    # The pointer is left where it clicked, over a button, as a learner's would be.
     xdotool mousemove "$FULLSCREEN_X" "$FULLSCREEN_Y" sleep 0.3 click 1 sleep 1
-    rest_full[$name]=$(rest_cpu "$child")
+    measure_rest "$child"
+    rest_full[$name]=$rest_cpu wakes_full[$name]=$rest_wakeups
     rss_full[$name]=$(peak_rss_mib "$child")
+    xdotool mousemove "$PLAY_FS_X" "$PLAY_FS_Y" sleep 0.3 click 1 sleep 1
+    measure_rest "$child"
+    rest_playing[$name]=$rest_cpu wakes_playing[$name]=$rest_wakeups
   fi
   kill -TERM "$child"
   wait "$child" || true
@@ -103,8 +121,9 @@ summarise() {
   rss_normal[$name]=$(median ${normals[$name]})
 }
 
-# measure_peer NAME COMMAND: peak RSS one second after its window shows (median) and CPU at rest (last run).
-declare -A peer_rss peer_rest
+# measure_peer NAME COMMAND: peak RSS one second after its window shows (median), CPU and wake-ups at rest
+# (last run).
+declare -A peer_rss peer_rest peer_wakes
 measure_peer() {
   local name=$1 command=$2 rss=() run home
   for run in $(seq 1 "$runs"); do
@@ -116,7 +135,10 @@ measure_peer() {
     timeout 20 xdotool search --sync --onlyvisible --pid "$child" >/dev/null ||
       { echo "$name run $run: no window within 20 s" >&2; cat "$home/stderr.txt" >&2; exit 1; }
     sleep 1
-    if ((run == runs)); then peer_rest[$name]=$(rest_cpu "$child"); fi
+    if ((run == runs)); then
+      measure_rest "$child"
+      peer_rest[$name]=$rest_cpu peer_wakes[$name]=$rest_wakeups
+    fi
     rss+=("$(peak_rss_mib "$child")")
     kill -TERM "$child"
     wait "$child" || true
@@ -149,10 +171,15 @@ row "CPU to first frame (ms)" "${first_cpu[program]}" "${first_cpu[floor]}" "$(r
 row "peak RSS, normal view (MiB)" "${rss_normal[program]}" "${rss_normal[floor]}" "$(ratio "${rss_normal[program]}" "${rss_normal[floor]}")"
 row "peak RSS, after fullscreen (MiB)" "${rss_full[program]}" "${rss_full[floor]}" "$(ratio "${rss_full[program]}" "${rss_full[floor]}")"
 row "CPU at rest, normal view (X server)" "${rest_normal[program]}" "${rest_normal[floor]}"
-row "CPU at rest, fullscreen + auto advance (X)" "${rest_full[program]}" "${rest_full[floor]}"
+row "CPU at rest, fullscreen (X server)" "${rest_full[program]}" "${rest_full[floor]}"
+row "CPU at rest, fullscreen + auto advance (X)" "${rest_playing[program]}" "${rest_playing[floor]}"
+row "wake-ups/s at rest, normal view" "${wakes_normal[program]}" "${wakes_normal[floor]}"
+row "wake-ups/s at rest, fullscreen" "${wakes_full[program]}" "${wakes_full[floor]}"
+row "wake-ups/s at rest, fullscreen + advance" "${wakes_playing[program]}" "${wakes_playing[floor]}"
 
 [[ -n "$peer" ]] || { echo "(KWordQuiz is not installed: no comparison with it)"; exit 0; }
 echo
 header KWordQuiz
 row "peak RSS, normal view (MiB)" "${rss_normal[program]}" "${peer_rss[kwordquiz]}" "$(ratio "${rss_normal[program]}" "${peer_rss[kwordquiz]}")"
 row "CPU at rest, normal view (X server)" "${rest_normal[program]}" "${peer_rest[kwordquiz]}"
+row "wake-ups/s at rest, normal view" "${wakes_normal[program]}" "${peer_wakes[kwordquiz]}"

@@ -2,12 +2,12 @@
 
 #include <utility>
 
+#include "app/deadlines.h"
+
 namespace tavorin {
 namespace {
 
 constexpr float swipe_threshold = 80.0f;
-// Typing replaces comments.json at every keystroke; it reaches the disk once the note has been still this long.
-constexpr double note_flush_delay = 1.0;
 
 void handle_keys(Deck& deck, const Shell& shell, const FrameInput& input) {
     if (input.text_field_has_focus) return;
@@ -69,10 +69,9 @@ bool update_before_views(TavorinApp& app, Shell& shell, const FrameInput& input)
     return true;
 }
 
-void update_after_views(TavorinApp& app, Shell& shell) {
+void update_after_views(TavorinApp& app, const Shell& shell) {
     app.write_settings_if_changed();
     flush_notes_when_still(app, shell.frame_clock());
-    shell.request_next_frame();
 }
 
 }  // namespace tavorin

@@ -19,7 +19,7 @@ struct FrameInput {
 // False when the frame ends here (Escape left the fullscreen view): nothing is drawn or saved in it.
 bool update_before_views(TavorinApp& app, Shell& shell, const FrameInput& input);
 
-// Writes settings.json on a change, flushes the notes once the typing has paused, asks for the next frame.
-void update_after_views(TavorinApp& app, Shell& shell);
+// Writes settings.json on a change and flushes the notes once the typing has paused.
+void update_after_views(TavorinApp& app, const Shell& shell);
 
 }  // namespace tavorin

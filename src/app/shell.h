@@ -1,5 +1,6 @@
 #pragma once
 // What the frame update needs from the window shell; tests provide a fake one.
+#include <cstddef>
 #include <string_view>
 
 #include "imgui.h"
@@ -7,6 +8,7 @@
 namespace tavorin {
 
 enum class AppKey { Escape, Left, Right, S };
+constexpr std::size_t app_key_count = 4;
 
 // An image carried by the program: a PNG rendered from its SVG source at twice its largest drawn size,
 // named by a URI that keys the texture cache.
@@ -26,7 +28,10 @@ public:
     // Whether the key went down (or auto-repeated) since the previous frame.
     virtual bool key_pressed(AppKey key) const = 0;
     virtual void set_fullscreen(bool on) = 0;
-    virtual void request_next_frame() = 0;
+    // The next frame runs when an event arrives or, at the latest, once the frame clock reaches `clock` (at
+    // once when it already has, but never faster than the display). Without a call the window sleeps until an
+    // event; of several calls in one frame the earliest counts.
+    virtual void next_frame_by(double clock) = 0;
     // A texture of the image for the given size in points, never scaled up; cached by URI and size.
     virtual ImTextureID image_texture(const EmbeddedImage& image, ImVec2 size) = 0;
 };

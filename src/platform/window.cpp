@@ -121,7 +121,7 @@ std::unique_ptr<GlfwShell> GlfwShell::open(const WindowOptions& options, FontBak
     ImGui_ImplGlfw_InitForOpenGL(window, true);
     // Keys and characters go through our callbacks: the program's own keys are read from every press,
     // and ImGui gets the events in order, a frame at a time. Sizes and the mouse are kept from events too,
-    // where the backend would ask the window system for them every frame.
+    // where the backend would ask the window system for them every frame. Every event wakes the loop.
     glfwSetKeyCallback(window, on_key);
     glfwSetCharCallback(window, on_char);
     glfwSetWindowSizeCallback(window, on_window_size);
@@ -133,6 +133,8 @@ std::unique_ptr<GlfwShell> GlfwShell::open(const WindowOptions& options, FontBak
     glfwSetWindowRefreshCallback(window, on_repaint_needed);
     glfwSetFramebufferSizeCallback(window, on_resize);
     glfwSetWindowIconifyCallback(window, on_iconify);
+    glfwSetScrollCallback(window, on_scroll);
+    glfwSetWindowFocusCallback(window, on_focus);
     if (!ImGui_ImplOpenGL3_Init("#version 130")) {
         error = "OpenGL 3 rendering could not be started";
         return nullptr;
@@ -166,36 +168,52 @@ GlfwShell* GlfwShell::of(GLFWwindow* window) {
     return static_cast<GlfwShell*>(glfwGetWindowUserPointer(window));
 }
 
-void GlfwShell::on_content_scale(GLFWwindow* window, float x, float) {
+GlfwShell* GlfwShell::woken(GLFWwindow* window) {
     GlfwShell* shell = of(window);
+    shell->owed_frames_ = std::max(shell->owed_frames_, frames_after_event);
+    return shell;
+}
+
+void GlfwShell::on_scroll(GLFWwindow* window, double x, double y) {
+    woken(window);
+    ImGui_ImplGlfw_ScrollCallback(window, x, y);
+}
+
+void GlfwShell::on_focus(GLFWwindow* window, int focused) {
+    woken(window);
+    ImGui_ImplGlfw_WindowFocusCallback(window, focused);
+}
+
+void GlfwShell::on_content_scale(GLFWwindow* window, float x, float) {
+    GlfwShell* shell = woken(window);
     if (x <= 0.0f || x == shell->scale_) return;
     shell->scale_ = x;
     shell->scale_changed_ = true;
 }
 
 void GlfwShell::on_repaint_needed(GLFWwindow* window) {
-    of(window)->repaint_needed_ = true;
+    woken(window)->repaint_needed_ = true;
 }
 
 void GlfwShell::on_resize(GLFWwindow* window, int width, int height) {
-    GlfwShell* shell = of(window);
+    GlfwShell* shell = woken(window);
     shell->framebuffer_width_ = width;
     shell->framebuffer_height_ = height;
     on_repaint_needed(window);
 }
 
 void GlfwShell::on_window_size(GLFWwindow* window, int width, int height) {
-    GlfwShell* shell = of(window);
+    GlfwShell* shell = woken(window);
     shell->window_width_ = width;
     shell->window_height_ = height;
 }
 
 void GlfwShell::on_cursor_pos(GLFWwindow* window, double x, double y) {
-    of(window)->pointer_.moved(x, y);
+    woken(window)->pointer_.moved(x, y);
 }
 
 void GlfwShell::on_window_pos(GLFWwindow* window, int, int) {
-    GlfwShell* shell = of(window);
+    GlfwShell* shell = woken(window);
     if (shell->pointer_.over_window()) shell->ask_cursor_position();
 }
 
@@ -209,17 +227,17 @@ void GlfwShell::ask_cursor_position() {
 }
 
 void GlfwShell::on_cursor_enter(GLFWwindow* window, int entered) {
-    of(window)->pointer_.entered(entered == GLFW_TRUE);
+    woken(window)->pointer_.entered(entered == GLFW_TRUE);
 }
 
 void GlfwShell::on_mouse_button(GLFWwindow* window, int button, int action, int) {
-    GlfwShell* shell = of(window);
+    GlfwShell* shell = woken(window);
     if (action == GLFW_PRESS) shell->ask_cursor_position();
     shell->pointer_.button(button, action == GLFW_PRESS);
 }
 
 void GlfwShell::on_iconify(GLFWwindow* window, int iconified) {
-    of(window)->iconified_ = iconified == GLFW_TRUE;
+    woken(window)->iconified_ = iconified == GLFW_TRUE;
     on_repaint_needed(window);
 }
 
@@ -265,7 +283,7 @@ void GlfwShell::upload_fonts() {
 }
 
 void GlfwShell::on_key(GLFWwindow* window, int key, int scancode, int action, int mods) {
-    GlfwShell* shell = of(window);
+    GlfwShell* shell = woken(window);
     if (action != GLFW_RELEASE) {
         if (const auto pressed = app_key(key)) shell->pressed_[static_cast<std::size_t>(*pressed)] = true;
     }
@@ -273,7 +291,7 @@ void GlfwShell::on_key(GLFWwindow* window, int key, int scancode, int action, in
 }
 
 void GlfwShell::on_char(GLFWwindow* window, unsigned codepoint) {
-    of(window)->input_queue_.push_back({false, 0, 0, 0, 0, codepoint});
+    woken(window)->input_queue_.push_back({false, 0, 0, 0, 0, codepoint});
 }
 
 void GlfwShell::feed_imgui_input() {
@@ -302,13 +320,13 @@ bool GlfwShell::key_pressed(AppKey key) const {
 void GlfwShell::set_fullscreen(bool on) {
     if (on == (glfwGetWindowMonitor(window_) != nullptr)) return;
     if (on) {
-        glfwGetWindowPos(window_, &windowed_[0], &windowed_[1]);
-        glfwGetWindowSize(window_, &windowed_[2], &windowed_[3]);
+        glfwGetWindowPos(window_, &windowed_.x, &windowed_.y);
+        glfwGetWindowSize(window_, &windowed_.width, &windowed_.height);
         GLFWmonitor* monitor = glfwGetPrimaryMonitor();
         const GLFWvidmode* mode = glfwGetVideoMode(monitor);
         glfwSetWindowMonitor(window_, monitor, 0, 0, mode->width, mode->height, mode->refreshRate);
     } else {
-        glfwSetWindowMonitor(window_, nullptr, windowed_[0], windowed_[1], windowed_[2], windowed_[3], 0);
+        glfwSetWindowMonitor(window_, nullptr, windowed_.x, windowed_.y, windowed_.width, windowed_.height, 0);
     }
 }
 
@@ -320,19 +338,32 @@ bool GlfwShell::should_close() const {
     return glfwWindowShouldClose(window_);
 }
 
+// At rest the loop sleeps here, every thread blocked: in the window system's wait, with a timeout only when the
+// frame update named a deadline.
+void GlfwShell::wait_for_work() {
+    while (owed_frames_ == 0 && !glfwWindowShouldClose(window_)) {
+        if (!deadline_) {
+            glfwWaitEvents();
+            continue;
+        }
+        const double left = *deadline_ - glfwGetTime();
+        if (left <= 0.0) return;
+        glfwWaitEventsTimeout(left);
+    }
+}
+
 void GlfwShell::begin_frame() {
+    wait_for_work();
     // Never faster than the display, even where the swap does not wait for it.
     const double now = glfwGetTime();
     if (now < next_frame_time_) {
         std::this_thread::sleep_for(std::chrono::duration<double>(next_frame_time_ - now));
     }
-    if (next_frame_requested_) {
-        glfwPollEvents();
-    } else {
-        glfwWaitEvents();
-    }
-    next_frame_requested_ = false;
+    glfwPollEvents();
+    deadline_.reset();
     feed_imgui_input();
+    // Key events held back for the next frame (a tap within one poll) are due at once.
+    if (!input_queue_.empty()) owed_frames_ = std::max(owed_frames_, 1);
     clock_ = glfwGetTime();
     next_frame_time_ = std::max(next_frame_time_ + frame_period_, clock_);
     if (scale_changed_) apply_scale();
@@ -367,6 +398,7 @@ void GlfwShell::end_frame() {
     ImGui::Render();
     pointer_.show_cursor(ImGui::GetMouseCursor());
     pressed_ = {};
+    if (owed_frames_ > 0) --owed_frames_;
     // Nothing is seen while minimised; restoring asks for a repaint. (Told by the window system rather than
     // asked every frame: asking is a round trip to the X server.)
     if (iconified_) return;
@@ -375,6 +407,7 @@ void GlfwShell::end_frame() {
     present();
     presented_ = fingerprint;
     repaint_needed_ = false;
+    owed_frames_ = std::max(owed_frames_, 1);  // to see that the picture has settled
 }
 
 void GlfwShell::present() {

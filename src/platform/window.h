@@ -1,5 +1,6 @@
 #pragma once
 // The GLFW window shell: the one window, its frame clock, keys of the frame and fullscreen.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/deadlines.h"
 #include "app/shell.h"
 #include "platform/image_textures.h"
 #include "platform/pointer.h"
@@ -41,11 +43,12 @@ public:
     double frame_clock() const override { return clock_; }
     bool key_pressed(AppKey key) const override;
     void set_fullscreen(bool on) override;
-    void request_next_frame() override { next_frame_requested_ = true; }
+    void next_frame_by(double clock) override { deadline_ = deadline_ ? std::min(*deadline_, clock) : clock; }
     ImTextureID image_texture(const EmbeddedImage& image, ImVec2 size) override;
 
     bool should_close() const;
-    // Waits for the next frame (events, display rate) and starts an ImGui frame in logical points.
+    // Sleeps until an event arrives, the frame update's deadline passes or a frame is still owed (never
+    // faster than the display), then starts an ImGui frame in logical points.
     void begin_frame();
     // Draws and presents the frame, unless it would show exactly what is already on the screen and the
     // window system asked for no repaint, or the window cannot be seen.
@@ -63,7 +66,12 @@ private:
     static void on_cursor_enter(GLFWwindow* window, int entered);
     static void on_mouse_button(GLFWwindow* window, int button, int action, int mods);
     static void on_iconify(GLFWwindow* window, int iconified);
+    static void on_scroll(GLFWwindow* window, double x, double y);
+    static void on_focus(GLFWwindow* window, int focused);
     static GlfwShell* of(GLFWwindow* window);
+    // The shell of a window that has just told of an event: the frames that show its effect are owed.
+    static GlfwShell* woken(GLFWwindow* window);
+    void wait_for_work();
     void apply_scale();
     void upload_fonts();
     void present();
@@ -98,8 +106,13 @@ private:
     double clock_ = 0.0;
     double next_frame_time_ = 0.0;
     double frame_period_ = 1.0 / 60.0;
-    bool next_frame_requested_ = true;
-    std::array<bool, 4> pressed_{};
+    // Frames that run whatever the deadline: after an event, its frame and the next (ImGui often shows the
+    // effect of an input a frame late: a click's release, a window that appears); after a frame that drew
+    // something new, one more, until the picture stops changing.
+    int owed_frames_ = frames_after_event;
+    static constexpr int frames_after_event = 2;
+    Deadline deadline_;  // asked by the frame update for the next frame
+    std::array<bool, app_key_count> pressed_{};
     // Key and character events wait here and reach ImGui in order, a frame at a time: a key that goes
     // down and up within one poll is held down for one frame, so ImGui's widgets see quick taps.
     struct InputEvent {
@@ -110,7 +123,10 @@ private:
     std::vector<InputEvent> input_queue_;
     void feed_imgui_input();
     static void on_char(GLFWwindow* window, unsigned codepoint);
-    std::array<int, 4> windowed_{};  // x, y, width, height before going fullscreen
+    struct Placement {
+        int x, y, width, height;
+    };
+    Placement windowed_{};  // before going fullscreen
     std::optional<ImageTextures> textures_{std::in_place};  // freed while the GL context still exists
 };
 

@@ -1,13 +1,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/deadlines.h"
 #include "ui/theme.h"
 #include "ui/views.h"
 
 namespace tavorin {
 namespace {
 
-constexpr double fade_seconds = 0.18;
 constexpr float card_rounding = 16.0f;
 constexpr float stripe_width = 6.0f;
 
@@ -87,7 +87,7 @@ void card_content(ViewContext& view, const Expression& expression, ImU32 accent,
 
 void show_card(ViewContext& view, ImVec2 size, const Expression& expression, const LevelColor& color) {
     const double shown_for = view.shell.frame_clock() - view.app.view_state.card_shown_time;
-    const float opacity = static_cast<float>(std::clamp(shown_for / fade_seconds, 0.0, 1.0));
+    const float opacity = static_cast<float>(std::clamp(shown_for / card_fade_seconds, 0.0, 1.0));
     const ScopedStyleVar fade(ImGuiStyleVar_Alpha, ImGui::GetStyle().Alpha * opacity);
 
     const ImVec2 min = ImGui::GetCursorScreenPos();

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "app/deadlines.h"
 #include "app/frame_rules.h"
 #include "imgui_internal.h"
 #include "ui/theme.h"
+#include "ui/toolkit_deadline.h"
 #include "ui/views.h"
 
 namespace tavorin {
@@ -12,7 +14,7 @@ namespace {
 
 constexpr float side_panel_width = 240.0f;
 
-bool any_mouse(const bool (&buttons)[5]) {
+bool any_mouse(const bool (&buttons)[ImGuiMouseButton_COUNT]) {
     return std::any_of(std::begin(buttons), std::end(buttons), [](bool b) { return b; });
 }
 
@@ -87,6 +89,8 @@ void frame_update(TavorinApp& app, Shell& shell) {
     ViewContext view{app, labels, shell};
     draw_views(view);
     update_after_views(app, shell);
+    const double now = shell.frame_clock();
+    if (const Deadline next = earliest({record_deadline(app, now), toolkit_deadline(now)})) shell.next_frame_by(*next);
 }
 
 }  // namespace tavorin

@@ -44,12 +44,13 @@ TEST(FrameUpdate, EscapeOnlyLeavesFullscreen) {
     h.frame({AppKey::Escape});
     EXPECT_EQ(h.shell.fullscreen_requests, 0);
     h.app->view_state.fullscreen = true;
+    h.app->settings.auto_scroll = true;
     h.frame();
-    const int requests = h.shell.next_frame_requests;
+    ASSERT_TRUE(h.shell.next_frame_deadline);
     h.frame({AppKey::Escape});
     EXPECT_FALSE(h.app->view_state.fullscreen);
     EXPECT_FALSE(h.shell.window_fullscreen);
-    EXPECT_EQ(h.shell.next_frame_requests, requests) << "the Escape frame ends at once";
+    EXPECT_FALSE(h.shell.next_frame_deadline) << "the Escape frame ends at once";
 }
 
 // The search field of the normal view at 1200 × 800: the right end of the row below the title.

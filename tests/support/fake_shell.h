@@ -1,6 +1,8 @@
 #pragma once
 // The window shell without a window: a clock the caller moves, the keys the caller presses, and counts of
 // what the frame update asked of the window.
+#include <algorithm>
+#include <optional>
 #include <set>
 
 #include "app/shell.h"
@@ -14,7 +16,8 @@ public:
     std::set<AppKey> keys;
     int fullscreen_requests = 0;
     bool window_fullscreen = false;
-    int next_frame_requests = 0;
+    // The earliest clock the frame update asked the next frame to run by; the harness clears it every frame.
+    std::optional<double> next_frame_deadline;
 
     double frame_clock() const override { return clock; }
     bool key_pressed(AppKey key) const override { return keys.contains(key); }
@@ -22,7 +25,9 @@ public:
         ++fullscreen_requests;
         window_fullscreen = on;
     }
-    void request_next_frame() override { ++next_frame_requests; }
+    void next_frame_by(double at) override {
+        next_frame_deadline = next_frame_deadline ? std::min(*next_frame_deadline, at) : at;
+    }
     ImTextureID image_texture(const EmbeddedImage&, ImVec2) override { return reinterpret_cast<ImTextureID>(1); }
 };
 

@@ -50,9 +50,11 @@ public:
     // Runs one frame; keys given here are pressed in this frame only.
     void frame(std::set<AppKey> keys = {}) {
         shell.keys = std::move(keys);
+        shell.next_frame_deadline.reset();
         ImGui::NewFrame();
         frame_update(*app, shell);
         ImGui::Render();
+        last_frame_clock_ = shell.clock;
         shell.clock += 1.0 / 60.0;
         ImGuiIO& io = ImGui::GetIO();
         for (bool& down : io.KeysDown) down = false;
@@ -60,6 +62,14 @@ public:
     }
     void frames(int count) {
         for (int i = 0; i < count; ++i) frame();
+    }
+    // Runs one frame at a later clock, as the window does after sleeping: ImGui's own clock moves as far.
+    void frame_at(double clock) {
+        ImGuiIO& io = ImGui::GetIO();
+        io.DeltaTime = static_cast<float>(clock - last_frame_clock_);
+        shell.clock = clock;
+        frame();
+        io.DeltaTime = 1.0f / 60.0f;
     }
 
     void mouse_move(ImVec2 pos) { ImGui::GetIO().MousePos = pos; }
@@ -119,6 +129,7 @@ private:
     std::string collection_;
     std::mt19937_64 rng_;
     ImGuiContext* context_;
+    double last_frame_clock_ = -1.0 / 60.0;
 };
 
 }  // namespace tavorin::testing

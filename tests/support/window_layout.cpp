@@ -262,6 +262,8 @@ void fullscreen_view(Harness& h, Finder& find, Writer& out, ImVec2 fullscreen_bu
     const ImRect card = find.window("##fullscreen/##card").Rect();
     const ImRect exit = find.control("##fullscreen", "##exit", ImRect(view.Min, ImVec2(view.Max.x, card.Min.y)));
     out.point("EXIT_FS", exit.GetCenter(), "the Exit (ESC) button");
+    const ImRect play = find.control("##fullscreen", "###play", ImRect(view.Min, ImVec2(view.Max.x, card.Min.y)));
+    out.point("PLAY_FS", play.GetCenter(), "the Play / Stop button");
     const ImRect bar = Finder::drawn(palette::sunken_fill, ImRect(view.Min.x, exit.Max.y, view.Max.x, card.Min.y),
                                      "the progress bar");
     out.rect("PROGRESS_FS", bar, "the progress bar");

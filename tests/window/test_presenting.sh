@@ -1,7 +1,8 @@
 #!/bin/bash
 # The screen follows the program although a frame that draws what is already shown is not drawn again:
 # the window appears with its first frame, the fade-in, the automatic advance and the text cursor show
-# every step, and a window that was covered or resized is repainted at once; at rest nothing is sent.
+# every step, and a window that was covered or resized is repainted at once; at rest nothing is sent, and
+# nothing runs at all until an event or a deadline.
 source "$(dirname "$0")/lib.sh"
 setup "${1:-}"
 
@@ -13,9 +14,10 @@ readonly WATCH="$(dirname "$0")/watch_region.py"
 # for the end and sets CHANGES.
 WATCHER=""
 watch_region() {
+    rm -f "$WORK/watch.txt"  # the last watch's lines would pass for this one's start
     python3 "$WATCH" ${1//,/ } "$2" >"$WORK/watch.txt" &
     WATCHER=$!
-    wait_until 5 test -s "$WORK/watch.txt" || fail "the screen watcher did not start"
+    wait_until 20 test -s "$WORK/watch.txt" || fail "the screen watcher did not start"
 }
 
 CHANGES=0
@@ -111,6 +113,30 @@ test_at_rest_nothing_goes_to_the_window_system() {
     [ "$calls" -eq 0 ] || fail "at rest the program wrote $calls times in 2 s, first: $(head -1 "$WORK/at_rest.trace")"
 }
 
+# At rest every thread sleeps in a wait it was already in (the window system's poll, the renderer's idle
+# workers): traced for 3 s, no system call completes. A key then draws the next card at once, fading in.
+test_at_rest_nothing_runs_until_a_key() {
+    new_app_dir
+    start_app_drawn || return
+    sleep 1
+    timeout -s INT 3 strace -f -qq -o "$WORK/asleep.trace" -p "$APP_PID"
+    local calls
+    grep -v -E '^[0-9]+ +(poll|ppoll|select|pselect6|futex|restart_syscall)\(.*<(unfinished|detached) \.\.\.>$' \
+        "$WORK/asleep.trace" >"$WORK/calls.trace"
+    calls=$(grep -c . "$WORK/calls.trace")
+    [ "$calls" -eq 0 ] || fail "at rest the program made $calls system calls in 3 s, first: $(head -1 "$WORK/calls.trace")"
+    watch_region "$CARD_TEXT" 1.5
+    sleep 0.2
+    xdotool key Right
+    count_changes
+    local first
+    first=$(sed -n 2p "$WORK/watch.txt" | cut -d' ' -f1)
+    [ -n "$first" ] && [ "$first" -lt 800 ] || fail "the next card was not drawn at once: $(tr '\n' ' ' <"$WORK/watch.txt")"
+    [ "$CHANGES" -ge 4 ] || fail "the card's text changed $CHANGES times while fading in: $(tr '\n' ' ' <"$WORK/watch.txt")"
+    expect_setting index 1
+}
+
 run_tests test_window_appears_with_its_first_frame test_fade_in_shows_step_by_step \
     test_fullscreen_auto_advance_moves_on test_notes_cursor_blinks test_uncovered_window_is_repainted_at_once \
-    test_resized_window_is_repainted_at_once test_at_rest_nothing_goes_to_the_window_system
+    test_resized_window_is_repainted_at_once test_at_rest_nothing_goes_to_the_window_system \
+    test_at_rest_nothing_runs_until_a_key

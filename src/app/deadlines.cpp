@@ -1,0 +1,49 @@
+#include "app/deadlines.h"
+
+#include <cmath>
+#include <limits>
+
+namespace tavorin {
+namespace {
+
+// A changed card is noticed in the next frame, which starts its fade; the fade runs frame by frame.
+Deadline card_fade(const TavorinApp& app, double now) {
+    const bool changing = app.deck.current_index() != app.view_state.shown_index;
+    const bool fading = now - app.view_state.card_shown_time < card_fade_seconds;
+    if (changing || fading) return now;
+    return std::nullopt;
+}
+
+Deadline next_automatic_step(const TavorinApp& app) {
+    if (!app.settings.auto_scroll || app.deck.empty()) return std::nullopt;
+    return first_clock_reaching(app.view_state.last_advance_time, static_cast<double>(app.settings.auto_scroll_interval));
+}
+
+Deadline notes_flush(const TavorinApp& app) {
+    if (!app.notes_store.unflushed()) return std::nullopt;
+    return first_clock_reaching(app.view_state.note_edit_time, note_flush_delay);
+}
+
+}  // namespace
+
+Deadline earliest(std::initializer_list<Deadline> deadlines) {
+    Deadline soonest;
+    for (const Deadline& deadline : deadlines) {
+        if (deadline && (!soonest || *deadline < *soonest)) soonest = deadline;
+    }
+    return soonest;
+}
+
+// `since + delay` rounded may lie a hair below the first t whose difference reaches `delay`; a frame woken there
+// would do nothing and ask again.
+double first_clock_reaching(double since, double delay) {
+    double t = since + delay;
+    while (t - since < delay) t = std::nextafter(t, std::numeric_limits<double>::infinity());
+    return t;
+}
+
+Deadline record_deadline(const TavorinApp& app, double now) {
+    return earliest({card_fade(app, now), next_automatic_step(app), notes_flush(app)});
+}
+
+}  // namespace tavorin
