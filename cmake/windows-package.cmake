@@ -45,6 +45,7 @@ add_custom_command(
   OUTPUT "${CMAKE_BINARY_DIR}/${installer_name}"
   COMMAND makensis -V2 -NOCD "-DVERSION=${PROJECT_VERSION}" "-DFILES=${dist_folder}" "-DICON=${TAVORIN_ICON_FILE}"
           "-DOUTFILE=${CMAKE_BINARY_DIR}/${installer_name}" "${installer_script}"
+  COMMAND chmod a+x "${CMAKE_BINARY_DIR}/${installer_name}"
   DEPENDS ${dist_paths} "${installer_script}" "${TAVORIN_ICON_FILE}"
   COMMENT "Building ${installer_name}"
   VERBATIM)
