@@ -6,7 +6,6 @@ set(TAVORIN_PACKAGING_DIR ${CMAKE_SOURCE_DIR}/packaging/linux)
 # Who answers for the package: its Maintainer, the contact in the copyright file and the manual page. Whoever
 # hands packages out sets their own name and address here.
 set(TAVORIN_CONTACT "Tavorin developers <tavorin@example.org>" CACHE STRING "Maintainer of the Debian package")
-set(TAVORIN_RELEASE_MONTH "December 2026")
 
 include(GNUInstallDirs)
 install(TARGETS tavorin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -27,6 +26,10 @@ install(FILES assets/icon.svg RENAME ${TAVORIN_APP_ID}.svg
 # The manual page, the changelog and the copyright file with the notices of what is compiled in, made at build
 # time; gzip -n, so that the same sources give the same package.
 set(doc_build_dir ${CMAKE_BINARY_DIR}/doc)
+# The manual page carries the date of the latest entry of the changelog.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${TAVORIN_PACKAGING_DIR}/changelog)
+file(STRINGS ${TAVORIN_PACKAGING_DIR}/changelog release_line REGEX "^ -- " LIMIT_COUNT 1)
+string(REGEX REPLACE ".*, ([0-9]+ [A-Z][a-z]+ [0-9]+) .*" "\\1" TAVORIN_RELEASE_DATE "${release_line}")
 configure_file(${TAVORIN_PACKAGING_DIR}/tavorin.1.in ${doc_build_dir}/tavorin.1 @ONLY)
 add_custom_command(OUTPUT ${doc_build_dir}/tavorin.1.gz
                    COMMAND gzip -9nc tavorin.1 > tavorin.1.gz
