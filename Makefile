@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 30
 DEPS := scripts/install-deps.sh
 
-.PHONY: run test build build-tests windows windows-zip sanitize fuzz bench package screenshots images clean
+.PHONY: run test build build-tests windows windows-zip windows-installer sanitize fuzz bench package screenshots images clean
 
 build:
 	@$(DEPS) build run
@@ -20,9 +20,9 @@ build-tests:
 	@cmake --preset test >/dev/null
 	@cmake --build build-test -j $(JOBS)
 
-# Every test: the regular ones (the Windows program's among them, under Wine), then the unit and headless tests
-# again under ASan + UBSan, and in CI (CI=true, or FUZZ=1) a 30-second run of each fuzz target.
-test: build-tests windows
+# Every test: the regular ones (the Windows program and its installer among them, under Wine), then the unit and
+# headless tests again under ASan + UBSan, and in CI (CI=true, or FUZZ=1) a 30-second run of each fuzz target.
+test: build-tests windows-installer
 	ctest --test-dir build-test --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory sanitize
 	@if [ "$${CI:-}" = true ] || [ "$${FUZZ:-}" = 1 ]; then $(MAKE) --no-print-directory fuzz; fi
@@ -36,6 +36,11 @@ windows:
 
 windows-zip: windows
 	@cmake --build build-windows --target windows_zip
+
+# The Windows installer, made with NSIS: build-windows/tavorin-<version>-setup.exe.
+windows-installer: windows
+	@$(DEPS) windows-installer
+	@cmake --build build-windows --target windows_installer
 
 # ---------------------------------------------------------------------------------------------------
 # Proof tooling. Each has its own build folder, so none disturbs the regular build.

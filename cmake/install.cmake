@@ -3,8 +3,17 @@
 set(TAVORIN_APP_ID org.tavorin.Tavorin)
 set(TAVORIN_PACKAGING_DIR ${CMAKE_SOURCE_DIR}/packaging/linux)
 
+# Who answers for the package: its Maintainer, the contact in the copyright file and the manual page. Whoever
+# hands packages out sets their own name and address here.
+set(TAVORIN_CONTACT "Tavorin developers <tavorin@example.org>" CACHE STRING "Maintainer of the Debian package")
+
 include(GNUInstallDirs)
 install(TARGETS tavorin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# As Debian strips: no compiler identification left in the program.
+install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+  execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note --strip-unneeded
+                          \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/tavorin\")
+endif()")
 install(FILES ${TAVORIN_PACKAGING_DIR}/${TAVORIN_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${TAVORIN_PACKAGING_DIR}/${TAVORIN_APP_ID}.metainfo.xml
@@ -14,10 +23,36 @@ install(FILES assets/icon.png RENAME ${TAVORIN_APP_ID}.png
 install(FILES assets/icon.svg RENAME ${TAVORIN_APP_ID}.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
+# The manual page, the changelog and the copyright file with the notices of what is compiled in, made at build
+# time; gzip -n, so that the same sources give the same package.
+set(doc_build_dir ${CMAKE_BINARY_DIR}/doc)
+# The manual page carries the date of the latest entry of the changelog.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${TAVORIN_PACKAGING_DIR}/changelog)
+file(STRINGS ${TAVORIN_PACKAGING_DIR}/changelog release_line REGEX "^ -- " LIMIT_COUNT 1)
+string(REGEX REPLACE ".*, ([0-9]+ [A-Z][a-z]+ [0-9]+) .*" "\\1" TAVORIN_RELEASE_DATE "${release_line}")
+configure_file(${TAVORIN_PACKAGING_DIR}/tavorin.1.in ${doc_build_dir}/tavorin.1 @ONLY)
+add_custom_command(OUTPUT ${doc_build_dir}/tavorin.1.gz
+                   COMMAND gzip -9nc tavorin.1 > tavorin.1.gz
+                   WORKING_DIRECTORY ${doc_build_dir} DEPENDS ${doc_build_dir}/tavorin.1)
+add_custom_command(OUTPUT ${doc_build_dir}/changelog.gz
+                   COMMAND gzip -9nc ${TAVORIN_PACKAGING_DIR}/changelog > changelog.gz
+                   WORKING_DIRECTORY ${doc_build_dir} DEPENDS ${TAVORIN_PACKAGING_DIR}/changelog)
+add_custom_command(OUTPUT ${doc_build_dir}/copyright
+                   COMMAND python3 ${CMAKE_SOURCE_DIR}/scripts/third-party-notices.py debian
+                           ${CMAKE_SOURCE_DIR}/packaging/third-party.list ${doc_build_dir}/copyright
+                           --contact "${TAVORIN_CONTACT}"
+                   DEPENDS ${CMAKE_SOURCE_DIR}/scripts/third-party-notices.py
+                           ${CMAKE_SOURCE_DIR}/packaging/third-party.list
+                   VERBATIM)
+add_custom_target(tavorin_package_docs ALL
+                  DEPENDS ${doc_build_dir}/tavorin.1.gz ${doc_build_dir}/changelog.gz ${doc_build_dir}/copyright)
+install(FILES ${doc_build_dir}/tavorin.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${doc_build_dir}/changelog.gz ${doc_build_dir}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tavorin)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "Tavorin developers <tavorin@example.org>")
+set(CPACK_PACKAGE_CONTACT "${TAVORIN_CONTACT}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "flash cards of everyday Spanish")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Tavorin shows everyday Spanish words and phrases as flash cards, with a simple
 pronunciation, the English translation and example sentences, from level A1 to

@@ -2,23 +2,24 @@
 # Installs the Debian packages that the named tasks need; does nothing when all are present.
 #   install-deps.sh TASK... [--windows-sources FOLDER]
 # Tasks: build (compile the program), run (and start it), test (every test of `make test`), bench, fuzz,
-# windows (the MinGW-w64 cross-build), images (render the PNGs from the SVG sources), package (the .deb),
-# screenshots (the README's pictures).
+# windows (the MinGW-w64 cross-build), windows-installer (its NSIS installer), images (render the PNGs and the
+# .ico from the SVG sources), package (the .deb), screenshots (the README's pictures).
 # With --windows-sources FOLDER, also fetches the Debian source packages that the Windows build compiles
 # and unpacks them there (once; later runs reuse them).
 set -euo pipefail
 
 declare -A task_packages=(
   [build]="cmake g++ make pkg-config libimgui-dev libglfw3-dev libgl-dev libstb-dev nlohmann-json3-dev
-           libutf8proc-dev libspeechd-dev fonts-noto-core"
+           libutf8proc-dev libspeechd-dev fonts-noto-core python3"
   [run]="libgl1-mesa-dri"
   [test]="libgtest-dev libgmock-dev libgl1-mesa-dri xvfb xauth xdotool x11-utils imagemagick python3 time strace
-          wine wine64 desktop-file-utils appstream dpkg-dev fakeroot file
+          wine wine64 desktop-file-utils appstream dpkg-dev fakeroot file lintian man-db icoutils
           speech-dispatcher speech-dispatcher-espeak-ng sox"
   [bench]="libbenchmark-dev libgl1-mesa-dri xvfb xauth xdotool x11-utils time kwordquiz"
   [fuzz]="clang libclang-rt-14-dev llvm"
-  [windows]="cmake make g++-mingw-w64-x86-64-posix dpkg-dev nlohmann-json3-dev libstb-dev fonts-noto-core"
-  [images]="librsvg2-bin"
+  [windows]="cmake make g++-mingw-w64-x86-64-posix dpkg-dev nlohmann-json3-dev libstb-dev fonts-noto-core python3"
+  [windows-installer]="nsis"
+  [images]="librsvg2-bin icoutils"
   [package]="dpkg-dev fakeroot file"
   [screenshots]="libgl1-mesa-dri xvfb xauth xdotool x11-utils imagemagick"
 )

@@ -7,6 +7,7 @@
 #include "ui/frame.h"
 #include "platform/heap.h"
 #include "platform/icon.h"
+#include "platform/start_error.h"
 #include "platform/window.h"
 #include "ui/fonts.h"
 #include "ui/theme.h"
@@ -28,7 +29,7 @@ int main() {
     std::string error;
     const std::unique_ptr<GlfwShell> shell = GlfwShell::open(options, load_fonts, error);
     if (!shell) {
-        std::fprintf(stderr, "Error: %s\n", error.c_str());
+        report_start_error(error);
         return 1;
     }
     configure_imgui(ImGui::GetIO());

@@ -1,5 +1,6 @@
 #!/bin/bash
-# Builds the Debian package from the build folder and checks what it holds, unpacked into a throw-away root.
+# Builds the Debian package from the build folder, has Debian's checker (lintian) judge it, and checks what it
+# holds, unpacked into a throw-away root: the files, the manual page, the changelog and the notices.
 # Usage: test_deb.sh <build folder> <source folder>
 set -u -o pipefail
 BUILD=$(realpath "$1")
@@ -44,10 +45,19 @@ grep -q "<release version=\"$VERSION\"" "$SOURCE/packaging/linux/$APP_ID.metainf
 
 ROOT="$WORK/root"
 dpkg-deb -x "$DEB" "$ROOT"
+# lintian: no error and no warning; what it says at info level is shown.
+lintian --display-info --tag-display-limit 0 --fail-on error,warning "$DEB" >"$WORK/lintian.log" 2>&1 ||
+    fail "lintian:
+$(cat "$WORK/lintian.log")"
+grep -q '^I: ' "$WORK/lintian.log" && echo "lintian, at info level:" && grep '^I: ' "$WORK/lintian.log"
+
 expected="./usr/bin/tavorin
 ./usr/share/applications/$APP_ID.desktop
+./usr/share/doc/tavorin/changelog.gz
+./usr/share/doc/tavorin/copyright
 ./usr/share/icons/hicolor/256x256/apps/$APP_ID.png
 ./usr/share/icons/hicolor/scalable/apps/$APP_ID.svg
+./usr/share/man/man1/tavorin.1.gz
 ./usr/share/metainfo/$APP_ID.metainfo.xml"
 files=$(cd "$ROOT" && find . -type f -o -type l | sort)
 [ "$files" = "$expected" ] || fail "the package holds
@@ -62,6 +72,21 @@ file -b "$ROOT/usr/bin/tavorin" | grep -q 'ELF 64-bit.*x86-64' || fail "/usr/bin
 grep -q '<svg' "$ROOT/usr/share/icons/hicolor/scalable/apps/$APP_ID.svg" || fail "the scalable icon is no SVG"
 grep -qx "Icon=$APP_ID" "$ROOT/usr/share/applications/$APP_ID.desktop" || fail "the desktop entry names another icon"
 grep -qx "Exec=tavorin" "$ROOT/usr/share/applications/$APP_ID.desktop" || fail "the desktop entry starts something else"
+# The manual page renders without a complaint and says what the learner needs.
+manual=$(MANWIDTH=80 man --warnings -l "$ROOT/usr/share/man/man1/tavorin.1.gz" 2>"$WORK/man.err")
+[ $? -eq 0 ] && [ ! -s "$WORK/man.err" ] || fail "man -l tavorin.1.gz: $(cat "$WORK/man.err")"
+for section in NAME SYNOPSIS DESCRIPTION FILES ENVIRONMENT 'EXIT STATUS' BUGS; do
+    grep -qx "$section" <<<"$manual" || fail "the manual page has no $section section"
+done
+for word in settings.json comments.json XDG_DATA_HOME "Tavorin $VERSION" "$(field Maintainer)"; do
+    grep -qF "$word" <<<"$manual" || fail "the manual page does not mention $word"
+done
+changelog_version=$(zcat "$ROOT/usr/share/doc/tavorin/changelog.gz" | sed -n '1s/^tavorin (\([^)]*\)).*/\1/p')
+[ "$changelog_version" = "$VERSION" ] || fail "the changelog's latest entry is '$changelog_version', not $VERSION"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$ROOT/usr/share/metainfo/$APP_ID.metainfo.xml" ||
+    fail "the AppStream metadata names another licence"
+bash "$HERE/test_notices.sh" "$BUILD" "$ROOT/usr/share/doc/tavorin/copyright" || fail "the notices in copyright"
+
 # As installed: the metadata finds its desktop entry in the same tree.
 bash "$HERE/validate.sh" desktop-file-validate "$ROOT/usr/share/applications/$APP_ID.desktop" ||
     fail "desktop-file-validate"

@@ -1,6 +1,9 @@
 #!/bin/bash
 # The Windows program, tavorin.exe, under Wine on Xvfb: the window, the first-run settings beside the .exe,
-# a key, and a note across a restart with its export, also from a folder whose name is not ASCII.
+# a key, and a note across a restart with its export, also from a folder whose name is not ASCII. And when it
+# cannot start: without a display, and on graphics without OpenGL 3 (Mesa told to offer 2.1), started with a
+# standard error ("Error: ..." there, status 1) and as from Explorer (wine start), where standard error leads
+# nowhere and the same text appears in a message box titled "Tavorin" (status 1 once it is closed).
 # Usage: test_windows_program.sh <tavorin.exe> <Wine prefix made by make_prefix.sh>
 source "$(dirname "$0")/../window/lib.sh"
 source "$(dirname "$0")/../window/notes.sh"
@@ -50,6 +53,54 @@ test_folder_named_with_non_ascii_letters() {
     file_equals "$APP_DIR/settings.json" "$DEFAULT_SETTINGS" || fail "settings.json there: $(settings)"
 }
 
+readonly OLD_GL=MESA_GL_VERSION_OVERRIDE=2.1
+readonly GRAPHICS_HINT='Tavorin needs graphics that offer OpenGL 3 or later. Updating the graphics driver may help.'
+
+test_old_graphics_with_standard_error_print_the_error() {
+    # A message box would wait for a click, and the run would end with the timeout's status instead of 1.
+    expect_start_error "$OLD_GL"
+    no_visible_window || fail "a window appeared although standard error was there"
+}
+
+# The text of the box is read from Wine's trace of the MessageBoxW call (the prefix's registry limits the trace
+# to that one call; other runs trace nothing).
+message_box_call() {
+    grep -a 'Call user32.MessageBoxW(' "$WORK/relay.log" | head -n 1
+}
+
+test_old_graphics_started_from_explorer_show_a_message_box() {
+    new_app_dir
+    wine reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /t REG_SZ /d user32.MessageBoxW /f \
+        </dev/null >/dev/null 2>&1 || { fail "could not limit Wine's trace to MessageBoxW"; return; }
+    env "$OLD_GL" WINEDEBUG=+relay timeout 120 wine start /wait /unix "$APP_DIR/$APP_FILE" \
+        </dev/null >/dev/null 2>"$WORK/relay.log" &
+    local pid=$!
+    if ! wait_until 30 find_window; then
+        fail "no window titled Tavorin appeared"
+        kill "$pid" 2>/dev/null
+        return
+    fi
+    local size
+    size=$(xwininfo -id "$WIN" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
+    [ "${size%x*}" -lt 800 ] && [ "${size#*x}" -lt 400 ] || fail "the window titled Tavorin is $size, no message box"
+    local call
+    call=$(message_box_call)
+    grep -qF 'L"Error: WGL: ' <<<"$call" || fail "the box does not start with the error: $call"
+    grep -qF "$GRAPHICS_HINT" <<<"$call" || fail "the box does not say what to do: $call"
+    grep -qF ' L"Tavorin",' <<<"$call" || fail "the box is not titled Tavorin: $call"
+
+    xdotool windowfocus --sync "$WIN" 2>/dev/null
+    xdotool key Return
+    local status
+    wait "$pid"
+    status=$?
+    [ "$status" -eq 1 ] || fail "exit status $status after the box was closed, expected 1"
+    no_visible_window || fail "the box is still open"
+    [ -e "$APP_DIR/settings.json" ] && fail "settings.json written without a window"
+    true
+}
+
 run_tests test_window_and_first_run_settings test_right_arrow_steps test_leftovers_of_dead_writers_are_removed \
     test_typed_note_is_saved_exported_and_reloaded test_folder_named_with_non_ascii_letters \
-    test_no_display_fails_with_error
+    test_no_display_fails_with_error test_old_graphics_with_standard_error_print_the_error \
+    test_old_graphics_started_from_explorer_show_a_message_box
