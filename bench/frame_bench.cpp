@@ -27,7 +27,7 @@ public:
     Frames(const std::string& collection, bool fullscreen) : rng_(12345) {
         context_ = testing::create_headless_context(ImVec2(1200, 800));
         app_ = std::make_unique<TavorinApp>(AppSources{collection, folder_.path(), &rng_});
-        app_->fullscreen = fullscreen;
+        app_->view_state.fullscreen = fullscreen;
         // Past the first frame's settings write and the card's fade-in: the steady state.
         for (int i = 0; i < 30; ++i) frame();
     }
