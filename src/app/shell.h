@@ -6,7 +6,7 @@
 
 namespace tavorin {
 
-enum class AppKey { Escape, Left, Right, S };
+enum class AppKey { Escape, Left, Right, S, R };
 
 // An image carried by the program: a PNG rendered from its SVG source at twice its largest drawn size,
 // named by a URI that keys the texture cache.

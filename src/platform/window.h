@@ -99,7 +99,7 @@ private:
     double next_frame_time_ = 0.0;
     double frame_period_ = 1.0 / 60.0;
     bool next_frame_requested_ = true;
-    std::array<bool, 4> pressed_{};
+    std::array<bool, 5> pressed_{};  // by AppKey
     // Key and character events wait here and reach ImGui in order, a frame at a time: a key that goes
     // down and up within one poll is held down for one frame, so ImGui's widgets see quick taps.
     struct InputEvent {

@@ -1,5 +1,5 @@
 #pragma once
-// Runs the frame update without a window: an ImGui context with a built font atlas, a fake shell,
+// Runs the frame update without a window: an ImGui context with a built font atlas, a fake shell, a fake voice,
 // simulated keys, text and pointer, over several frames.
 #include <memory>
 #include <optional>
@@ -8,10 +8,12 @@
 #include <string>
 
 #include "app/app.h"
+#include "app/read_aloud.h"
 #include "ui/frame.h"
 #include "imgui.h"
 #include "imgui_internal.h"
 #include "support/fake_shell.h"
+#include "support/fake_voice.h"
 #include "support/headless_context.h"
 #include "support/temp_dir.h"
 
@@ -46,7 +48,7 @@ public:
     void frame(std::set<AppKey> keys = {}) {
         shell.keys = std::move(keys);
         ImGui::NewFrame();
-        frame_update(*app, shell);
+        frame_update(*app, shell, read_aloud);
         ImGui::Render();
         shell.clock += 1.0 / 60.0;
         ImGuiIO& io = ImGui::GetIO();
@@ -107,6 +109,8 @@ public:
                            std::optional<ImRect> within = std::nullopt);
 
     FakeShell shell;
+    FakeVoice voice;
+    ReadAloud read_aloud{voice};
     std::unique_ptr<TavorinApp> app;
 
 private:
