@@ -8,8 +8,8 @@ readonly LANG_ES_X=100 LANG_ES_Y=132
 readonly LANG_EN_X=100 LANG_EN_Y=170
 readonly LEVEL_X=110 LEVEL_A1_Y=282 LEVEL_A2_Y=322 LEVEL_B1_Y=363 LEVEL_B2_Y=404
 readonly AUTO_SCROLL_X=25 AUTO_SCROLL_Y=486
-readonly FULLSCREEN_X=112 FULLSCREEN_Y=634
-readonly EXPORT_X=112 EXPORT_Y=688
+readonly FULLSCREEN_X=112 FULLSCREEN_Y=664
+readonly EXPORT_X=112 EXPORT_Y=680            # once the side panel is scrolled to its end (scroll_side_panel)
 readonly SIDE_PANEL_X=100 SIDE_PANEL_Y=750     # below the side panel's widgets
 readonly MAIN_PANEL_X=1190 MAIN_PANEL_Y=790    # central area, below the buttons
 readonly NEUTRAL_X=300 NEUTRAL_Y=780           # empty central area: a click here takes focus from fields
@@ -242,6 +242,13 @@ swipe() {
     sleep "$FRAMES"
     xdotool mouseup 1
     sleep 0.15
+}
+
+scroll_side_panel() {
+    xdotool mousemove "$SIDE_PANEL_X" 400
+    sleep 0.1
+    xdotool click --repeat 5 --delay 20 5
+    sleep 0.2
 }
 
 scroll_card_to_bottom() {

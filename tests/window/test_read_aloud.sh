@@ -1,0 +1,165 @@
+#!/bin/bash
+# Read-aloud in the real program against a private Speech Dispatcher with espeak-ng whose speech lands in a WAV
+# file: R speaks the card, a longer card speaks longer, a service killed mid-sentence is started again by the
+# next R, the hands-free presentation steps only after each card's speech, and with no service to reach the hint
+# shows while stepping, notes and settings work as before.
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/speech.sh"
+source "$(dirname "$0")/notes.sh"
+setup "${1:-}"
+trap 'stop_paced_speech; cleanup' EXIT
+
+# Below the two read-aloud switches of the side panel at 1200 x 800: where the hint is written.
+readonly HINT_REGION=200x30+16+672
+# The Fullscreen button once the side panel is scrolled to its end (scroll_side_panel).
+readonly FULLSCREEN_AT_END_Y=626
+readonly LONG_CARD=392  # "¿Este autobús va al centro?"
+
+# A fresh folder and speech service; settings.json with read-aloud on at the given position, and any more keys.
+start_reading_app() {
+    local index=$1 more=${2:-}
+    new_app_dir
+    start_private_speech "$APP_DIR"
+    printf '{"ui_language":"English","show_transcription":true,"show_translation":true,"active_levels":["A1"],"auto_scroll":false,"auto_scroll_interval":5,"index":%s,"read_aloud":true%s}' \
+        "$index" "$more" >"$APP_DIR/settings.json"
+    start_app_drawn
+}
+
+# Waits until the speech since the mark has stopped growing; prints "SECONDS PEAK".
+speech_after_mark() {
+    local last="" now i
+    for i in $(seq 60); do
+        sleep 0.5
+        now=$(speech_since_mark)
+        [ "${now%% *}" != 0 ] && [ "$now" = "$last" ] && break
+        last=$now
+    done
+    echo "$now"
+}
+
+# R, then the speech it gave: non-silent, between min and max seconds; prints its length.
+expect_r_speaks() {
+    local what=$1 min=$2 max=$3 seconds peak
+    speech_mark
+    key r
+    read -r seconds peak < <(speech_after_mark)
+    echo "    $what: $seconds s, peak $peak" >&2
+    awk -v s="$seconds" -v lo="$min" -v hi="$max" 'BEGIN {exit !(s >= lo && s <= hi)}' ||
+        fail "$what: $seconds s of speech, expected $min to $max s"
+    awk -v p="$peak" 'BEGIN {exit !(p >= 0.1)}' || fail "$what: peak $peak, silent"
+    echo "$seconds"
+}
+
+test_r_speaks_the_card_longer_for_a_longer_card() {
+    start_reading_app 0 || return
+    local hola long
+    hola=$(expect_r_speaks "R on Hola" 0.3 1.5)
+    stop_app
+    start_reading_app "$LONG_CARD" || return
+    long=$(expect_r_speaks "R on card $LONG_CARD" 1.0 5.0)
+    awk -v h="$hola" -v l="$long" 'BEGIN {exit !(l > 1.5 * h)}' || fail "the long card ($long s) is not longer than Hola ($hola s)"
+}
+
+# Until the WAV has not changed for a second: the killed service's voice module may still write its last words.
+wait_for_quiet_speech() {
+    local before after i
+    for i in $(seq 20); do
+        before=$(stat -c %s "$SPEECH_WAV" 2>/dev/null)
+        sleep 1
+        after=$(stat -c %s "$SPEECH_WAV" 2>/dev/null)
+        [ "$before" = "$after" ] && return 0
+    done
+}
+
+test_a_service_killed_mid_sentence_is_started_again_by_r() {
+    start_reading_app "$LONG_CARD" ',"slow_speech":true' || return
+    expect_r_speaks "before the kill" 1.0 8.0 >/dev/null
+    key r
+    sleep 0.15
+    kill_speech_dispatcher || fail "no service to kill"
+    wait_for_quiet_speech
+    kill -0 "$APP_PID" 2>/dev/null || fail "the program ended with the service"
+    key Right  # the next card is read by a service started afresh
+    expect_setting index "$((LONG_CARD + 1))"
+    wait_for_quiet_speech
+    expect_r_speaks "R after the kill" 0.5 8.0 >/dev/null
+}
+
+# Steps of the presentation as "TIME INDEX" lines, from settings.json, for some seconds.
+record_steps() {
+    local until=$((SECONDS + $1)) last="" index
+    while [ "$SECONDS" -lt "$until" ]; do
+        index=$(setting index)
+        [ "$index" != "$last" ] && echo "$(date +%s.%N) $index"
+        last=$index
+        sleep 0.05
+    done
+}
+
+test_hands_free_reads_each_card_and_steps_after_its_speech() {
+    new_app_dir
+    start_private_speech "$APP_DIR"
+    start_paced_speech
+    printf '{"ui_language":"English","show_transcription":true,"show_translation":true,"active_levels":["A1"],"auto_scroll":true,"auto_scroll_interval":5,"index":0,"read_aloud":true}' \
+        >"$APP_DIR/settings.json"
+    start_app_drawn || return
+    scroll_side_panel
+    click "$FULLSCREEN_X" "$FULLSCREEN_AT_END_Y"
+    # The presentation's interval counts from the start of the program: the first step comes at any time, and
+    # the steps after it are measured.
+    record_steps 40 | tail -n +2 >"$WORK/steps"
+    local segments
+    segments=$(speech_segments)
+    echo "$segments" >"$WORK/segments"
+    # Each step: the card's sentences before it (card text and two examples: at least three stretches of
+    # sound), the end of the last one, and the step 1.5 s after the service said the speech ended (heard up to
+    # half a second later, as the sound server plays what it was given) and at least the interval after the last.
+    awk -v out=/dev/stderr 'NR == FNR {start[NR] = $1; end[NR] = $2; n = NR; next}
+        FNR == 1 {previous = $1; next}
+        {
+            said = 0; last = 0
+            for (i = 1; i <= n; i++) if (start[i] >= previous && end[i] <= $1 + 0.1) {said++; last = end[i]}
+            printf "    card %d: %d stretches of speech, the last ending %.2f s after its start; step at %.2f s (%.2f s after the speech)\n",
+                FNR - 1, said, last - previous, $1 - previous, $1 - last > out
+            if (said < 3) bad = bad " card " FNR - 1 " was not read whole;"
+            if ($1 - last < 1.0) bad = bad " card " FNR - 1 " stepped " ($1 - last) " s after its speech;"
+            if ($1 - previous < 4.9) bad = bad " card " FNR - 1 " stepped before the interval;"
+            steps++; previous = $1
+        }
+        END {if (steps < 3) bad = bad " only " steps " steps;"; if (bad != "") {print bad; exit 1}}' \
+        "$WORK/segments" "$WORK/steps" >"$WORK/verdict" || fail "hands-free:$(cat "$WORK/verdict")"
+    stop_paced_speech
+}
+
+# Pixels of small #78788C text on the panel's #12121A: grey with a touch of blue.
+hint_shown() {
+    shot && [ "$(convert "$SHOT" -crop "$HINT_REGION" +repage txt:- | python3 -c '
+import re, sys
+n = 0
+for r, g, b in re.findall(r"#([0-9A-F]{2})([0-9A-F]{2})([0-9A-F]{2})", sys.stdin.read()):
+    r, g, b = int(r, 16), int(g, 16), int(b, 16)
+    n += r == g and r >= 0x30 and 8 <= b - r <= 20
+print(n)')" -gt 200 ]
+}
+
+test_without_a_service_the_hint_shows_and_the_rest_works() {
+    new_app_dir
+    start_private_speech "$APP_DIR"
+    speech_unreachable
+    printf '{"ui_language":"English","show_transcription":true,"show_translation":true,"active_levels":["A1"],"auto_scroll":false,"auto_scroll_interval":5,"index":0,"read_aloud":true}' \
+        >"$APP_DIR/settings.json"
+    start_app_drawn || return
+    wait_until 10 hint_shown || fail "no hint under the switches"
+    key r
+    key Right
+    expect_setting index 1
+    click "$LEVEL_X" "$LEVEL_A2_Y"
+    expect_setting active_levels '["A1","A2"]'
+    focus_notes_field
+    xdotool type --delay 30 "$NOTE"
+    expect_note Hola "$NOTE"
+    kill -0 "$APP_PID" 2>/dev/null || fail "the program ended"
+}
+
+run_tests test_r_speaks_the_card_longer_for_a_longer_card test_a_service_killed_mid_sentence_is_started_again_by_r \
+    test_hands_free_reads_each_card_and_steps_after_its_speech test_without_a_service_the_hint_shows_and_the_rest_works
