@@ -10,6 +10,8 @@ readonly LEVEL_X=110 LEVEL_A1_Y=282 LEVEL_A2_Y=322 LEVEL_B1_Y=363 LEVEL_B2_Y=404
 readonly AUTO_SCROLL_X=25 AUTO_SCROLL_Y=486
 readonly FULLSCREEN_X=112 FULLSCREEN_Y=664
 readonly EXPORT_X=112 EXPORT_Y=680            # once the side panel is scrolled to its end (scroll_side_panel)
+readonly FULLSCREEN_AT_END_Y=626               # the Fullscreen button, the side panel scrolled to its end
+readonly VOICE_HINT_REGION=200x30+16+672       # below the read-aloud switches: the hint when no Spanish voice
 readonly SIDE_PANEL_X=100 SIDE_PANEL_Y=750     # below the side panel's widgets
 readonly MAIN_PANEL_X=1190 MAIN_PANEL_Y=790    # central area, below the buttons
 readonly NEUTRAL_X=300 NEUTRAL_Y=780           # empty central area: a click here takes focus from fields
@@ -269,6 +271,17 @@ pixel() {
     convert "$SHOT" -format "%[hex:u.p{$1,$2}]" info:
 }
 
+# Pixels of small #78788C text on the side panel's #12121A (grey with a touch of blue) where the hint is written.
+voice_hint_shown() {
+    shot && [ "$(convert "$SHOT" -crop "$VOICE_HINT_REGION" +repage txt:- | python3 -c '
+import re, sys
+n = 0
+for r, g, b in re.findall(r"#([0-9A-F]{2})([0-9A-F]{2})([0-9A-F]{2})", sys.stdin.read()):
+    r, g, b = int(r, 16), int(g, 16), int(b, 16)
+    n += r == g and r >= 0x30 and 8 <= b - r <= 20
+print(n)')" -gt 200 ]
+}
+
 pixel_is() {
     shot && [ "$(pixel "$1" "$2")" = "$3" ]
 }
@@ -299,6 +312,18 @@ setting_is() {
 
 expect_setting() {
     wait_until "${3:-5}" setting_is "$1" "$2" || fail "settings.json $1 is '$(setting "$1")', expected '$2'"
+}
+
+# Steps of the position as "TIME INDEX" lines (seconds of date +%s.%N), read from settings.json for some seconds;
+# the first line is the position at the start.
+record_steps() {
+    local until=$((SECONDS + $1)) last="" index
+    while [ "$SECONDS" -lt "$until" ]; do
+        index=$(setting index)
+        [ "$index" != "$last" ] && echo "$(date +%s.%N) $index"
+        last=$index
+        sleep 0.05
+    done
 }
 
 # Asserts that a value stays put for a few frames (for inputs that must do nothing).

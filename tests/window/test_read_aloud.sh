@@ -9,10 +9,6 @@ source "$(dirname "$0")/notes.sh"
 setup "${1:-}"
 trap 'stop_paced_speech; cleanup' EXIT
 
-# Below the two read-aloud switches of the side panel at 1200 x 800: where the hint is written.
-readonly HINT_REGION=200x30+16+672
-# The Fullscreen button once the side panel is scrolled to its end (scroll_side_panel).
-readonly FULLSCREEN_AT_END_Y=626
 readonly LONG_CARD=392  # "¿Este autobús va al centro?"
 
 # A fresh folder and speech service; settings.json with read-aloud on at the given position, and any more keys.
@@ -85,17 +81,6 @@ test_a_service_killed_mid_sentence_is_started_again_by_r() {
     expect_r_speaks "R after the kill" 0.5 8.0 >/dev/null
 }
 
-# Steps of the presentation as "TIME INDEX" lines, from settings.json, for some seconds.
-record_steps() {
-    local until=$((SECONDS + $1)) last="" index
-    while [ "$SECONDS" -lt "$until" ]; do
-        index=$(setting index)
-        [ "$index" != "$last" ] && echo "$(date +%s.%N) $index"
-        last=$index
-        sleep 0.05
-    done
-}
-
 test_hands_free_reads_each_card_and_steps_after_its_speech() {
     new_app_dir
     start_private_speech "$APP_DIR"
@@ -131,17 +116,6 @@ test_hands_free_reads_each_card_and_steps_after_its_speech() {
     stop_paced_speech
 }
 
-# Pixels of small #78788C text on the panel's #12121A: grey with a touch of blue.
-hint_shown() {
-    shot && [ "$(convert "$SHOT" -crop "$HINT_REGION" +repage txt:- | python3 -c '
-import re, sys
-n = 0
-for r, g, b in re.findall(r"#([0-9A-F]{2})([0-9A-F]{2})([0-9A-F]{2})", sys.stdin.read()):
-    r, g, b = int(r, 16), int(g, 16), int(b, 16)
-    n += r == g and r >= 0x30 and 8 <= b - r <= 20
-print(n)')" -gt 200 ]
-}
-
 test_without_a_service_the_hint_shows_and_the_rest_works() {
     new_app_dir
     start_private_speech "$APP_DIR"
@@ -149,7 +123,7 @@ test_without_a_service_the_hint_shows_and_the_rest_works() {
     printf '{"ui_language":"English","show_transcription":true,"show_translation":true,"active_levels":["A1"],"auto_scroll":false,"auto_scroll_interval":5,"index":0,"read_aloud":true}' \
         >"$APP_DIR/settings.json"
     start_app_drawn || return
-    wait_until 10 hint_shown || fail "no hint under the switches"
+    wait_until 10 voice_hint_shown || fail "no hint under the switches"
     key r
     key Right
     expect_setting index 1
