@@ -84,6 +84,18 @@ speech_mark() {
     SPEECH_MARK_SUM=$(speech_prefix_sum "$SPEECH_MARK_BYTES")
 }
 
+# Checks the "SECONDS PEAK" of some speech read from standard input: non-silent, and between min and max seconds;
+# tells it on standard error and prints its length. Fails through the caller's `fail`.
+expect_speech_between() {
+    local what=$1 min=$2 max=$3 seconds peak
+    read -r seconds peak
+    echo "    $what: $seconds s, peak $peak" >&2
+    awk -v s="$seconds" -v lo="$min" -v hi="$max" 'BEGIN {exit !(s >= lo && s <= hi)}' ||
+        fail "$what: $seconds s of speech, expected $min to $max s"
+    awk -v p="$peak" 'BEGIN {exit !(p >= 0.1)}' || fail "$what: peak $peak, silent"
+    echo "$seconds"
+}
+
 # 16-bit mono samples after the 44-byte header.
 speech_since_mark() {
     if [ "$(speech_prefix_sum "$SPEECH_MARK_BYTES")" != "$SPEECH_MARK_SUM" ] || [ "$SPEECH_MARK_BYTES" -le 44 ]; then

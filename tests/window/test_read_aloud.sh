@@ -35,15 +35,9 @@ speech_after_mark() {
 
 # R, then the speech it gave: non-silent, between min and max seconds; prints its length.
 expect_r_speaks() {
-    local what=$1 min=$2 max=$3 seconds peak
     speech_mark
     key r
-    read -r seconds peak < <(speech_after_mark)
-    echo "    $what: $seconds s, peak $peak" >&2
-    awk -v s="$seconds" -v lo="$min" -v hi="$max" 'BEGIN {exit !(s >= lo && s <= hi)}' ||
-        fail "$what: $seconds s of speech, expected $min to $max s"
-    awk -v p="$peak" 'BEGIN {exit !(p >= 0.1)}' || fail "$what: peak $peak, silent"
-    echo "$seconds"
+    expect_speech_between "$@" < <(speech_after_mark)
 }
 
 test_r_speaks_the_card_longer_for_a_longer_card() {
