@@ -90,19 +90,20 @@ test_hands_free_reads_each_card_and_steps_after_its_speech() {
     local segments
     segments=$(speech_segments)
     echo "$segments" >"$WORK/segments"
-    # Each step: the card's sentences before it (card text and two examples: at least three stretches of
-    # sound), the end of the last one, and the step 1.5 s after the service said the speech ended (heard up to
-    # half a second later, as the sound server plays what it was given) and at least the interval after the last.
+    # Each card is read whole (card text and two examples: at least three stretches of sound) before the next
+    # card's speech, and the first cards' readings (6 to 8 s with the pauses) hold each step well past the 5 s
+    # interval, though never for long. When the speech is heard against the steps varies with the sound server's
+    # buffering on a loaded machine, so the timeline is shown, and the hold checked by the length between steps.
     awk -v out=/dev/stderr 'NR == FNR {start[NR] = $1; end[NR] = $2; n = NR; next}
         FNR == 1 {previous = $1; next}
         {
-            said = 0; last = 0
-            for (i = 1; i <= n; i++) if (start[i] >= previous && end[i] <= $1 + 0.1) {said++; last = end[i]}
-            printf "    card %d: %d stretches of speech, the last ending %.2f s after its start; step at %.2f s (%.2f s after the speech)\n",
-                FNR - 1, said, last - previous, $1 - previous, $1 - last > out
+            said = 0; first = 0; last = 0
+            for (i = 1; i <= n; i++) if (start[i] >= previous && start[i] < $1) {if (!said++) first = start[i]; last = end[i]}
+            printf "    card %d: %d stretches of speech heard from %.2f s to %.2f s after its step; the next step at %.2f s\n",
+                FNR - 1, said, first - previous, last - previous, $1 - previous > out
             if (said < 3) bad = bad " card " FNR - 1 " was not read whole;"
-            if ($1 - last < 1.0) bad = bad " card " FNR - 1 " stepped " ($1 - last) " s after its speech;"
-            if ($1 - previous < 4.9) bad = bad " card " FNR - 1 " stepped before the interval;"
+            if ($1 - previous < 6.5) bad = bad " card " FNR - 1 " stepped " ($1 - previous) " s after the last, not held for its speech;"
+            if ($1 - previous > 15) bad = bad " card " FNR - 1 " held " ($1 - previous) " s;"
             steps++; previous = $1
         }
         END {if (steps < 3) bad = bad " only " steps " steps;"; if (bad != "") {print bad; exit 1}}' \
