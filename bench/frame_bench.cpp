@@ -8,10 +8,12 @@
 #include <string>
 
 #include "app/app.h"
+#include "app/read_aloud.h"
 #include "platform/draw_hash.h"
 #include "ui/frame.h"
 #include "imgui.h"
 #include "support/fake_shell.h"
+#include "support/fake_voice.h"
 #include "support/harness.h"
 #include "support/headless_context.h"
 #include "support/temp_dir.h"
@@ -21,13 +23,15 @@
 namespace tavorin::bench {
 namespace {
 
-// An ImGui context with the program's fonts built and a record whose data folder is a fresh temporary one.
+// An ImGui context with the program's fonts built and a record whose data folder is a fresh temporary one; its
+// voice speaks nothing and takes no time.
 class Frames {
 public:
-    Frames(const std::string& collection, bool fullscreen) : rng_(12345) {
+    Frames(const std::string& collection, bool fullscreen, bool read_aloud) : rng_(12345) {
         context_ = testing::create_headless_context(ImVec2(1200, 800));
         app_ = std::make_unique<TavorinApp>(AppSources{collection, folder_.path(), &rng_});
         app_->view_state.fullscreen = fullscreen;
+        app_->settings.read_aloud = read_aloud;
         // Past the first frame's settings write and the card's fade-in: the steady state.
         for (int i = 0; i < 30; ++i) frame();
     }
@@ -38,7 +42,7 @@ public:
 
     void frame() {
         ImGui::NewFrame();
-        frame_update(*app_, shell_);
+        frame_update(*app_, shell_, read_aloud_);
         ImGui::Render();
         benchmark::DoNotOptimize(draw_data_hash(*ImGui::GetDrawData()));
         shell_.clock += 1.0 / 60.0;
@@ -51,19 +55,22 @@ private:
     std::mt19937_64 rng_;
     ImGuiContext* context_ = nullptr;
     testing::FakeShell shell_;
+    testing::FakeVoice voice_;
+    ReadAloud read_aloud_{voice_};
     std::unique_ptr<TavorinApp> app_;
 };
 
-// Arguments: collection size (587 = the shipped one, all A1), fullscreen view (0/1).
+// Arguments: collection size (587 = the shipped one, all A1), fullscreen view (0/1), read-aloud (0/1).
 void BM_Frame(benchmark::State& state) {
     const bool fullscreen = state.range(1) == 1;
-    Frames frames(collection_of(static_cast<std::size_t>(state.range(0))), fullscreen);
+    const bool read_aloud = state.range(2) == 1;
+    Frames frames(collection_of(static_cast<std::size_t>(state.range(0))), fullscreen, read_aloud);
     for (auto _ : state) frames.frame();
-    state.SetLabel(fullscreen ? "fullscreen view" : "normal view");
+    state.SetLabel(std::string(fullscreen ? "fullscreen view" : "normal view") + (read_aloud ? ", read-aloud" : ""));
     state.counters["vertices"] = static_cast<double>(frames.vertices());
 }
 BENCHMARK(BM_Frame)
-    ->ArgsProduct({{587, 10'000, 100'000}, {0, 1}})
+    ->ArgsProduct({{587, 10'000, 100'000}, {0, 1}, {0, 1}})
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMicrosecond);
 

@@ -3,12 +3,14 @@
 #include <cstdlib>
 #include <memory>
 
-#include "ui/assets.h"
-#include "ui/frame.h"
+#include "app/read_aloud.h"
 #include "platform/heap.h"
 #include "platform/icon.h"
 #include "platform/start_error.h"
+#include "platform/speech/system_voice.h"
 #include "platform/window.h"
+#include "ui/assets.h"
+#include "ui/frame.h"
 #include "ui/fonts.h"
 #include "ui/theme.h"
 
@@ -36,9 +38,12 @@ int main() {
     setup_visuals(ImGui::GetStyle());
 
     TavorinApp app(AppSources{assets::expressions_json(), data_dir_at_startup()});
+    // Nothing of the speech service is opened until read-aloud is first on.
+    const std::unique_ptr<Voice> voice = make_system_voice();
+    ReadAloud read_aloud(*voice);
     while (!shell->should_close()) {
         shell->begin_frame();
-        frame_update(app, *shell);
+        frame_update(app, *shell, read_aloud);
         shell->end_frame();
     }
     app.notes_store.flush();  // the last second of typing

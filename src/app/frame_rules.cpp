@@ -9,11 +9,21 @@ namespace {
 
 constexpr float swipe_threshold = 80.0f;
 
-void handle_keys(Deck& deck, const Shell& shell, const FrameInput& input) {
+// The read-aloud switches and the hands-free presentation as they stand at the start of the frame. A
+// presentation that begins reads the card it begins on.
+void follow_read_aloud(const TavorinApp& app, ReadAloud& read_aloud, double now) {
+    const bool hands_free = app.view_state.fullscreen && app.settings.auto_scroll;
+    const bool begins = hands_free && !read_aloud.hands_free();
+    read_aloud.update({now, app.settings.read_aloud, app.settings.slow_speech, hands_free});
+    if (begins && !app.deck.empty()) read_aloud.card_shown(app.deck.current_expression(), now);
+}
+
+void handle_keys(Deck& deck, const Shell& shell, const FrameInput& input, ReadAloud& read_aloud, double now) {
     if (input.text_field_has_focus) return;
     if (shell.key_pressed(AppKey::Left)) deck.select_previous();
     if (shell.key_pressed(AppKey::Right)) deck.select_next();
     if (shell.key_pressed(AppKey::S)) deck.shuffle_filtered();
+    if (shell.key_pressed(AppKey::R) && !deck.empty()) read_aloud.repeat_card(deck.current_expression(), now);
 }
 
 void handle_swipe(TavorinApp& app, const FrameInput& input) {
@@ -35,15 +45,19 @@ void handle_swipe(TavorinApp& app, const FrameInput& input) {
     }
 }
 
-void note_card_change(TavorinApp& app, double now) {
+// A new card fades in, and is read aloud when read-aloud is on.
+void note_card_change(TavorinApp& app, ReadAloud& read_aloud, double now) {
     if (app.deck.current_index() == app.view_state.shown_index) return;
     app.view_state.card_shown_time = now;
     app.view_state.shown_index = app.deck.current_index();
+    if (!app.deck.empty()) read_aloud.card_shown(app.deck.current_expression(), now);
 }
 
-void auto_advance(TavorinApp& app, double now) {
+void auto_advance(TavorinApp& app, const ReadAloud& read_aloud, double now) {
     if (!app.settings.auto_scroll || app.deck.empty()) return;
-    if (now - app.view_state.last_advance_time >= static_cast<double>(app.settings.auto_scroll_interval)) {
+    const bool interval_passed =
+        now - app.view_state.last_advance_time >= static_cast<double>(app.settings.auto_scroll_interval);
+    if (interval_passed && !read_aloud.holds_step(now)) {
         app.deck.select_next();
         app.view_state.last_advance_time = now;
     }
@@ -55,17 +69,21 @@ void flush_notes_when_still(TavorinApp& app, double now) {
 
 }  // namespace
 
-bool update_before_views(TavorinApp& app, Shell& shell, const FrameInput& input) {
-    if (app.view_state.fullscreen && shell.key_pressed(AppKey::Escape)) {
-        app.view_state.fullscreen = false;
-        shell.set_fullscreen(false);
-        return false;
-    }
-    handle_keys(app.deck, shell, input);
-    handle_swipe(app, input);
+bool update_before_views(TavorinApp& app, Shell& shell, const FrameInput& input, ReadAloud& read_aloud) {
     const double now = shell.frame_clock();
-    note_card_change(app, now);
-    auto_advance(app, now);
+    follow_read_aloud(app, read_aloud, now);
+    if (shell.key_pressed(AppKey::Escape)) {
+        read_aloud.stop();
+        if (app.view_state.fullscreen) {
+            app.view_state.fullscreen = false;
+            shell.set_fullscreen(false);
+            return false;
+        }
+    }
+    handle_keys(app.deck, shell, input, read_aloud, now);
+    handle_swipe(app, input);
+    note_card_change(app, read_aloud, now);
+    auto_advance(app, read_aloud, now);
     return true;
 }
 

@@ -2,6 +2,7 @@
 // The frame update's rules over the record: what keys, the swipe and the clock do before the views are drawn,
 // and what is saved after them.
 #include "app/app.h"
+#include "app/read_aloud.h"
 #include "app/shell.h"
 
 namespace tavorin {
@@ -15,9 +16,10 @@ struct FrameInput {
     float pointer_moved_x = 0.0f;       // points, positive to the right
 };
 
-// Escape, the arrows and S, the swipe, the start of a new card's fade-in and the automatic advance.
+// Read-aloud following the switches, Escape, the arrows, S and R, the swipe, the start of a new card's fade-in
+// (and its reading) and the automatic advance, which waits for the card's speech in the hands-free presentation.
 // False when the frame ends here (Escape left the fullscreen view): nothing is drawn or saved in it.
-bool update_before_views(TavorinApp& app, Shell& shell, const FrameInput& input);
+bool update_before_views(TavorinApp& app, Shell& shell, const FrameInput& input, ReadAloud& read_aloud);
 
 // Writes settings.json on a change and flushes the notes once the typing has paused.
 void update_after_views(TavorinApp& app, const Shell& shell);

@@ -50,6 +50,14 @@ bool ReadAloud::holds_step(double now) const {
     return talking_ || sentences_left() || now - speech_ended_ < pause_after_speech;
 }
 
+std::optional<double> ReadAloud::next_frame_time(double now) const {
+    if (!frame_.read_aloud) return std::nullopt;
+    if (talking_) return now + speech_watch_period;
+    if (sentences_left()) return speech_ended_ + sentence_pause;
+    if (holds_step(now)) return speech_ended_ + pause_after_speech;
+    return std::nullopt;
+}
+
 void ReadAloud::say(std::string_view text) {
     voice_.speak(text, frame_.slow_speech ? SpeechRate::slow : SpeechRate::normal);
     talking_ = true;

@@ -2,6 +2,7 @@
 // What is spoken when: the rules of read-aloud over the voice, and the hands-free presentation's wait for
 // speech. The frame update calls `update` first in every frame, then the events of the frame as they happen.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,8 @@ public:
     static constexpr double pause_after_speech = 1.5;
     // A voice that never reports the end of its speech holds the step no longer than this after the card began.
     static constexpr double longest_hold = 60.0;
+    // How often the end of an utterance in progress is looked for.
+    static constexpr double speech_watch_period = 0.05;
 
     explicit ReadAloud(Voice& voice) : voice_(voice) {}
 
@@ -47,6 +50,13 @@ public:
     // Whether the automatic step, whose interval has passed, must wait for the card's speech: until it has
     // ended and `pause_after_speech` more has passed. Never while there is no Spanish voice.
     bool holds_step(double now) const;
+    // The next moment read-aloud has something to do though no input comes: while speech sounds, the look for
+    // its end; then the next sentence after its pause, or the end of the step's hold. None while it waits for
+    // nothing.
+    std::optional<double> next_frame_time(double now) const;
+
+    // Whether the last frame was in the hands-free presentation.
+    bool hands_free() const { return frame_.hands_free; }
 
     // The speaker button is dimmed and the hint shown while read-aloud is on and no Spanish voice is there.
     bool voice_missing() const { return voice_.availability() == VoiceAvailability::missing; }

@@ -7,8 +7,8 @@
 
 namespace tavorin {
 
-enum class AppKey { Escape, Left, Right, S };
-constexpr std::size_t app_key_count = 4;
+enum class AppKey { Escape, Left, Right, S, R };
+constexpr std::size_t app_key_count = 5;
 
 // An image carried by the program: a PNG rendered from its SVG source at twice its largest drawn size,
 // named by a URI that keys the texture cache.

@@ -32,6 +32,7 @@ std::optional<AppKey> app_key(int key) {
         case GLFW_KEY_LEFT: return AppKey::Left;
         case GLFW_KEY_RIGHT: return AppKey::Right;
         case GLFW_KEY_S: return AppKey::S;
+        case GLFW_KEY_R: return AppKey::R;
         default: return std::nullopt;
     }
 }

@@ -10,6 +10,7 @@ namespace {
 
 constexpr float card_rounding = 16.0f;
 constexpr float stripe_width = 6.0f;
+constexpr float speaker_icon_size = 18.0f;
 
 void badge_row(ViewContext& view, const Expression& expression, ImU32 accent, const LevelColor& color) {
     const float row_top = ImGui::GetCursorScreenPos().y;
@@ -32,22 +33,36 @@ void badge_row(ViewContext& view, const Expression& expression, ImU32 accent, co
     place_in_row(right - counter_size.x, row_top, badge_height, counter_size.y);
     text(counter, text_style::card_position);
 
+    if (view.app.settings.read_aloud) {
+        const float speaker_left = right - counter_size.x - ImGui::GetStyle().ItemSpacing.x - badge_height;
+        ImGui::SetCursorScreenPos(ImVec2(speaker_left, row_top));
+        if (icon_mark_button(view.shell, "##speaker", speaker_image(), ImVec2(badge_height, badge_height),
+                             speaker_icon_size, view.read_aloud.voice_missing())) {
+            view.read_aloud.repeat_card(expression, view.shell.frame_clock());
+        }
+    }
+
     ImGui::SetCursorScreenPos(ImVec2(left, row_top));
     ImGui::Dummy(ImVec2(right - left, badge_height));
 }
 
-void example_box(const std::pair<std::string, std::string>& example, float width) {
+// With read-aloud on, a click on the box speaks its Spanish sentence.
+void example_box(ViewContext& view, const std::pair<std::string, std::string>& example, float width) {
     constexpr float margin_x = 14.0f;
     const float inner_limit = std::max(1.0f, width - 2.0f * margin_x);
     const float inner = std::min(inner_limit, std::max(text_size(example.first, text_style::example_spanish).x,
                                                        text_size(example.second, text_style::example_english).x));
     const float box_width = inner + 2.0f * margin_x;
     ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::floor((width - box_width) * 0.5f));
-    box({palette::rgb(palette::inset_fill), 0, 8.0f, ImVec4(margin_x, margin_x, 10, 10), box_width}, [&] {
+    const BoxStyle style{palette::rgb(palette::inset_fill), 0, 8.0f, ImVec4(margin_x, margin_x, 10, 10), box_width};
+    const ImRect rect = box(style, [&] {
         centered_wrapped_text(example.first, text_style::example_spanish, inner);
         gap(2.0f);
         centered_wrapped_text(example.second, text_style::example_english, inner);
     });
+    if (view.app.settings.read_aloud && region_clicked(rect.Min, rect.Max)) {
+        view.read_aloud.speak_example(example.first, view.shell.frame_clock());
+    }
 }
 
 void card_content(ViewContext& view, const Expression& expression, ImU32 accent, const LevelColor& color) {
@@ -74,7 +89,7 @@ void card_content(ViewContext& view, const Expression& expression, ImU32 accent,
         centered_wrapped_text(view.labels.examples_label, text_style::card_heading, width);
         gap(12.0f);
         for (const auto& example : expression.examples) {
-            example_box(example, width);
+            example_box(view, example, width);
             gap(8.0f);
         }
     }

@@ -42,6 +42,14 @@ void accent_border_if_hovered(ImVec2 min, ImVec2 max) {
     }
 }
 
+bool region_clicked(ImVec2 min, ImVec2 max) {
+    if (!ImGui::IsWindowHovered() || !ImGui::IsMouseHoveringRect(min, max)) return false;
+    ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+    const ImVec2 pressed_at = ImGui::GetIO().MouseClickedPos[ImGuiMouseButton_Left];
+    return ImGui::IsMouseReleased(ImGuiMouseButton_Left) && ImRect(min, max).Contains(pressed_at) &&
+           !ImGui::IsMouseDragPastThreshold(ImGuiMouseButton_Left);
+}
+
 void accent_border_if_hovered() {
     accent_border_if_hovered(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
 }

@@ -11,6 +11,10 @@ namespace tavorin {
 void accent_border_if_hovered();
 void accent_border_if_hovered(ImVec2 min, ImVec2 max);
 
+// A region that answers a click (pressed and released on it without dragging) and shows the pointing hand, but
+// holds no drag of its own: a swipe that starts on it still moves the card. True when clicked.
+bool region_clicked(ImVec2 min, ImVec2 max);
+
 // A button with a text; true when clicked. The id stays the same whatever the text says.
 bool text_button(std::string_view label, const char* id, ImVec2 size);
 

@@ -27,6 +27,7 @@ EmbeddedImage logo_image() { return {"bytes://../../assets/logo.svg", assets::lo
 EmbeddedImage arrow_left_image() { return {"bytes://../../assets/arrow_left.svg", assets::arrow_left_36_png(), 24, 24}; }
 EmbeddedImage arrow_right_image() { return {"bytes://../../assets/arrow_right.svg", assets::arrow_right_36_png(), 24, 24}; }
 EmbeddedImage shuffle_image() { return {"bytes://../../assets/shuffle.svg", assets::shuffle_36_png(), 24, 24}; }
+EmbeddedImage speaker_image() { return {"bytes://../../assets/speaker.svg", assets::speaker_36_png(), 24, 24}; }
 
 bool icon_button(Shell& shell, const char* id, const EmbeddedImage& icon, float icon_max, std::string_view label,
                  const TextStyle& label_style, ImVec2 size) {
@@ -52,6 +53,36 @@ bool icon_button(Shell& shell, const char* id, const EmbeddedImage& icon, float 
                            ImVec2(x, rect.Min.y + std::floor((rect.GetHeight() - label_size.y) * 0.5f)),
                            faded_hex(label_style.color), label.data(), label.data() + label.size());
     }
+    return clicked;
+}
+
+namespace {
+
+// The line icons are drawn in the text colour; this tint shows them in another colour of the palette.
+ImU32 icon_tint(unsigned hex, float opacity) {
+    const ImVec4 drawn = palette::vec(palette::text);
+    const ImVec4 wanted = palette::vec(hex);
+    return ImGui::GetColorU32(ImVec4(wanted.x / drawn.x, wanted.y / drawn.y, wanted.z / drawn.z, opacity));
+}
+
+// A dimmed mark: there, but not to be used now.
+constexpr float dimmed_opacity = 0.35f;
+
+}  // namespace
+
+bool icon_mark_button(Shell& shell, const char* id, const EmbeddedImage& icon, ImVec2 size, float icon_max,
+                      bool dimmed) {
+    const bool clicked = ImGui::InvisibleButton(id, size);
+    const bool lit = !dimmed && (ImGui::IsItemHovered() || ImGui::IsItemActive());
+    if (!dimmed && ImGui::IsItemHovered()) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+    const ImRect rect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+    const ImVec2 icon_size = fit_image(icon, ImVec2(std::min(icon_max, size.x), std::min(icon_max, size.y)));
+    const ImVec2 min(rect.Min.x + std::floor((size.x - icon_size.x) * 0.5f),
+                     rect.Min.y + std::floor((size.y - icon_size.y) * 0.5f));
+    const unsigned color = lit ? palette::text : palette::muted_text;
+    ImGui::GetWindowDrawList()->AddImage(shell.image_texture(icon, icon_size), min,
+                                         ImVec2(min.x + icon_size.x, min.y + icon_size.y), ImVec2(0, 0),
+                                         ImVec2(1, 1), icon_tint(color, dimmed ? dimmed_opacity : 1.0f));
     return clicked;
 }
 

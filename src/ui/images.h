@@ -18,9 +18,15 @@ EmbeddedImage logo_image();
 EmbeddedImage arrow_left_image();
 EmbeddedImage arrow_right_image();
 EmbeddedImage shuffle_image();
+EmbeddedImage speaker_image();
 
 // A button with an icon followed by an optional text, content centred; true when clicked.
 bool icon_button(Shell& shell, const char* id, const EmbeddedImage& icon, float icon_max, std::string_view label,
                  const TextStyle& label_style, ImVec2 size);
+
+// An icon with no frame around it, a mark in the captions' colour that turns to the text colour under the
+// pointer; dimmed, it stays faint and does not light up. True when clicked.
+bool icon_mark_button(Shell& shell, const char* id, const EmbeddedImage& icon, ImVec2 size, float icon_max,
+                      bool dimmed);
 
 }  // namespace tavorin

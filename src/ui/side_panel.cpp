@@ -123,6 +123,20 @@ void category_selector(ViewContext& view) {
     ImGui::EndCombo();
 }
 
+// Read aloud, and while it is on Slow speech and, when no Spanish voice answers, what to install.
+void read_aloud_switches(ViewContext& view) {
+    Settings& settings = view.app.settings;
+    const Labels& labels = view.labels;
+    checkbox(labels.read_aloud_label, "side_read_aloud", &settings.read_aloud);
+    if (!settings.read_aloud) return;
+    gap(8.0f);
+    checkbox(labels.slow_speech_label, "side_slow_speech", &settings.slow_speech);
+    if (view.read_aloud.voice_missing()) {
+        gap(6.0f);
+        wrapped_text(no_spanish_voice_hint(labels, view.read_aloud.service()), text_style::voice_hint);
+    }
+}
+
 }  // namespace
 
 void show_side_panel(ViewContext& view) {
@@ -154,6 +168,8 @@ void show_side_panel(ViewContext& view) {
     checkbox(labels.transcription_label, "side_transcription", &app.settings.show_transcription);
     gap(8.0f);
     checkbox(labels.translation_label, "side_translation", &app.settings.show_translation);
+    gap(8.0f);
+    read_aloud_switches(view);
     gap(16.0f);
     if (text_button(labels.fullscreen_label, "fullscreen", ImVec2(ImGui::GetContentRegionAvail().x, 36.0f))) {
         app.view_state.fullscreen = true;

@@ -74,6 +74,7 @@ inline constexpr TextStyle heading{12.0f, palette::muted_text};
 inline constexpr TextStyle level_name{15.0f};  // in the level's colour
 inline constexpr TextStyle level_count{13.0f, palette::hint_text};
 inline constexpr TextStyle message{10.0f, palette::hint_text};
+inline constexpr TextStyle voice_hint{10.0f, palette::hint_text};  // what to install for a Spanish voice
 // Widgets.
 inline constexpr TextStyle button{14.0f};
 inline constexpr TextStyle small_button{12.0f};
@@ -86,8 +87,8 @@ inline constexpr std::array all{body,          spanish,          transcription, 
                                 category,      card_position,    card_heading,    example_spanish, example_english,
                                 title,         fullscreen_title, keyboard_hint,   position,        caption,
                                 value,         empty_list,       fullscreen_empty_list, heading,   level_name,
-                                level_count,   message,          button,          small_button,    navigation_button,
-                                field,         note_counter,     bar_percent};
+                                level_count,   message,          voice_hint,      button,          small_button,
+                                navigation_button, field,        note_counter,    bar_percent};
 }  // namespace text_style
 
 // Imposes the theme on the style; called at start-up and at the start of every frame.

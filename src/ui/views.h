@@ -1,6 +1,7 @@
 #pragma once
 // The views, drawn from inside the frame update.
 #include "app/app.h"
+#include "app/read_aloud.h"
 #include "app/shell.h"
 #include "ui/colors.h"
 #include "ui/controls.h"
@@ -15,6 +16,7 @@ struct ViewContext {
     TavorinApp& app;
     const Labels& labels;
     Shell& shell;
+    ReadAloud& read_aloud;
 };
 
 void show_side_panel(ViewContext& view);

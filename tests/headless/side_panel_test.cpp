@@ -107,6 +107,8 @@ TEST(SidePanel, LanguageButtonsSwitchFromTheNextFrame) {
 TEST(SidePanel, ExportWritesTheFileAndShowsTheMessage) {
     TempDir dir;
     Harness h(four_cards, dir.path());
+    h.frames(2);
+    h.wheel({120, 400}, -10);  // at 800 points the export button lies below the fold
     click_in_side_panel(h, "###export");
     EXPECT_EQ(h.app->view_state.export_status, "No notes yet");
     h.app->notes["Hola"] = "saludo informal";

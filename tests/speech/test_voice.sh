@@ -41,13 +41,7 @@ probe_said() {
 
 # Checks the audio since the mark: non-silent and between min and max seconds; prints its length.
 expect_speech() {
-    local what=$1 min=$2 max=$3 seconds peak
-    read -r seconds peak < <(speech_since_mark)
-    echo "$what: $seconds s, peak $peak" >&2
-    awk -v s="$seconds" -v lo="$min" -v hi="$max" 'BEGIN {exit !(s >= lo && s <= hi)}' ||
-        fail "$what: $seconds s of speech, expected $min to $max s"
-    awk -v p="$peak" 'BEGIN {exit !(p >= 0.1)}' || fail "$what: peak $peak, silent"
-    echo "$seconds"
+    expect_speech_between "$@" < <(speech_since_mark)
 }
 
 echo "--- a Spanish voice speaks, longer for a longer text and slower when asked"

@@ -1,17 +1,21 @@
 #pragma once
-// Runs the frame update without a window: an ImGui context with a built font atlas, a fake shell,
+// Runs the frame update without a window: an ImGui context with a built font atlas, a fake shell, a fake voice,
 // simulated keys, text and pointer, over several frames.
 #include <memory>
 #include <optional>
 #include <random>
 #include <set>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "app/app.h"
+#include "app/read_aloud.h"
 #include "ui/frame.h"
 #include "imgui.h"
 #include "imgui_internal.h"
 #include "support/fake_shell.h"
+#include "support/fake_voice.h"
 #include "support/headless_context.h"
 #include "support/temp_dir.h"
 
@@ -48,17 +52,13 @@ public:
     }
 
     // Runs one frame; keys given here are pressed in this frame only.
-    void frame(std::set<AppKey> keys = {}) {
-        shell.keys = std::move(keys);
-        shell.next_frame_deadline.reset();
-        ImGui::NewFrame();
-        frame_update(*app, shell);
-        ImGui::Render();
-        last_frame_clock_ = shell.clock;
-        shell.clock += 1.0 / 60.0;
-        ImGuiIO& io = ImGui::GetIO();
-        for (bool& down : io.KeysDown) down = false;
-        io.KeyCtrl = false;
+    void frame(std::set<AppKey> keys = {}) { run_frame(std::move(keys), nullptr); }
+    // Runs one frame and returns the texts its first window drew through the toolkit (labels, wrapped texts):
+    // the side panel in the normal view. ImGui's log ends with the window it began in, and goes to the clipboard.
+    std::string first_window_text() {
+        std::string text;
+        run_frame({}, &text);
+        return text;
     }
     void frames(int count) {
         for (int i = 0; i < count; ++i) frame();
@@ -123,9 +123,32 @@ public:
                            std::optional<ImRect> within = std::nullopt);
 
     FakeShell shell;
+    FakeVoice voice;
+    ReadAloud read_aloud{voice};
     std::unique_ptr<TavorinApp> app;
 
 private:
+    void run_frame(std::set<AppKey> keys, std::string* text) {
+        shell.keys = std::move(keys);
+        shell.next_frame_deadline.reset();
+        ImGuiIO& io = ImGui::GetIO();
+        const auto clipboard = std::make_pair(io.SetClipboardTextFn, io.ClipboardUserData);
+        ImGui::NewFrame();
+        if (text) {
+            io.ClipboardUserData = text;
+            io.SetClipboardTextFn = [](void* out, const char* logged) { *static_cast<std::string*>(out) = logged; };
+            ImGui::LogToClipboard();
+        }
+        frame_update(*app, shell, read_aloud);
+        ImGui::LogFinish();
+        std::tie(io.SetClipboardTextFn, io.ClipboardUserData) = clipboard;
+        ImGui::Render();
+        last_frame_clock_ = shell.clock;
+        shell.clock += 1.0 / 60.0;
+        for (bool& down : io.KeysDown) down = false;
+        io.KeyCtrl = false;
+    }
+
     std::string collection_;
     std::mt19937_64 rng_;
     ImGuiContext* context_;

@@ -170,7 +170,29 @@ ImRect expanded(ImRect rect, float x, float y) {
 }
 
 // The side panel of the normal view; returns the Fullscreen button's centre.
-ImVec2 side_panel(Finder& find, Writer& out) {
+// As scroll_side_panel in tests/window/lib.sh: wheel turns over the middle of the side panel (negative: down).
+constexpr int side_panel_wheel_turns = 5;
+void scroll_side_panel(Harness& h, int turns) {
+    for (int i = 0; i < std::abs(turns); ++i) h.wheel(ImVec2(100.0f, 400.0f), turns < 0 ? -1.0f : 1.0f);
+    h.frames(3);
+}
+
+// Where the hint stands when read-aloud is on and no Spanish voice answers.
+void voice_hint(Harness& h, Finder& find, Writer& out, const std::string& scroll) {
+    h.app->settings.read_aloud = true;
+    h.voice.availability_now = VoiceAvailability::missing;
+    h.frames(3);
+    const ImRect slow = find.control(scroll, "###side_slow_speech");
+    const ImRect panel = find.window(scroll).Rect();
+    const ImRect hint = Finder::drawn(palette::hint_text, ImRect(panel.Min.x, slow.Max.y, panel.Max.x, slow.Max.y + 60.0f),
+                                      "the no-voice hint");
+    out.rect("VOICE_HINT_REGION", expanded(hint, 2.0f, 2.0f), "the hint when read-aloud finds no Spanish voice");
+    h.app->settings.read_aloud = false;
+    h.voice.availability_now = VoiceAvailability::ready;
+    h.frames(3);
+}
+
+ImVec2 side_panel(Harness& h, Finder& find, Writer& out) {
     const std::string scroll = "##side_panel/##side_scroll";
     out.comment("Side panel of the normal view (English, the first card).");
     for (const UILanguage language : {UILanguage::Spanish, UILanguage::English}) {
@@ -191,7 +213,12 @@ ImVec2 side_panel(Finder& find, Writer& out) {
               "the Auto-scroll checkbox");
     const ImVec2 fullscreen = find.control(scroll, "###fullscreen").GetCenter();
     out.point("FULLSCREEN", fullscreen, "the Fullscreen button");
-    out.point("EXPORT", find.control(scroll, "###export").GetCenter(), "the Export notes button");
+    voice_hint(h, find, out, scroll);
+    // Below the fold at 1200 x 800: the tests scroll the panel to its end first, as here.
+    scroll_side_panel(h, -side_panel_wheel_turns);
+    out.point("EXPORT", find.control(scroll, "###export").GetCenter(), "the Export notes button, the panel scrolled to its end");
+    out.value("FULLSCREEN_AT_END_Y", find.control(scroll, "###fullscreen").GetCenter().y);
+    scroll_side_panel(h, side_panel_wheel_turns);
 
     const ImRect panel = find.window("##side_panel").Rect();
     const ImRect below_widgets(panel.Min.x, find.window(scroll).Rect().Max.y, panel.Max.x, panel.Max.y);
@@ -286,7 +313,7 @@ std::string layout_text(const Options& options) {
     out.value("WINDOW_H", window.y);
     out.value("SCREEN_W", options.screen.x / options.scale);
     out.value("SCREEN_H", options.screen.y / options.scale);
-    const ImVec2 fullscreen_button = side_panel(find, out);
+    const ImVec2 fullscreen_button = side_panel(h, find, out);
     const ImVec2 swipe = main_area(find, out);
     notes_field(h, find, out, swipe);
     fullscreen_view(h, find, out, fullscreen_button, ImVec2(options.screen.x / options.scale,

@@ -164,5 +164,21 @@ TEST(ReadAloud, AVoiceThatNeverEndsHoldsTheStepOnlySoLong) {
     EXPECT_FALSE(r.rules.holds_step(ReadAloud::longest_hold));
 }
 
+TEST(ReadAloud, TellsWhenItNextNeedsAFrame) {
+    Reader r;
+    r.frame.hands_free = true;
+    r.at(0);
+    EXPECT_FALSE(r.rules.next_frame_time(0)) << "nothing said: nothing to wait for";
+    r.rules.card_shown(hola, 0);
+    EXPECT_EQ(r.rules.next_frame_time(0.2), 0.2 + ReadAloud::speech_watch_period) << "watching for the end";
+    r.voice.finish(), r.at(1.0);
+    EXPECT_EQ(r.rules.next_frame_time(1.0), 1.0 + ReadAloud::sentence_pause) << "the example after its pause";
+    r.at(1.5), r.voice.finish(), r.at(3.0);
+    EXPECT_EQ(r.rules.next_frame_time(3.2), 3.0 + ReadAloud::pause_after_speech) << "the end of the step's hold";
+    EXPECT_FALSE(r.rules.next_frame_time(3.0 + ReadAloud::pause_after_speech));
+    r.frame.read_aloud = false, r.at(3.1);
+    EXPECT_FALSE(r.rules.next_frame_time(3.1));
+}
+
 }  // namespace
 }  // namespace tavorin

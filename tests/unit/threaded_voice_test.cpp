@@ -1,6 +1,7 @@
 #include "platform/speech/threaded_voice.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -132,6 +133,49 @@ TEST(ThreadedVoice, ASpeakIntoADeadConnectionOpensItOnceMore) {
     v.set([](Service& s) { s.connection_holds = false; });  // died while nothing was said
     v.voice.speak("Hola", SpeechRate::normal);
     EXPECT_TRUE(eventually([&] { return v.said().size() == 1; }));
+}
+
+// A service whose opening hangs until the test lets it go, as Speech Dispatcher starting up can.
+struct HangingService {
+    std::mutex mutex;
+    std::condition_variable released;
+    bool open_entered = false;
+    bool let_go = false;
+};
+
+class HangingBackend final : public SpeechBackend {
+public:
+    explicit HangingBackend(std::shared_ptr<HangingService> service) : service_(std::move(service)) {}
+    bool open() override {
+        std::unique_lock lock(service_->mutex);
+        service_->open_entered = true;
+        service_->released.notify_all();
+        service_->released.wait(lock, [this] { return service_->let_go; });
+        return false;
+    }
+    bool say(const std::string&, SpeechRate) override { return false; }
+    void cancel() override {}
+    std::optional<bool> sounding() override { return false; }
+    void close() override {}
+
+private:
+    std::shared_ptr<HangingService> service_;
+};
+
+TEST(ThreadedVoice, ClosingDoesNotWaitForAServiceThatHangs) {
+    const auto service = std::make_shared<HangingService>();
+    auto voice = std::make_unique<ThreadedVoice>(std::make_unique<HangingBackend>(service),
+                                                 SpeechService::speech_dispatcher);
+    voice->connect();
+    {
+        std::unique_lock lock(service->mutex);
+        ASSERT_TRUE(service->released.wait_for(lock, std::chrono::seconds(10), [&] { return service->open_entered; }));
+    }
+    voice.reset();  // returns although the service is still being opened
+    const std::lock_guard lock(service->mutex);
+    EXPECT_FALSE(service->let_go);
+    service->let_go = true;  // the abandoned thread ends by itself
+    service->released.notify_all();
 }
 
 }  // namespace

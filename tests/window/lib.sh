@@ -235,6 +235,13 @@ swipe() {
     sleep 0.15
 }
 
+scroll_side_panel() {
+    xdotool mousemove "$SIDE_PANEL_X" 400
+    sleep 0.1
+    xdotool click --repeat 5 --delay 20 5
+    sleep 0.2
+}
+
 scroll_card_to_bottom() {
     xdotool mousemove "$SWIPE_X" "$SWIPE_Y"
     sleep 0.1
@@ -251,6 +258,19 @@ shot() {
 
 pixel() {
     convert "$SHOT" -format "%[hex:u.p{$1,$2}]" info:
+}
+
+# Pixels of small #78788C text on the side panel's #12121A (grey with a touch of blue) where the hint is written.
+voice_hint_shown() {
+    local x y width height
+    IFS=, read -r x y width height <<<"$VOICE_HINT_REGION"
+    shot && [ "$(convert "$SHOT" -crop "${width}x${height}+${x}+${y}" +repage txt:- | python3 -c '
+import re, sys
+n = 0
+for r, g, b in re.findall(r"#([0-9A-F]{2})([0-9A-F]{2})([0-9A-F]{2})", sys.stdin.read()):
+    r, g, b = int(r, 16), int(g, 16), int(b, 16)
+    n += r == g and r >= 0x30 and 8 <= b - r <= 20
+print(n)')" -gt 200 ]
 }
 
 pixel_is() {
@@ -283,6 +303,18 @@ setting_is() {
 
 expect_setting() {
     wait_until "${3:-5}" setting_is "$1" "$2" || fail "settings.json $1 is '$(setting "$1")', expected '$2'"
+}
+
+# Steps of the position as "TIME INDEX" lines (seconds of date +%s.%N), read from settings.json for some seconds;
+# the first line is the position at the start.
+record_steps() {
+    local until=$((SECONDS + $1)) last="" index
+    while [ "$SECONDS" -lt "$until" ]; do
+        index=$(setting index)
+        [ "$index" != "$last" ] && echo "$(date +%s.%N) $index"
+        last=$index
+        sleep 0.05
+    done
 }
 
 # Asserts that a value stays put for a few frames (for inputs that must do nothing).

@@ -55,6 +55,7 @@ typed_note_journey() {
     [ "$(comments | wc -l)" -eq 4 ] || fail "comments.json is not the 5-line layout of one note:
 $(comments)"
 
+    scroll_side_panel
     click "$EXPORT_X" "$EXPORT_Y"
     expect_export_with_note
 
@@ -63,6 +64,7 @@ $(comments)"
     sleep 0.3
     expect_note Hola "$NOTE"
     # The reloaded note is in memory: a fresh export still carries it.
+    scroll_side_panel
     click "$EXPORT_X" "$EXPORT_Y"
     expect_export_with_note
     expect_note Hola "$NOTE"

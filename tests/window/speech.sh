@@ -84,6 +84,18 @@ speech_mark() {
     SPEECH_MARK_SUM=$(speech_prefix_sum "$SPEECH_MARK_BYTES")
 }
 
+# Checks the "SECONDS PEAK" of some speech read from standard input: non-silent, and between min and max seconds;
+# tells it on standard error and prints its length. Fails through the caller's `fail`.
+expect_speech_between() {
+    local what=$1 min=$2 max=$3 seconds peak
+    read -r seconds peak
+    echo "    $what: $seconds s, peak $peak" >&2
+    awk -v s="$seconds" -v lo="$min" -v hi="$max" 'BEGIN {exit !(s >= lo && s <= hi)}' ||
+        fail "$what: $seconds s of speech, expected $min to $max s"
+    awk -v p="$peak" 'BEGIN {exit !(p >= 0.1)}' || fail "$what: peak $peak, silent"
+    echo "$seconds"
+}
+
 # 16-bit mono samples after the 44-byte header.
 speech_since_mark() {
     if [ "$(speech_prefix_sum "$SPEECH_MARK_BYTES")" != "$SPEECH_MARK_SUM" ] || [ "$SPEECH_MARK_BYTES" -le 44 ]; then
@@ -91,4 +103,60 @@ speech_since_mark() {
     else
         speech_stat "$(((SPEECH_MARK_BYTES - 44) / 2))s"
     fi
+}
+
+# Speech paced in real time, for tests that must see how long speech really sounds: a private PulseAudio whose
+# only sink is a null sink played at the sound card's pace, Speech Dispatcher speaking to it, and everything the
+# sink plays recorded from its monitor into $SPEECH_WAV from this moment on (silence included, so a second of the
+# recording is a second of the clock). Call after start_private_speech.
+PULSE_PID=""
+RECORD_PID=""
+SILENCE_PID=""
+SPEECH_RECORD_START=""
+start_paced_speech() {
+    sed -i 's/^AudioOutputMethod .*/AudioOutputMethod "pulse"/' "$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf"
+    pulseaudio --daemonize=no --exit-idle-time=-1 -n --load="module-null-sink sink_name=tavorin_null" \
+        --load=module-native-protocol-unix --log-target=file:"$SPEECH_HOME/pulse.log" >/dev/null 2>&1 &
+    PULSE_PID=$!
+    local tries
+    for tries in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.05; done
+    # Silence played all along keeps the sink running, so the recording has no gaps while nothing speaks.
+    pacat -d tavorin_null --raw --rate=22050 --channels=1 --format=s16le /dev/zero &
+    SILENCE_PID=$!
+    SPEECH_RECORD_START=$(date +%s.%N)
+    parec -d tavorin_null.monitor --file-format=wav --rate=22050 --channels=1 "$SPEECH_WAV" &
+    RECORD_PID=$!
+}
+
+stop_paced_speech() {
+    local pid
+    for pid in $RECORD_PID $SILENCE_PID; do
+        kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+    done
+    stop_private_speech
+    [ -n "$PULSE_PID" ] && kill "$PULSE_PID" 2>/dev/null && wait "$PULSE_PID" 2>/dev/null
+    RECORD_PID="" SILENCE_PID="" PULSE_PID=""
+}
+
+# The stretches of sound in the paced recording, "START END" in seconds of the clock (date +%s.%N) a line;
+# silences shorter than 0.15 s belong to the speech around them.
+speech_segments() {
+    python3 - "$SPEECH_WAV" "$SPEECH_RECORD_START" <<'PY'
+import array, sys
+data = open(sys.argv[1], "rb").read()[44:]
+samples = array.array("h", data[: len(data) // 2 * 2])
+start, rate, step = float(sys.argv[2]), 22050, 441  # 20 ms windows
+loud = [max(abs(s) for s in samples[i:i + step]) > 1000 for i in range(0, len(samples) - step, step)]
+segments = []
+for i, on in enumerate(loud):
+    t = i * step / rate
+    if not on:
+        continue
+    if segments and t - segments[-1][1] < 0.15:
+        segments[-1][1] = t + step / rate
+    else:
+        segments.append([t, t + step / rate])
+for a, b in segments:
+    print(f"{start + a:.2f} {start + b:.2f}")
+PY
 }

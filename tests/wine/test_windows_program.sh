@@ -100,7 +100,27 @@ test_old_graphics_started_from_explorer_show_a_message_box() {
     true
 }
 
+# Wine's SAPI has no voice that speaks: with read-aloud on the Windows hint shows, and the hands-free presentation
+# steps at its interval, for nothing holds it.
+test_read_aloud_without_a_voice_shows_the_hint_and_keeps_the_interval() {
+    new_app_dir
+    printf '{"ui_language":"English","show_transcription":true,"show_translation":true,"active_levels":["A1"],"auto_scroll":true,"auto_scroll_interval":5,"index":0,"read_aloud":true}' \
+        >"$APP_DIR/settings.json"
+    start_app_drawn || return
+    wait_until 15 voice_hint_shown || fail "no hint under the read-aloud switches"
+    [ -n "${TAVORIN_SHOTS:-}" ] && cp "$SHOT" "$TAVORIN_SHOTS/wine_hint.png"
+    scroll_side_panel
+    click "$FULLSCREEN_X" "$FULLSCREEN_AT_END_Y"
+    record_steps 17 | tail -n +2 >"$WORK/steps"
+    # The steps are seen by polling settings.json, which under Wine can lag by a few tenths of a second; a step
+    # held for speech would come 1.5 s late or more.
+    awk 'NR > 1 {gap = $1 - previous; printf "    step after %.2f s\n", gap > "/dev/stderr"; if (gap < 4.4 || gap > 5.6) bad = 1; steps++}
+         {previous = $1} END {exit bad || steps < 2}' "$WORK/steps" ||
+        fail "the steps did not come at the interval: $(tr '\n' ' ' <"$WORK/steps")"
+}
+
 run_tests test_window_and_first_run_settings test_right_arrow_steps test_leftovers_of_dead_writers_are_removed \
     test_typed_note_is_saved_exported_and_reloaded test_folder_named_with_non_ascii_letters \
+    test_read_aloud_without_a_voice_shows_the_hint_and_keeps_the_interval \
     test_no_display_fails_with_error test_old_graphics_with_standard_error_print_the_error \
     test_old_graphics_started_from_explorer_show_a_message_box

@@ -1,6 +1,9 @@
 #include "platform/speech/threaded_voice.h"
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <utility>
 
 namespace tavorin {
@@ -8,109 +11,163 @@ namespace {
 
 // How often the thread looks at an utterance in progress: the end of speech is seen this late at most.
 constexpr std::chrono::milliseconds watch_period{50};
+// How long closing waits for an idle thread to close the service before leaving it to finish alone.
+constexpr std::chrono::milliseconds shutdown_wait{200};
 
 }  // namespace
 
+struct ThreadedVoice::Shared {
+    struct Requests {
+        bool connect = false;
+        bool stop = false;
+        std::optional<std::string> text;
+        SpeechRate rate = SpeechRate::normal;
+        std::uint64_t generation = 0;
+    };
+
+    explicit Shared(std::unique_ptr<SpeechBackend> service) : backend(std::move(service)) {}
+
+    void run();
+    bool reopen();
+    void handle(const Requests& requests);
+    void watch(std::uint64_t generation);
+
+    const std::unique_ptr<SpeechBackend> backend;
+    std::atomic<VoiceAvailability> availability{VoiceAvailability::unknown};
+    // Each speak and stop is a new generation; the voice is speaking until the thread has finished the latest.
+    std::atomic<std::uint64_t> requested{0};
+    std::atomic<std::uint64_t> finished{0};
+
+    std::mutex mutex;
+    std::condition_variable wake;  // the thread's requests, and its end
+    Requests requests;             // under the mutex
+    bool pending = false;          // under the mutex
+    bool quit = false;             // under the mutex
+    bool ended = false;            // under the mutex: the thread has closed the service and returns
+
+    // The thread's own.
+    bool connected = false;
+    bool sounding = false;
+};
+
 ThreadedVoice::ThreadedVoice(std::unique_ptr<SpeechBackend> backend, SpeechService service)
-    : backend_(std::move(backend)), service_(service) {}
+    : service_(service), shared_(std::make_shared<Shared>(std::move(backend))) {}
 
 ThreadedVoice::~ThreadedVoice() {
-    {
-        const std::lock_guard lock(mutex_);
-        quit_ = true;
+    std::unique_lock lock(shared_->mutex);
+    shared_->quit = true;
+    shared_->wake.notify_all();
+    if (!thread_.joinable()) return;
+    const bool ended = shared_->wake.wait_for(lock, shutdown_wait, [this] { return shared_->ended; });
+    lock.unlock();
+    if (ended) {
+        thread_.join();
+    } else {
+        thread_.detach();  // it holds what it shares with the voice, and ends when the service lets it
     }
-    wake_.notify_one();
-    if (thread_.joinable()) thread_.join();
+}
+
+bool ThreadedVoice::speaking() const {
+    return shared_->requested.load() != shared_->finished.load();
+}
+
+VoiceAvailability ThreadedVoice::availability() const {
+    return shared_->availability.load();
 }
 
 void ThreadedVoice::connect() {
-    std::unique_lock lock(mutex_);
-    requests_.connect = true;
+    std::unique_lock lock(shared_->mutex);
+    shared_->requests.connect = true;
     post(lock);
 }
 
 void ThreadedVoice::speak(std::string_view text, SpeechRate rate) {
-    std::unique_lock lock(mutex_);
-    requests_.text = std::string(text);
-    requests_.rate = rate;
-    requests_.stop = false;
-    requests_.generation = ++requested_;
+    std::unique_lock lock(shared_->mutex);
+    Shared::Requests& requests = shared_->requests;
+    requests.text = std::string(text);
+    requests.rate = rate;
+    requests.stop = false;
+    requests.generation = ++shared_->requested;
     post(lock);
 }
 
 void ThreadedVoice::stop() {
-    std::unique_lock lock(mutex_);
+    std::unique_lock lock(shared_->mutex);
     if (!thread_.joinable()) return;  // never asked for anything: nothing sounds
-    requests_.text.reset();
-    requests_.stop = true;
-    requests_.generation = ++requested_;
+    Shared::Requests& requests = shared_->requests;
+    requests.text.reset();
+    requests.stop = true;
+    requests.generation = ++shared_->requested;
     post(lock);
 }
 
 void ThreadedVoice::post(std::unique_lock<std::mutex>& lock) {
-    pending_ = true;
-    if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+    shared_->pending = true;
+    if (!thread_.joinable()) thread_ = std::thread([shared = shared_] { shared->run(); });
     lock.unlock();
-    wake_.notify_one();
+    shared_->wake.notify_all();
 }
 
-void ThreadedVoice::run() {
-    std::unique_lock lock(mutex_);
+void ThreadedVoice::Shared::run() {
+    std::unique_lock lock(mutex);
     while (true) {
-        const auto ready = [this] { return pending_ || quit_; };
-        if (sounding_) {
-            wake_.wait_for(lock, watch_period, ready);
+        const auto ready = [this] { return pending || quit; };
+        if (sounding) {
+            wake.wait_for(lock, watch_period, ready);
         } else {
-            wake_.wait(lock, ready);
+            wake.wait(lock, ready);
         }
-        if (quit_) break;
-        const bool fresh = std::exchange(pending_, false);
+        if (quit) break;
+        const bool fresh = std::exchange(pending, false);
         Requests none;
-        none.generation = requests_.generation;
-        const Requests requests = std::exchange(requests_, std::move(none));
+        none.generation = requests.generation;
+        const Requests taken = std::exchange(requests, std::move(none));
         lock.unlock();
         if (fresh) {
-            handle(requests);
+            handle(taken);
         } else {
-            watch(requests.generation);
+            watch(taken.generation);
         }
         lock.lock();
     }
     lock.unlock();
-    if (connected_) backend_->close();
+    if (connected) backend->close();
+    lock.lock();
+    ended = true;
+    wake.notify_all();
 }
 
-bool ThreadedVoice::reopen() {
-    if (connected_) backend_->close();
-    connected_ = backend_->open();
-    availability_ = connected_ ? VoiceAvailability::ready : VoiceAvailability::missing;
-    return connected_;
+bool ThreadedVoice::Shared::reopen() {
+    if (connected) backend->close();
+    connected = backend->open();
+    availability = connected ? VoiceAvailability::ready : VoiceAvailability::missing;
+    return connected;
 }
 
-void ThreadedVoice::handle(const Requests& requests) {
-    const bool wanted = requests.connect || requests.text;
-    if (wanted && !connected_) reopen();
-    if (requests.stop && connected_) backend_->cancel();
-    if (requests.text) {
+void ThreadedVoice::Shared::handle(const Requests& taken) {
+    const bool wanted = taken.connect || taken.text;
+    if (wanted && !connected) reopen();
+    if (taken.stop && connected) backend->cancel();
+    if (taken.text) {
         // A service that died since the last request is started again, once.
-        sounding_ = connected_ && (backend_->say(*requests.text, requests.rate) ||
-                                   (reopen() && backend_->say(*requests.text, requests.rate)));
-    } else if (requests.stop) {
-        sounding_ = false;
+        sounding = connected && (backend->say(*taken.text, taken.rate) ||
+                                 (reopen() && backend->say(*taken.text, taken.rate)));
+    } else if (taken.stop) {
+        sounding = false;
     }
-    if (!sounding_) finished_ = requests.generation;
+    if (!sounding) finished = taken.generation;
 }
 
-void ThreadedVoice::watch(std::uint64_t generation) {
-    if (!sounding_) return;
-    const std::optional<bool> sounding = backend_->sounding();
-    if (!sounding) {
+void ThreadedVoice::Shared::watch(std::uint64_t generation) {
+    if (!sounding) return;
+    const std::optional<bool> still = backend->sounding();
+    if (!still) {
         // The service went away mid-sentence: the next request opens it again.
-        backend_->close();
-        connected_ = false;
+        backend->close();
+        connected = false;
     }
-    sounding_ = sounding.value_or(false);
-    if (!sounding_) finished_ = generation;
+    sounding = still.value_or(false);
+    if (!sounding) finished = generation;
 }
 
 }  // namespace tavorin

@@ -2,9 +2,6 @@
 // A voice whose speech service is reached only from a thread of its own, so no frame ever waits for it: the
 // calls of the frame leave a request and return; the thread opens the service when first asked, speaks, and
 // watches the utterance until it ends.
-#include <atomic>
-#include <condition_variable>
-#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -32,6 +29,8 @@ public:
 class ThreadedVoice final : public Voice {
 public:
     ThreadedVoice(std::unique_ptr<SpeechBackend> backend, SpeechService service);
+    // Returns at once, or nearly: a thread still inside the service (opening it can take seconds) is left to
+    // finish by itself, so closing the program never waits for speech.
     ~ThreadedVoice() override;
     ThreadedVoice(const ThreadedVoice&) = delete;
     ThreadedVoice& operator=(const ThreadedVoice&) = delete;
@@ -39,42 +38,19 @@ public:
     void connect() override;
     void speak(std::string_view text, SpeechRate rate) override;
     void stop() override;
-    bool speaking() const override { return requested_.load() != finished_.load(); }
-    VoiceAvailability availability() const override { return availability_.load(); }
+    bool speaking() const override;
+    VoiceAvailability availability() const override;
     SpeechService service() const override { return service_; }
 
 private:
-    struct Requests {
-        bool connect = false;
-        bool stop = false;
-        std::optional<std::string> text;
-        SpeechRate rate = SpeechRate::normal;
-        std::uint64_t generation = 0;
-    };
+    // What the voice and its thread share; the thread keeps it alive for as long as it runs.
+    struct Shared;
     // Under the lock: starts the thread on the first request.
     void post(std::unique_lock<std::mutex>& lock);
-    void run();
-    bool reopen();
-    void handle(const Requests& requests);
-    void watch(std::uint64_t generation);
 
-    const std::unique_ptr<SpeechBackend> backend_;
     const SpeechService service_;
-    std::atomic<VoiceAvailability> availability_{VoiceAvailability::unknown};
-    // Each speak and stop is a new generation; the voice is speaking until the thread has finished the latest.
-    std::atomic<std::uint64_t> requested_{0};
-    std::atomic<std::uint64_t> finished_{0};
-
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    Requests requests_;  // under mutex_
-    bool pending_ = false;
-    bool quit_ = false;
+    const std::shared_ptr<Shared> shared_;
     std::thread thread_;
-
-    // The thread's own.
-    bool connected_ = false;
-    bool sounding_ = false;
 };
 
 }  // namespace tavorin

@@ -1,0 +1,134 @@
+#!/bin/bash
+# Read-aloud in the real program against a private Speech Dispatcher with espeak-ng whose speech lands in a WAV
+# file: R speaks the card, a longer card speaks longer, a service killed mid-sentence is started again by the
+# next R, the hands-free presentation steps only after each card's speech, and with no service to reach the hint
+# shows while stepping, notes and settings work as before.
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/speech.sh"
+source "$(dirname "$0")/notes.sh"
+setup "${1:-}"
+trap 'stop_paced_speech; cleanup' EXIT
+
+readonly LONG_CARD=392  # "¿Este autobús va al centro?"
+
+# A fresh folder and speech service; settings.json with read-aloud on at the given position, and any more keys.
+start_reading_app() {
+    local index=$1 more=${2:-}
+    new_app_dir
+    start_private_speech "$APP_DIR"
+    printf '{"ui_language":"English","show_transcription":true,"show_translation":true,"active_levels":["A1"],"auto_scroll":false,"auto_scroll_interval":5,"index":%s,"read_aloud":true%s}' \
+        "$index" "$more" >"$APP_DIR/settings.json"
+    start_app_drawn
+}
+
+# Waits until the speech since the mark has stopped growing; prints "SECONDS PEAK".
+speech_after_mark() {
+    local last="" now i
+    for i in $(seq 60); do
+        sleep 0.5
+        now=$(speech_since_mark)
+        [ "${now%% *}" != 0 ] && [ "$now" = "$last" ] && break
+        last=$now
+    done
+    echo "$now"
+}
+
+# R, then the speech it gave: non-silent, between min and max seconds; prints its length.
+expect_r_speaks() {
+    speech_mark
+    key r
+    expect_speech_between "$@" < <(speech_after_mark)
+}
+
+test_r_speaks_the_card_longer_for_a_longer_card() {
+    start_reading_app 0 || return
+    local hola long
+    hola=$(expect_r_speaks "R on Hola" 0.3 1.5)
+    stop_app
+    start_reading_app "$LONG_CARD" || return
+    long=$(expect_r_speaks "R on card $LONG_CARD" 1.0 5.0)
+    awk -v h="$hola" -v l="$long" 'BEGIN {exit !(l > 1.5 * h)}' || fail "the long card ($long s) is not longer than Hola ($hola s)"
+}
+
+# Until the WAV has not changed for a second: the killed service's voice module may still write its last words.
+wait_for_quiet_speech() {
+    local before after i
+    for i in $(seq 20); do
+        before=$(stat -c %s "$SPEECH_WAV" 2>/dev/null)
+        sleep 1
+        after=$(stat -c %s "$SPEECH_WAV" 2>/dev/null)
+        [ "$before" = "$after" ] && return 0
+    done
+}
+
+test_a_service_killed_mid_sentence_is_started_again_by_r() {
+    start_reading_app "$LONG_CARD" ',"slow_speech":true' || return
+    expect_r_speaks "before the kill" 1.0 8.0 >/dev/null
+    key r
+    sleep 0.15
+    kill_speech_dispatcher || fail "no service to kill"
+    wait_for_quiet_speech
+    kill -0 "$APP_PID" 2>/dev/null || fail "the program ended with the service"
+    key Right  # the next card is read by a service started afresh
+    expect_setting index "$((LONG_CARD + 1))"
+    wait_for_quiet_speech
+    expect_r_speaks "R after the kill" 0.5 8.0 >/dev/null
+}
+
+test_hands_free_reads_each_card_and_steps_after_its_speech() {
+    new_app_dir
+    start_private_speech "$APP_DIR"
+    start_paced_speech
+    printf '{"ui_language":"English","show_transcription":true,"show_translation":true,"active_levels":["A1"],"auto_scroll":true,"auto_scroll_interval":5,"index":0,"read_aloud":true}' \
+        >"$APP_DIR/settings.json"
+    start_app_drawn || return
+    scroll_side_panel
+    click "$FULLSCREEN_X" "$FULLSCREEN_AT_END_Y"
+    # The presentation's interval counts from the start of the program: the first step comes at any time, and
+    # the steps after it are measured.
+    record_steps 40 | tail -n +2 >"$WORK/steps"
+    local segments
+    segments=$(speech_segments)
+    echo "$segments" >"$WORK/segments"
+    # Each card is read whole (card text and two examples: at least three stretches of sound) before the next
+    # card's speech, and the first cards' readings (6 to 8 s with the pauses) hold each step well past the 5 s
+    # interval, though never for long. When the speech is heard against the steps varies with the sound server's
+    # buffering on a loaded machine, so the timeline is shown, and the hold checked by the length between steps.
+    awk -v out=/dev/stderr 'NR == FNR {start[NR] = $1; end[NR] = $2; n = NR; next}
+        FNR == 1 {previous = $1; next}
+        {
+            said = 0; first = 0; last = 0
+            for (i = 1; i <= n; i++) if (start[i] >= previous && start[i] < $1) {if (!said++) first = start[i]; last = end[i]}
+            printf "    card %d: %d stretches of speech heard from %.2f s to %.2f s after its step; the next step at %.2f s\n",
+                FNR - 1, said, first - previous, last - previous, $1 - previous > out
+            if (said < 3) bad = bad " card " FNR - 1 " was not read whole;"
+            if ($1 - previous < 6.5) bad = bad " card " FNR - 1 " stepped " ($1 - previous) " s after the last, not held for its speech;"
+            if ($1 - previous > 15) bad = bad " card " FNR - 1 " held " ($1 - previous) " s;"
+            steps++; previous = $1
+        }
+        END {if (steps < 3) bad = bad " only " steps " steps;"; if (bad != "") {print bad; exit 1}}' \
+        "$WORK/segments" "$WORK/steps" >"$WORK/verdict" || fail "hands-free:$(cat "$WORK/verdict")"
+    stop_paced_speech
+}
+
+test_without_a_service_the_hint_shows_and_the_rest_works() {
+    new_app_dir
+    start_private_speech "$APP_DIR"
+    speech_unreachable
+    printf '{"ui_language":"English","show_transcription":true,"show_translation":true,"active_levels":["A1"],"auto_scroll":false,"auto_scroll_interval":5,"index":0,"read_aloud":true}' \
+        >"$APP_DIR/settings.json"
+    start_app_drawn || return
+    wait_until 10 voice_hint_shown || fail "no hint under the switches"
+    key r
+    key Right
+    expect_setting index 1
+    click "$LEVEL_X" "$LEVEL_A2_Y"
+    expect_setting active_levels '["A1","A2"]'
+    focus_notes_field
+    xdotool type --delay 30 "$NOTE"
+    expect_note Hola "$NOTE"
+    kill -0 "$APP_PID" 2>/dev/null || fail "the program ended"
+}
+
+run_tests test_r_speaks_the_card_longer_for_a_longer_card test_a_service_killed_mid_sentence_is_started_again_by_r \
+    test_hands_free_reads_each_card_and_steps_after_its_speech test_without_a_service_the_hint_shows_and_the_rest_works
