@@ -14,10 +14,6 @@ namespace {
 
 constexpr float side_panel_width = 240.0f;
 
-bool any_mouse(const bool (&buttons)[ImGuiMouseButton_COUNT]) {
-    return std::any_of(std::begin(buttons), std::end(buttons), [](bool b) { return b; });
-}
-
 // A widget held by the pointer (a slider being dragged, a button pressed): the drag is its own.
 bool widget_held() {
     const ImGuiContext& g = *GImGui;
@@ -26,7 +22,7 @@ bool widget_held() {
 
 FrameInput toolkit_input() {
     const ImGuiIO& io = ImGui::GetIO();
-    return {text_field_has_focus(), widget_held(), any_mouse(io.MouseDown), any_mouse(io.MouseReleased),
+    return {text_field_has_focus(), widget_held(), any_set(io.MouseDown), any_set(io.MouseReleased),
             io.MouseDelta.x};
 }
 

@@ -22,16 +22,11 @@ double seconds_to_next_blink(float cursor_anim) {
     return phase <= blink_on ? blink_on - phase : blink_period - phase;
 }
 
-template <typename Array>
-bool any_down(const Array& buttons) {
-    return std::any_of(std::begin(buttons), std::end(buttons), [](bool down) { return down; });
-}
-
 }  // namespace
 
 Deadline toolkit_deadline(double now) {
     const ImGuiContext& g = *GImGui;
-    if (any_down(g.IO.MouseDown) || any_down(g.IO.KeysDown)) return now;
+    if (any_set(g.IO.MouseDown) || any_set(g.IO.KeysDown)) return now;
     if (g.ActiveId == 0) return std::nullopt;
     if (g.ActiveId != g.InputTextState.ID) return now;
     if (!g.IO.ConfigInputTextCursorBlink) return std::nullopt;

@@ -8,13 +8,7 @@ SOURCE=$(realpath "$2")
 readonly APP_ID=org.tavorin.Tavorin
 HERE=$(dirname "$(realpath "$0")")
 
-WORK=$(mktemp -d /tmp/tavorin-deb.XXXXXX)
-trap 'rm -rf "$WORK"' EXIT
-FAILED=0
-fail() {
-    echo "FAIL: $*"
-    FAILED=1
-}
+source "$(dirname "$(realpath "$0")")/check.sh" deb
 
 cpack --config "$BUILD/CPackConfig.cmake" -B "$WORK/out" >"$WORK/cpack.log" 2>&1 || {
     cat "$WORK/cpack.log"

@@ -14,13 +14,7 @@ SOURCE=$(realpath "$(dirname "$0")/../..")
 [ -f "$BUILD/CMakeFiles/tavorin.dir/link.txt" ] || { echo "no link command of tavorin in $BUILD" >&2; exit 2; }
 [ -f "$NOTICES" ] || { echo "FAIL: no notices at $NOTICES"; exit 1; }
 
-WORK=$(mktemp -d /tmp/tavorin-notices.XXXXXX)
-trap 'rm -rf "$WORK"' EXIT
-FAILED=0
-fail() {
-    echo "FAIL: $*"
-    FAILED=1
-}
+source "$(dirname "$(realpath "$0")")/check.sh" notices
 
 # The Linux program takes the C library, libstdc++ and OpenGL from the system as shared libraries; what it
 # compiles in from their headers and start files is under the system's own terms (the GCC runtime exception).

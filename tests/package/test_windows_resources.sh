@@ -5,13 +5,7 @@
 set -u -o pipefail
 EXE=${1:?usage: test_windows_resources.sh <tavorin.exe> <version>}
 VERSION=${2:?usage: test_windows_resources.sh <tavorin.exe> <version>}
-WORK=$(mktemp -d /tmp/tavorin-resources.XXXXXX)
-trap 'rm -rf "$WORK"' EXIT
-FAILED=0
-fail() {
-    echo "FAIL: $*"
-    FAILED=1
-}
+source "$(dirname "$(realpath "$0")")/check.sh" resources
 
 # The resource types of the program, as the PE header lists them (RT_ICON 3, RT_GROUP_ICON 14, RT_VERSION 16,
 # RT_MANIFEST 24).
