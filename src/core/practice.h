@@ -1,0 +1,177 @@
+#pragma once
+// Practice: which cards the learner knows in each direction, when each comes back, and today's list.
+// Five boxes; "Know it" moves a card one box up and brings it back after the box's wait, "Not yet" puts it in
+// the first box, due today. Days are study days: a calendar day that starts at 04:00 local time.
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/data.h"
+#include "core/files.h"
+
+namespace tavorin {
+
+enum class PracticeDirection : std::uint8_t { spanish_to_english, english_to_spanish };
+
+// "spanish_to_english" / "english_to_spanish", as settings.json and progress.json hold them.
+std::string_view practice_direction_text(PracticeDirection direction);
+std::optional<PracticeDirection> parse_practice_direction(std::string_view text);
+
+// A study day: a date, never a time.
+using StudyDay = std::chrono::sys_days;
+
+// A moment of the local clock, as the system tells it.
+struct LocalTime {
+    int year = 1970;
+    unsigned month = 1;  // 1..12
+    unsigned day = 1;    // 1..31
+    unsigned hour = 0;   // 0..23
+};
+
+// The day a moment belongs to: before 04:00 it still counts for the evening before.
+StudyDay study_day(const LocalTime& time);
+// "YYYY-MM-DD".
+std::string day_text(StudyDay day);
+// Exactly "YYYY-MM-DD" naming a real date; nothing otherwise.
+std::optional<StudyDay> parse_day(std::string_view text);
+
+enum class Answer : std::uint8_t { not_yet, know_it };
+
+inline constexpr int box_count = 5;
+
+// One card's record in one direction.
+struct CardProgress {
+    int box = 1;  // 1..5
+    StudyDay due{};
+    std::uint32_t answers = 0;
+    std::uint32_t misses = 0;
+    // The day the card was first answered: today's new cards are limited per day and direction.
+    std::optional<StudyDay> introduced;
+
+    bool operator==(const CardProgress&) const = default;
+};
+
+// The record after an answer given on `today`; `before` is absent for a new card.
+CardProgress answer_card(const std::optional<CardProgress>& before, Answer answer, StudyDay today);
+
+// Due when its day is today or earlier, so a clock set back never loses a card.
+inline bool is_due(const CardProgress& progress, StudyDay today) { return progress.due <= today; }
+
+// The whole progress.json: per card (keyed by its Spanish text), per direction. What this program does not know
+// (cards no longer in the collection, other directions, other fields) is kept and written back as it was.
+class Progress {
+public:
+    const CardProgress* find(const std::string& spanish, PracticeDirection direction) const;
+    void record(const std::string& spanish, PracticeDirection direction, const CardProgress& progress);
+
+    bool operator==(const Progress&) const = default;
+
+    // Used by the file's reader and writer.
+    struct Entry {
+        std::array<std::optional<CardProgress>, 2> directions;  // by PracticeDirection
+        // Members kept as read: key and the value's JSON text, in document order.
+        std::vector<std::pair<std::string, std::string>> kept;
+        bool operator==(const Entry&) const = default;
+    };
+    std::map<std::string, Entry, std::less<>> entries;
+};
+
+std::optional<std::filesystem::path> progress_path(const DataDir& dir);
+
+// Strict reading: one object of objects. A box outside 1..5 or a day that is not a date makes only that card's
+// direction new again; anything else that breaks the format gives nothing.
+std::optional<Progress> parse_progress(std::string_view text);
+// Pretty two-space JSON, cards sorted by key, no final line break.
+std::string progress_text(const Progress& progress);
+
+// Reads progress.json when practice first needs it and replaces it after every answer, whole and flushed, so a
+// crash or a full disk keeps the previous file. A damaged or unreadable file is copied to progress.json.bak
+// when it is read, and practice starts from an empty record.
+class ProgressStore {
+public:
+    explicit ProgressStore(DataDir dir, FileWriter writer = write_file_atomic);
+
+    struct Loaded {
+        Progress progress;
+        bool damaged = false;  // the learner is told once
+    };
+    Loaded load();
+    // False when there is no data folder or the write failed; the old file is then whole.
+    bool save(const Progress& progress);
+
+private:
+    DataDir dir_;
+    FileWriter writer_;
+};
+
+// How many new cards a day brings in each direction.
+inline constexpr std::size_t new_cards_per_day = 20;
+
+struct TodayRequest {
+    const std::vector<Expression>& expressions;
+    const std::vector<std::size_t>& filtered;  // positions in `expressions`, in the order the learner steps
+    const Progress& progress;
+    PracticeDirection direction;
+    StudyDay today;
+    // Cards due up to this day are taken in ("Practise ahead"); today when absent.
+    std::optional<StudyDay> through;
+};
+
+// Today's cards in the order of `filtered`: those due (through `through`), and new ones up to the day's limit
+// less the new cards already answered today.
+std::vector<std::size_t> todays_cards(const TodayRequest& request);
+
+// What the counts line and the strip show, over the filtered cards.
+struct PracticeCounts {
+    std::size_t due = 0;      // answered before, due today or earlier
+    std::size_t fresh = 0;    // new cards still to come today
+    std::size_t learned = 0;  // answered, and not back in the first box waiting
+    std::size_t total = 0;    // the filtered cards
+    std::array<std::size_t, box_count> boxes{};  // cards in boxes 1..5
+
+    bool operator==(const PracticeCounts&) const = default;
+};
+PracticeCounts practice_counts(const TodayRequest& request);
+
+// The first day after `today` on which filtered cards fall due, and how many; nothing when none will.
+struct NextDue {
+    StudyDay day;
+    std::size_t cards = 0;
+    bool operator==(const NextDue&) const = default;
+};
+std::optional<NextDue> next_due(const TodayRequest& request);
+
+// Today's list as the learner works through it: an answer takes the card out, and "Not yet" puts it back after
+// five other cards (last when fewer are left). Left and Right step without answering.
+class PracticeSession {
+public:
+    static constexpr std::size_t repeat_after = 5;
+
+    PracticeSession() = default;
+    explicit PracticeSession(std::vector<std::size_t> cards) : cards_(std::move(cards)) {}
+
+    const std::vector<std::size_t>& cards() const { return cards_; }
+    bool empty() const { return cards_.empty(); }
+    std::size_t current_index() const { return current_; }
+    // The collection position of the current card; only while not empty.
+    std::size_t current_card() const { return cards_[current_]; }
+
+    void select_next();
+    void select_previous();
+    void shuffle(std::mt19937_64& rng);
+    // The current card answered: it leaves the list, or with "Not yet" comes back after five others; the card
+    // after it becomes current.
+    void answer(Answer answer);
+
+private:
+    std::vector<std::size_t> cards_;
+    std::size_t current_ = 0;
+};
+
+}  // namespace tavorin
