@@ -38,6 +38,8 @@ struct ViewState {
     std::size_t shown_index = 0;
     double card_shown_time = 0.0;
     double last_advance_time = 0.0;
+    // A text field has the keyboard: the automatic step waits, so typing never spills onto the next card.
+    bool advance_held = false;
     double note_edit_time = 0.0;
     std::optional<std::string> export_status;
 };

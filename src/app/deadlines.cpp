@@ -15,7 +15,7 @@ Deadline card_fade(const TavorinApp& app, double now) {
 }
 
 Deadline next_automatic_step(const TavorinApp& app) {
-    if (!app.settings.auto_scroll || app.deck.empty()) return std::nullopt;
+    if (!app.settings.auto_scroll || app.deck.empty() || app.view_state.advance_held) return std::nullopt;
     return first_clock_reaching(app.view_state.last_advance_time, static_cast<double>(app.settings.auto_scroll_interval));
 }
 

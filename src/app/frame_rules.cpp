@@ -53,8 +53,10 @@ void note_card_change(TavorinApp& app, ReadAloud& read_aloud, double now) {
     if (!app.deck.empty()) read_aloud.card_shown(app.deck.current_expression(), now);
 }
 
-void auto_advance(TavorinApp& app, const ReadAloud& read_aloud, double now) {
-    if (!app.settings.auto_scroll || app.deck.empty()) return;
+// Held while a text field has the keyboard; once it lets go, one step comes however long the hold was.
+void auto_advance(TavorinApp& app, const ReadAloud& read_aloud, bool typing, double now) {
+    app.view_state.advance_held = typing;
+    if (!app.settings.auto_scroll || app.deck.empty() || typing) return;
     const bool interval_passed =
         now - app.view_state.last_advance_time >= static_cast<double>(app.settings.auto_scroll_interval);
     if (interval_passed && !read_aloud.holds_step(now)) {
@@ -83,7 +85,7 @@ bool update_before_views(TavorinApp& app, Shell& shell, const FrameInput& input,
     handle_keys(app.deck, shell, input, read_aloud, now);
     handle_swipe(app, input);
     note_card_change(app, read_aloud, now);
-    auto_advance(app, read_aloud, now);
+    auto_advance(app, read_aloud, input.text_field_has_focus, now);
     return true;
 }
 

@@ -76,8 +76,12 @@ void notes_editor(ViewContext& view, const std::string& key) {
     FieldSync sync{ImGui::GetActiveID() == id &&
                        (storage->GetInt(key_slot) != key_hash || storage->GetBool(resync_slot)),
                    &working};
-    storage->SetInt(key_slot, key_hash);
-    storage->SetBool(resync_slot, false);
+    // A card that begins its fade-in fully transparent is skipped by ImGui: the field, and its replacement of
+    // the text, come in the next frame, which must still see the change.
+    if (!ImGui::GetCurrentWindowRead()->SkipItems) {
+        storage->SetInt(key_slot, key_hash);
+        storage->SetBool(resync_slot, false);
+    }
 
     bool changed = false;
     {

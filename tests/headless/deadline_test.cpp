@@ -73,6 +73,16 @@ const DeadlineCase deadline_cases[] = {
          ASSERT_TRUE(text_field_has_focus());
      },
      std::pair(0.001, 1.21)},
+    {"automatic step due while a text field has the keyboard: only the cursor's blink",
+     [](Harness& h) {
+         past_fade_in(h);
+         h.app->settings.auto_scroll = true;
+         h.click(search_field_point);
+         h.app->view_state.last_advance_time = h.shell.clock - 100.0;
+         h.frame();
+         ASSERT_EQ(h.app->deck.current_index(), 0u);
+     },
+     std::pair(0.001, 1.21)},
     {"pointer button held",
      [](Harness& h) {
          past_fade_in(h);

@@ -111,9 +111,8 @@ TEST(NotesEditor, ACardChangeUnderTheFocusedFieldNeverCopiesTheNote) {
     focus_note(h);
     h.type("uno");
     ASSERT_EQ(stored(h, "Hola"), "uno");
-    h.app->settings.auto_scroll = true;
-    h.shell.clock = h.app->view_state.last_advance_time + 100.0;
-    h.frame();  // the automatic step to the second card
+    h.app->deck.select_next();  // a change of card that does not wait for the field
+    h.frame();
     ASSERT_EQ(h.app->deck.current_index(), 1u);
     h.frames(3);
     EXPECT_TRUE(text_field_has_focus()) << "the field keeps the focus";
@@ -121,13 +120,58 @@ TEST(NotesEditor, ACardChangeUnderTheFocusedFieldNeverCopiesTheNote) {
     EXPECT_EQ(stored(h, "Hola"), "uno");
     h.type("dos");
     EXPECT_EQ(stored(h, "Adiós"), "dos") << "the field edits the new card's note";
-    h.shell.clock += 100.0;
-    h.frame();  // on to "Gracias", which has a note of its own
+    h.app->deck.select_next();  // on to "Gracias", which has a note of its own
+    h.frame();
     h.frames(2);
     EXPECT_EQ(stored(h, "Gracias"), "tercera");
     h.widget_key(ImGuiKey_Z, /*ctrl=*/true);  // undo must not bring back another card's text
     EXPECT_EQ(stored(h, "Gracias"), "tercera");
     EXPECT_EQ(stored(h, "Adiós"), "dos");
+}
+
+// Typing across the automatic step's time keeps the text on one card: the step waits for the field to let go,
+// then comes once, however many intervals the typing took.
+TEST(NotesEditor, TheAutomaticStepWaitsForAFocusedField) {
+    const struct {
+        const char* field;
+        bool fullscreen;
+        const char* window;  // where the field is looked for
+        const char* label;
+        ImRect area;
+        const char* typed_before;  // the step's time, and after it
+        const char* typed_after;
+    } fields[] = {
+        {"note", false, "##main_area/##card", "##note", card_column, "typing slowly ", "across the step"},
+        {"search", false, "##main_area", "##search", ImRect({600, 91}, {1180, 91}), "a", "  "},
+        {"note, fullscreen", true, "##fullscreen/##card", "##note", card_column, "typing slowly ", "across the step"},
+        {"search, fullscreen", true, "##fullscreen", "##fullscreen_search", ImRect({20, 48}, {1180, 48}), "a", "  "},
+    };
+    constexpr float interval = 5.0f;
+    for (const auto& f : fields) {
+        for (const int intervals : {1, 3}) {
+            SCOPED_TRACE(std::string(f.field) + ", held over " + std::to_string(intervals) + " intervals");
+            TempDir dir;
+            Harness h(four_cards, dir.path(), tall);
+            h.app->view_state.fullscreen = f.fullscreen;
+            h.app->settings.auto_scroll = true;
+            h.app->settings.auto_scroll_interval = interval;
+            const auto field = h.locate(f.window, f.label, f.area, 4.0f);
+            ASSERT_TRUE(field);
+            h.click(*field);
+            ASSERT_TRUE(text_field_has_focus());
+            h.type(f.typed_before);
+            h.frame_at(h.app->view_state.last_advance_time + intervals * interval + 0.5);
+            h.type(f.typed_after);
+            EXPECT_EQ(h.app->deck.current_index(), 0u) << "stepped while the field had the keyboard";
+            h.click({1150, 1300});  // away from the field
+            ASSERT_FALSE(text_field_has_focus());
+            h.frames(2);
+            EXPECT_EQ(h.app->deck.current_index(), 1u) << "one step once the field let go";
+            if (std::string_view(f.label) == "##note") {
+                EXPECT_EQ(stored(h, "Hola"), "typing slowly across the step");
+            }
+        }
+    }
 }
 
 TEST(NotesEditor, EscapeInAFocusedFieldLeavesFullscreenAndKeepsTheTyping) {

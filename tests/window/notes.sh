@@ -91,3 +91,27 @@ note_and_language_survive_a_restart() {
     xdotool type --delay 30 '!'
     expect_note Hola "$LEARNER_NOTE!"
 }
+
+# Auto-scroll on at 5 s; a note typed slowly across two intervals stays whole on the first card, and the
+# automatic step comes once the field has let go.
+readonly SLOW_NOTE='typing slowly while autoscroll runs'
+
+note_typed_across_automatic_steps() {
+    new_app_dir
+    printf '{"ui_language":"English","show_transcription":true,"show_translation":true,"active_levels":["A1"],"auto_scroll":true,"auto_scroll_interval":5,"index":0}' \
+        >"$APP_DIR/settings.json"
+    start_app_drawn || return
+    focus_notes_field
+    # The note in two halves with a pause of more than an interval after each: two steps fall due meanwhile.
+    xdotool type --delay 60 "${SLOW_NOTE:0:18}"
+    sleep 5.5
+    xdotool type --delay 60 "${SLOW_NOTE:18}"
+    sleep 5.5
+    expect_note Hola "$SLOW_NOTE"
+    setting_is index 0 || fail "the card stepped while the note had the keyboard: index $(setting index)"
+    [ "$(comments | wc -l)" -eq 4 ] || fail "the typing landed on more than one card:
+$(comments)"
+    [ -n "${TAVORIN_SHOTS:-}" ] && cp "$DATA_DIR/comments.json" "$TAVORIN_SHOTS/comments_typed_across_steps.json"
+    click "$NEUTRAL_X" "$NEUTRAL_Y"
+    expect_setting index 1
+}

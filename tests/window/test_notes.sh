@@ -66,5 +66,9 @@ test_note_counter_on_one_line() {
     [ "$rows" -le 10 ] || fail "the counter 0/2000 spans $rows pixel rows: it wraps onto several lines"
 }
 
+test_note_typed_across_automatic_steps_stays_on_one_card() {
+    note_typed_across_automatic_steps
+}
+
 run_tests test_typed_note_is_saved_exported_and_reloaded test_keys_go_to_the_focused_notes_field \
-    test_whitespace_note_is_not_kept test_note_counter_on_one_line
+    test_whitespace_note_is_not_kept test_note_counter_on_one_line test_note_typed_across_automatic_steps_stays_on_one_card

@@ -119,8 +119,12 @@ test_read_aloud_without_a_voice_shows_the_hint_and_keeps_the_interval() {
         fail "the steps did not come at the interval: $(tr '\n' ' ' <"$WORK/steps")"
 }
 
+test_note_typed_across_automatic_steps_stays_on_one_card() {
+    note_typed_across_automatic_steps
+}
+
 run_tests test_window_and_first_run_settings test_right_arrow_steps test_leftovers_of_dead_writers_are_removed \
-    test_typed_note_is_saved_exported_and_reloaded test_folder_named_with_non_ascii_letters \
+    test_typed_note_is_saved_exported_and_reloaded test_note_typed_across_automatic_steps_stays_on_one_card test_folder_named_with_non_ascii_letters \
     test_read_aloud_without_a_voice_shows_the_hint_and_keeps_the_interval \
     test_no_display_fails_with_error test_old_graphics_with_standard_error_print_the_error \
     test_old_graphics_started_from_explorer_show_a_message_box
