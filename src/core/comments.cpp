@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <system_error>
 
 #include "core/json_tree.h"
+#include "core/json_write.h"
+#include "core/study_day.h"
 #include "core/text.h"
 
 namespace tavorin {
@@ -25,30 +26,6 @@ std::optional<Notes> notes_of(JsonValue map) {
     return notes;
 }
 
-void append_json_string(std::string& out, std::string_view text) {
-    out += '"';
-    for (const char c : text) {
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    char escape[8];
-                    std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
-                    out += escape;
-                } else {
-                    out += c;
-                }
-        }
-    }
-    out += '"';
-}
-
 std::string replace_first(std::string text, std::string_view placeholder, std::string_view value) {
     const auto at = text.find(placeholder);
     if (at != std::string::npos) text.replace(at, placeholder.size(), value);
@@ -57,10 +34,7 @@ std::string replace_first(std::string text, std::string_view placeholder, std::s
 
 }  // namespace
 
-std::optional<std::filesystem::path> comments_path(const DataDir& dir) {
-    if (!dir) return std::nullopt;
-    return *dir / "comments.json";
-}
+std::optional<std::filesystem::path> comments_path(const DataDir& dir) { return data_file(dir, "comments.json"); }
 
 std::optional<Notes> parse_comments(std::string_view text) {
     std::optional<JsonTree> document = read_json(text);
@@ -135,12 +109,7 @@ void NotesStore::flush() {
 
 std::string today_string(std::chrono::system_clock::time_point now) {
     using namespace std::chrono;
-    const sys_days day = std::max(floor<days>(now), sys_days{});
-    const year_month_day date{day};
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
-                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
-    return text;
+    return day_text(std::max(floor<days>(now), sys_days{}));
 }
 
 NotesDocument notes_markdown(const std::vector<Expression>& expressions, const Notes& notes, std::string_view date) {

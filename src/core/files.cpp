@@ -150,6 +150,11 @@ DataDir data_dir_at_startup() {
     return choose_data_dir(SystemFolderProbe());
 }
 
+std::optional<fs::path> data_file(const DataDir& dir, std::string_view name) {
+    if (!dir) return std::nullopt;
+    return *dir / name;
+}
+
 std::optional<std::string> read_whole_file(const fs::path& path) {
     return os::read_file(path);
 }

@@ -33,6 +33,9 @@ DataDir choose_data_dir(const FolderProbe& probe);
 // The same choice made on the running system.
 DataDir data_dir_at_startup();
 
+// A file of the data folder by name; nothing when there is no data folder.
+std::optional<std::filesystem::path> data_file(const DataDir& dir, std::string_view name);
+
 // The whole file, or nothing when it cannot be read.
 std::optional<std::string> read_whole_file(const std::filesystem::path& path);
 

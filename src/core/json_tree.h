@@ -3,6 +3,7 @@
 // member in document order, repeats included, and every number exactly as written; each file's own rules
 // then walk the tree.
 #include <array>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -10,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace tavorin {
@@ -126,6 +128,17 @@ std::optional<std::array<JsonValue, N>> record_fields(JsonValue record, const st
     std::size_t i = 0;
     for (const JsonValue item : record.children()) found[i++] = item;
     return found;
+}
+
+// A number written as a whole number of digits only (no sign, fraction or exponent) that fits T; nothing otherwise.
+template <typename T>
+std::optional<T> whole_number(JsonValue value) {
+    if (!value.is(JsonKind::number)) return std::nullopt;
+    const std::string& text = value.text();
+    T number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    return number;
 }
 
 // Whether two members of this object share a key (members of nested objects are not looked at).

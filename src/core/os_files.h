@@ -1,10 +1,13 @@
 #pragma once
 // What the file functions need from the operating system; the build picks one implementation per system
 // (src/platform/posix, src/platform/windows).
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "core/study_day.h"
 
 namespace tavorin::os {
 
@@ -40,5 +43,8 @@ bool replace_file(const std::filesystem::path& from, const std::filesystem::path
 
 // Makes a file written with Flush::later, and its entry in its folder, reach the disk.
 bool flush_to_disk(const std::filesystem::path& path);
+
+// The local date and hour of a moment, daylight saving included; nothing when the system cannot tell.
+std::optional<LocalTime> local_time(std::chrono::system_clock::time_point moment);
 
 }  // namespace tavorin::os

@@ -6,14 +6,18 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/data.h"
 #include "core/files.h"
+#include "core/study_day.h"  // StudyDay, LocalTime, study_day, study_day_now, day_text, parse_day
 
 namespace tavorin {
 
@@ -22,24 +26,6 @@ enum class PracticeDirection : std::uint8_t { spanish_to_english, english_to_spa
 // "spanish_to_english" / "english_to_spanish", as settings.json and progress.json hold them.
 std::string_view practice_direction_text(PracticeDirection direction);
 std::optional<PracticeDirection> parse_practice_direction(std::string_view text);
-
-// A study day: a date, never a time.
-using StudyDay = std::chrono::sys_days;
-
-// A moment of the local clock, as the system tells it.
-struct LocalTime {
-    int year = 1970;
-    unsigned month = 1;  // 1..12
-    unsigned day = 1;    // 1..31
-    unsigned hour = 0;   // 0..23
-};
-
-// The day a moment belongs to: before 04:00 it still counts for the evening before.
-StudyDay study_day(const LocalTime& time);
-// "YYYY-MM-DD".
-std::string day_text(StudyDay day);
-// Exactly "YYYY-MM-DD" naming a real date; nothing otherwise.
-std::optional<StudyDay> parse_day(std::string_view text);
 
 enum class Answer : std::uint8_t { not_yet, know_it };
 
@@ -72,11 +58,15 @@ public:
 
     bool operator==(const Progress&) const = default;
 
-    // Used by the file's reader and writer.
+    // Used by the file's reader and writer. What is kept is a key and the value's JSON text (two-space layout,
+    // as written back), sorted by key.
+    using KeptMembers = std::vector<std::pair<std::string, std::string>>;
     struct Entry {
         std::array<std::optional<CardProgress>, 2> directions;  // by PracticeDirection
-        // Members kept as read: key and the value's JSON text, in document order.
-        std::vector<std::pair<std::string, std::string>> kept;
+        // Members of the card other than the two directions.
+        KeptMembers kept;
+        // Fields of each direction's object other than its five, kept while that direction is.
+        std::array<KeptMembers, 2> kept_fields;
         bool operator==(const Entry&) const = default;
     };
     std::map<std::string, Entry, std::less<>> entries;
@@ -84,15 +74,19 @@ public:
 
 std::optional<std::filesystem::path> progress_path(const DataDir& dir);
 
-// Strict reading: one object of objects. A box outside 1..5 or a day that is not a date makes only that card's
-// direction new again; anything else that breaks the format gives nothing.
+// Strict reading: one object of objects (a card's value that is not an object gives nothing). A direction that is
+// not an object, lacks box, due, answers or misses, or holds a box outside 1..5, a day that is not a date or a
+// count that is not a whole number of 32 bits makes only that card's direction new again; an "introduced" that
+// is not a date reads as unknown. Of a key given twice the later value wins. Anything else that breaks the format
+// gives nothing.
 std::optional<Progress> parse_progress(std::string_view text);
-// Pretty two-space JSON, cards sorted by key, no final line break.
+// Pretty two-space JSON, the members of every object written here sorted by key, no final line break.
 std::string progress_text(const Progress& progress);
 
 // Reads progress.json when practice first needs it and replaces it after every answer, whole and flushed, so a
 // crash or a full disk keeps the previous file. A damaged or unreadable file is copied to progress.json.bak
-// when it is read, and practice starts from an empty record.
+// when it is read (when that fails, before the first save replaces it), and practice starts from an empty
+// record.
 class ProgressStore {
 public:
     explicit ProgressStore(DataDir dir, FileWriter writer = write_file_atomic);
@@ -108,6 +102,7 @@ public:
 private:
     DataDir dir_;
     FileWriter writer_;
+    bool backup_pending_ = false;  // the copy of a damaged file could not be written when it was read
 };
 
 // How many new cards a day brings in each direction.
@@ -119,7 +114,7 @@ struct TodayRequest {
     const Progress& progress;
     PracticeDirection direction;
     StudyDay today;
-    // Cards due up to this day are taken in ("Practise ahead"); today when absent.
+    // Cards due up to this day are taken in ("Practise ahead"); today when absent. Only today's list reads it.
     std::optional<StudyDay> through;
 };
 
@@ -139,7 +134,8 @@ struct PracticeCounts {
 };
 PracticeCounts practice_counts(const TodayRequest& request);
 
-// The first day after `today` on which filtered cards fall due, and how many; nothing when none will.
+// The first day after `today` on which filtered cards fall due, and how many are due by then; nothing when none
+// will.
 struct NextDue {
     StudyDay day;
     std::size_t cards = 0;

@@ -60,23 +60,26 @@ std::optional<float> interval_of(JsonValue value) {
     return single;
 }
 
-// A non-negative integer: digits only, no sign, fraction or exponent, within 64 bits.
-std::optional<std::uint64_t> index_of(JsonValue value) {
-    if (!value.is(JsonKind::number)) return std::nullopt;
-    const std::string& text = value.text();
-    std::uint64_t index = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), index);
-    if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-    return index;
+// An optional key's value: its first member in the object form; nothing when absent or in the array form.
+std::optional<JsonValue> optional_member(JsonValue record, std::string_view key) {
+    if (!record.is(JsonKind::object)) return std::nullopt;
+    for (const JsonValue member : record.children()) {
+        if (member.key() == key) return member;
+    }
+    return std::nullopt;
 }
 
 // An optional switch: on only when the key is there with JSON true; absent or of another type reads as off.
 bool optional_switch(JsonValue record, std::string_view key) {
-    if (!record.is(JsonKind::object)) return false;
-    for (const JsonValue member : record.children()) {
-        if (member.key() == key) return member.is(JsonKind::boolean) && member.boolean();
-    }
-    return false;
+    const auto member = optional_member(record, key);
+    return member && member->is(JsonKind::boolean) && member->boolean();
+}
+
+// The practice direction: a direction's text; absent, of another type or another text reads as the default.
+PracticeDirection optional_direction(JsonValue record) {
+    const auto member = optional_member(record, "practice_direction");
+    if (!member || !member->is(JsonKind::string)) return Settings{}.practice_direction;
+    return parse_practice_direction(member->text()).value_or(Settings{}.practice_direction);
 }
 
 // Stores a value that met its field's rule; false when it did not.
@@ -111,10 +114,7 @@ std::string interval_text(float value) {
 
 }  // namespace
 
-std::optional<std::filesystem::path> settings_path(const DataDir& dir) {
-    if (!dir) return std::nullopt;
-    return *dir / "settings.json";
-}
+std::optional<std::filesystem::path> settings_path(const DataDir& dir) { return data_file(dir, "settings.json"); }
 
 std::optional<Settings> parse_settings(std::string_view text) {
     std::optional<JsonTree> document = read_json(text);
@@ -130,10 +130,12 @@ std::optional<Settings> parse_settings(std::string_view text) {
                        take(levels_of(levels), settings.active_levels) &&
                        take(boolean_of(auto_scroll), settings.auto_scroll) &&
                        take(interval_of(interval), settings.auto_scroll_interval) &&
-                       take(index_of(index), settings.index);
+                       take(whole_number<std::uint64_t>(index), settings.index);
     if (!valid) return std::nullopt;
     settings.read_aloud = optional_switch(document->root(), "read_aloud");
     settings.slow_speech = optional_switch(document->root(), "slow_speech");
+    settings.practice = optional_switch(document->root(), "practice");
+    settings.practice_direction = optional_direction(document->root());
     return settings;
 }
 
@@ -159,6 +161,10 @@ std::string settings_text(const Settings& settings) {
     out += "  \"index\": " + std::to_string(settings.index);
     if (settings.read_aloud) out += ",\n  \"read_aloud\": true";
     if (settings.slow_speech) out += ",\n  \"slow_speech\": true";
+    if (settings.practice) out += ",\n  \"practice\": true";
+    if (settings.practice_direction != Settings{}.practice_direction) {
+        out += ",\n  \"practice_direction\": " + quoted(practice_direction_text(settings.practice_direction));
+    }
     out += "\n}";
     return out;
 }

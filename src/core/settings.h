@@ -9,6 +9,7 @@
 #include "core/data.h"
 #include "core/files.h"
 #include "core/labels.h"
+#include "core/practice.h"
 
 namespace tavorin {
 
@@ -20,9 +21,12 @@ struct Settings {
     bool auto_scroll = false;
     float auto_scroll_interval = 10.0f;
     std::uint64_t index = 0;
-    // Optional keys, written only while true, so the file keeps its seven keys until read-aloud is first on.
+    // Optional keys, written only while they differ from these defaults, so the file keeps its seven keys until
+    // read-aloud or practice is first on.
     bool read_aloud = false;
     bool slow_speech = false;
+    bool practice = false;
+    PracticeDirection practice_direction = PracticeDirection::spanish_to_english;
 
     // Levels element by element, the interval as a 32-bit float.
     bool operator==(const Settings&) const = default;
@@ -39,7 +43,8 @@ float normalized_interval(float value);
 std::optional<std::filesystem::path> settings_path(const DataDir& dir);
 
 // Strict reading: the object form (each key once, others skipped) or the seven-value array form. The optional
-// keys are read from the object form only: on when the key is there with true, off otherwise.
+// keys are read from the object form only: a switch is on when its key is there with true, the practice
+// direction is English to Spanish when its key holds that text; anything else reads as the default.
 std::optional<Settings> parse_settings(std::string_view text);
 
 // The canonical two-space layout, no final line break.

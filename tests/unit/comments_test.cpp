@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/failing_writers.h"
 #include "support/temp_dir.h"
 
 namespace tavorin {
@@ -9,7 +10,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::file_bytes;
-using testing::FileSizeLimit;
 using testing::folder_names;
 using testing::put_file;
 using testing::TempDir;
@@ -192,19 +192,7 @@ TEST(NotesStore, AFailedSaveLeavesThePreviousFileIntact) {
     const std::string previous = comments_text({{"Hola", "the note that must survive"}});
     const Notes edited{{"Hola", std::string(4000, 'x')}, {"Adios", "bye"}};
 
-    struct Case {
-        const char* name;
-        FileWriter writer;
-    };
-    const Case cases[] = {
-        {"the writer fails outright", [](const fs::path&, std::string_view) { return false; }},
-        {"the disk fills up half-way through the write",
-         [](const fs::path& path, std::string_view text) {
-             FileSizeLimit limit(text.size() / 2);
-             return write_file_atomic(path, text);
-         }},
-    };
-    for (const Case& c : cases) {
+    for (const auto& c : testing::failing_writers()) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         put_file(dir / "comments.json", previous);

@@ -124,6 +124,8 @@ TEST(SettingsText, ReadsBackAsTheSameRecord) {
         changed([](Settings& s) { s.read_aloud = true; }),
         changed([](Settings& s) { s.read_aloud = s.slow_speech = true; }),
         changed([](Settings& s) { s.slow_speech = true; }),
+        changed([](Settings& s) { s.practice = true; }),
+        changed([](Settings& s) { s.practice_direction = PracticeDirection::english_to_spanish; }),
     };
     for (const Settings& settings : cases) {
         const std::string text = settings_text(settings);
@@ -200,55 +202,83 @@ TEST(ParseSettings, AcceptsBothFormsAndEveryValidValue) {
     }
 }
 
-TEST(SettingsText, SpeechKeysFollowTheSevenOnlyWhileTrue) {
+TEST(SettingsText, OptionalKeysFollowTheSevenOnlyWhileNotTheDefault) {
     struct Case {
-        bool read_aloud;
-        bool slow_speech;
+        Settings settings;
         std::string text;
     };
     const Case cases[] = {
-        {false, false, std::string(default_text)},
-        {true, false, seven_keys + ",\n  \"read_aloud\": true\n}"},
-        {true, true, seven_keys + ",\n  \"read_aloud\": true,\n  \"slow_speech\": true\n}"},
-        {false, true, seven_keys + ",\n  \"slow_speech\": true\n}"},
+        {Settings{}, std::string(default_text)},
+        {changed([](Settings& s) { s.read_aloud = true; }), seven_keys + ",\n  \"read_aloud\": true\n}"},
+        {changed([](Settings& s) { s.read_aloud = s.slow_speech = true; }),
+         seven_keys + ",\n  \"read_aloud\": true,\n  \"slow_speech\": true\n}"},
+        {changed([](Settings& s) { s.slow_speech = true; }), seven_keys + ",\n  \"slow_speech\": true\n}"},
+        {changed([](Settings& s) { s.practice = true; }), seven_keys + ",\n  \"practice\": true\n}"},
+        {changed([](Settings& s) { s.practice_direction = PracticeDirection::english_to_spanish; }),
+         seven_keys + ",\n  \"practice_direction\": \"english_to_spanish\"\n}"},
+        {changed([](Settings& s) {
+             s.read_aloud = s.slow_speech = s.practice = true;
+             s.practice_direction = PracticeDirection::english_to_spanish;
+         }),
+         seven_keys + ",\n  \"read_aloud\": true,\n  \"slow_speech\": true,\n  \"practice\": true,\n"
+                      "  \"practice_direction\": \"english_to_spanish\"\n}"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(settings_text(changed([&](Settings& s) {
-                      s.read_aloud = c.read_aloud;
-                      s.slow_speech = c.slow_speech;
-                  })),
-                  c.text);
+        EXPECT_EQ(settings_text(c.settings), c.text);
+        EXPECT_EQ(parse_settings(c.text), c.settings) << c.text;
     }
 }
 
-TEST(ParseSettings, SpeechKeysAreOnOnlyWhenTrue) {
+TEST(ParseSettings, OptionalKeysReadAsTheDefaultUnlessValid) {
     const auto with = [&](std::string_view members) { return seven_keys + ", " + std::string(members) + "}"; };
+    const auto speech = [](bool read_aloud, bool slow_speech) {
+        return changed([&](Settings& s) {
+            s.read_aloud = read_aloud;
+            s.slow_speech = slow_speech;
+        });
+    };
+    const auto practice = [](bool on, PracticeDirection direction) {
+        return changed([&](Settings& s) {
+            s.practice = on;
+            s.practice_direction = direction;
+        });
+    };
+    constexpr auto s2e = PracticeDirection::spanish_to_english;
+    constexpr auto e2s = PracticeDirection::english_to_spanish;
     struct Case {
         const char* name;
         std::string text;
-        bool read_aloud;
-        bool slow_speech;
+        Settings expected;
     };
     const Case cases[] = {
-        {"absent", std::string(default_text), false, false},
-        {"both true", with(R"("read_aloud": true, "slow_speech": true)"), true, true},
-        {"before the seven keys", R"({"slow_speech": true,)" + std::string(default_text.substr(1)), false, true},
-        {"false", with(R"("read_aloud": false, "slow_speech": false)"), false, false},
-        {"a string", with(R"("read_aloud": "true", "slow_speech": "yes")"), false, false},
-        {"a number", with(R"("read_aloud": 1, "slow_speech": 1)"), false, false},
-        {"null", with(R"("read_aloud": null, "slow_speech": null)"), false, false},
-        {"an object", with(R"("read_aloud": {"on": true}, "slow_speech": [true])"), false, false},
-        {"array form has no room for them", R"(["English", true, true, [], false, 10, 0])", false, false},
+        {"absent", std::string(default_text), Settings{}},
+        {"both switches true", with(R"("read_aloud": true, "slow_speech": true)"), speech(true, true)},
+        {"before the seven keys", R"({"slow_speech": true,)" + std::string(default_text.substr(1)),
+         speech(false, true)},
+        {"false", with(R"("read_aloud": false, "slow_speech": false)"), Settings{}},
+        {"a string", with(R"("read_aloud": "true", "slow_speech": "yes")"), Settings{}},
+        {"a number", with(R"("read_aloud": 1, "slow_speech": 1)"), Settings{}},
+        {"null", with(R"("read_aloud": null, "slow_speech": null)"), Settings{}},
+        {"an object", with(R"("read_aloud": {"on": true}, "slow_speech": [true])"), Settings{}},
+        {"practice in the other direction", with(R"("practice": true, "practice_direction": "english_to_spanish")"),
+         practice(true, e2s)},
+        {"the default direction written out", with(R"("practice_direction": "spanish_to_english")"),
+         practice(false, s2e)},
+        {"practice of another type", with(R"("practice": "true", "practice_direction": "english_to_spanish")"),
+         practice(false, e2s)},
+        {"a direction of another text", with(R"("practice": true, "practice_direction": "English_to_Spanish")"),
+         practice(true, s2e)},
+        {"a direction of another type", with(R"("practice": true, "practice_direction": 1)"), practice(true, s2e)},
+        {"a direction null", with(R"("practice_direction": null)"), Settings{}},
+        {"array form has no room for them", R"(["English", true, true, ["A1", "A2", "B1", "B2"], false, 10, 0])",
+         Settings{}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto settings = parse_settings(c.text);
-        ASSERT_TRUE(settings.has_value());
-        EXPECT_EQ(settings->read_aloud, c.read_aloud);
-        EXPECT_EQ(settings->slow_speech, c.slow_speech);
+        EXPECT_EQ(parse_settings(c.text), c.expected);
     }
-    // The seven keys keep their rules: a file lacking one is rejected whatever the speech keys say.
-    EXPECT_EQ(parse_settings(R"({"read_aloud": true, "ui_language": "English"})"), std::nullopt);
+    // The seven keys keep their rules: a file lacking one is rejected whatever the optional keys say.
+    EXPECT_EQ(parse_settings(R"({"read_aloud": true, "practice": true, "ui_language": "English"})"), std::nullopt);
 }
 
 TEST(ParseSettings, RejectsTheWholeFileOnAnyBreach) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 #include <system_error>
 
 namespace tavorin::os {
@@ -98,6 +99,15 @@ bool flush_to_disk(const fs::path& path) {
     ::close(fd);
     sync_folder(path.parent_path());
     return ok;
+}
+
+std::optional<LocalTime> local_time(std::chrono::system_clock::time_point moment) {
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(moment);
+    ::tzset();  // localtime_r need not look at TZ again by itself
+    std::tm local{};
+    if (::localtime_r(&seconds, &local) == nullptr) return std::nullopt;
+    return LocalTime{local.tm_year + 1900, static_cast<unsigned>(local.tm_mon + 1),
+                     static_cast<unsigned>(local.tm_mday), static_cast<unsigned>(local.tm_hour)};
 }
 
 }  // namespace tavorin::os

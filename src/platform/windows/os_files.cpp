@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <ctime>
 #include <limits>
 #include <vector>
 
@@ -107,6 +108,14 @@ bool flush_to_disk(const fs::path& path) {
     if (!file.valid()) return false;
     const bool flushed = ::FlushFileBuffers(file.get()) != 0;
     return file.close() && flushed;
+}
+
+std::optional<LocalTime> local_time(std::chrono::system_clock::time_point moment) {
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(moment);
+    std::tm local{};
+    if (::localtime_s(&local, &seconds) != 0) return std::nullopt;
+    return LocalTime{local.tm_year + 1900, static_cast<unsigned>(local.tm_mon + 1),
+                     static_cast<unsigned>(local.tm_mday), static_cast<unsigned>(local.tm_hour)};
 }
 
 }  // namespace tavorin::os

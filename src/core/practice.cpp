@@ -1,0 +1,148 @@
+#include "core/practice.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace tavorin {
+
+namespace {
+
+using std::chrono::days;
+
+// The wait after "Know it" that brings a card into each box, and the one that keeps it in the last.
+constexpr std::array<int, box_count> box_waits{1, 2, 4, 7, 14};
+constexpr int last_box_wait = 30;
+
+constexpr std::array<std::string_view, 2> direction_texts{"spanish_to_english", "english_to_spanish"};
+
+std::size_t slot(PracticeDirection direction) { return static_cast<std::size_t>(direction); }
+
+void count_up(std::uint32_t& count) {
+    if (count < std::numeric_limits<std::uint32_t>::max()) ++count;
+}
+
+const CardProgress* find_card(const TodayRequest& request, std::size_t position) {
+    return request.progress.find(request.expressions[position].spanish, request.direction);
+}
+
+// The new cards today may still bring in the request's direction: the day's limit less those already answered.
+std::size_t new_cards_left(const TodayRequest& request) {
+    std::size_t introduced = 0;
+    for (const auto& [spanish, entry] : request.progress.entries) {
+        const auto& card = entry.directions[slot(request.direction)];
+        if (card && card->introduced == request.today) ++introduced;
+    }
+    return new_cards_per_day - std::min(introduced, new_cards_per_day);
+}
+
+}  // namespace
+
+std::string_view practice_direction_text(PracticeDirection direction) { return direction_texts[slot(direction)]; }
+
+std::optional<PracticeDirection> parse_practice_direction(std::string_view text) {
+    const auto found = std::find(direction_texts.begin(), direction_texts.end(), text);
+    if (found == direction_texts.end()) return std::nullopt;
+    return static_cast<PracticeDirection>(found - direction_texts.begin());
+}
+
+CardProgress answer_card(const std::optional<CardProgress>& before, Answer answer, StudyDay today) {
+    CardProgress after = before.value_or(CardProgress{.introduced = today});
+    count_up(after.answers);
+    if (answer == Answer::not_yet) {
+        count_up(after.misses);
+        after.box = 1;
+        after.due = today;
+        return after;
+    }
+    if (!before) {
+        after.box = 1;
+        after.due = today + days{box_waits[0]};
+    } else if (before->box >= box_count) {
+        after.box = box_count;
+        after.due = today + days{last_box_wait};
+    } else {
+        after.box = std::max(before->box, 0) + 1;
+        after.due = today + days{box_waits[static_cast<std::size_t>(after.box - 1)]};
+    }
+    return after;
+}
+
+const CardProgress* Progress::find(const std::string& spanish, PracticeDirection direction) const {
+    const auto entry = entries.find(spanish);
+    if (entry == entries.end()) return nullptr;
+    const std::optional<CardProgress>& card = entry->second.directions[slot(direction)];
+    return card ? &*card : nullptr;
+}
+
+void Progress::record(const std::string& spanish, PracticeDirection direction, const CardProgress& progress) {
+    entries[spanish].directions[slot(direction)] = progress;
+}
+
+std::vector<std::size_t> todays_cards(const TodayRequest& request) {
+    const StudyDay through = std::max(request.through.value_or(request.today), request.today);
+    std::size_t new_left = new_cards_left(request);
+    std::vector<std::size_t> cards;
+    for (const std::size_t position : request.filtered) {
+        const CardProgress* card = find_card(request, position);
+        if (card ? card->due > through : new_left == 0) continue;
+        if (!card) --new_left;
+        cards.push_back(position);
+    }
+    return cards;
+}
+
+PracticeCounts practice_counts(const TodayRequest& request) {
+    PracticeCounts counts;
+    counts.total = request.filtered.size();
+    std::size_t new_cards = 0;
+    for (const std::size_t position : request.filtered) {
+        const CardProgress* card = find_card(request, position);
+        if (!card) {
+            ++new_cards;
+            continue;
+        }
+        const bool due = is_due(*card, request.today);
+        if (due) ++counts.due;
+        if (!(card->box == 1 && due)) ++counts.learned;
+        if (card->box >= 1 && card->box <= box_count) ++counts.boxes[static_cast<std::size_t>(card->box - 1)];
+    }
+    counts.fresh = std::min(new_cards, new_cards_left(request));
+    return counts;
+}
+
+std::optional<NextDue> next_due(const TodayRequest& request) {
+    std::optional<StudyDay> first;
+    for (const std::size_t position : request.filtered) {
+        const CardProgress* card = find_card(request, position);
+        if (card && card->due > request.today && (!first || card->due < *first)) first = card->due;
+    }
+    if (!first) return std::nullopt;
+    NextDue next{*first, 0};
+    for (const std::size_t position : request.filtered) {
+        const CardProgress* card = find_card(request, position);
+        if (card && card->due <= next.day) ++next.cards;
+    }
+    return next;
+}
+
+void PracticeSession::select_next() { current_ = next_index(current_, cards_.size()); }
+
+void PracticeSession::select_previous() { current_ = previous_index(current_, cards_.size()); }
+
+void PracticeSession::shuffle(std::mt19937_64& rng) {
+    shuffle_positions(cards_, rng);
+    current_ = 0;
+}
+
+void PracticeSession::answer(Answer answer) {
+    if (cards_.empty()) return;
+    const std::size_t card = cards_[current_];
+    cards_.erase(cards_.begin() + static_cast<std::ptrdiff_t>(current_));
+    // The card after the last one is the first.
+    if (current_ == cards_.size()) current_ = 0;
+    if (answer == Answer::know_it) return;
+    const std::size_t back_at = std::min(current_ + repeat_after, cards_.size());
+    cards_.insert(cards_.begin() + static_cast<std::ptrdiff_t>(back_at), card);
+}
+
+}  // namespace tavorin
