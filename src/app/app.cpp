@@ -26,15 +26,19 @@ TavorinApp::TavorinApp(AppSources sources)
       deck(load_expressions(sources.collection_text), settings.active_levels,
            sources.rng ? *sources.rng : thread_rng()),
       notes(notes_store.load()),
+      practice(data_dir, sources.writer,
+               [clock = sources.system_clock] { return study_day_now(clock()); }),
       system_clock_(std::move(sources.system_clock)),
       writer_(std::move(sources.writer)) {
     deck.restore_position(settings.index);
+    if (settings.practice) set_practice(true);
     view_state.shown_index = deck.current_index();
+    view_state.shown_list_version = deck.list_version();
 }
 
 Settings TavorinApp::settings_snapshot() const {
     Settings snapshot = settings;
-    snapshot.index = deck.current_index();
+    snapshot.index = deck.ordinary_index();
     return snapshot;
 }
 
@@ -60,6 +64,49 @@ void TavorinApp::export_notes(const Labels& labels) {
     std::optional<std::string> status =
         export_notes_markdown({data_dir, deck.expressions(), notes, labels, system_clock_()}, writer_);
     if (status) view_state.export_status = std::move(status);
+}
+
+void TavorinApp::set_fullscreen(Shell& shell, bool on) {
+    view_state.fullscreen = on;
+    shell.set_fullscreen(on);
+}
+
+void TavorinApp::set_practice(bool on) {
+    settings.practice = on;
+    if (!on) return deck.end_narrowing();
+    practice.load();
+    deck.narrow([this](const std::vector<std::size_t>& matching) {
+        return practice.todays_cards(deck.expressions(), matching, settings.practice_direction);
+    });
+}
+
+void TavorinApp::set_practice_direction(PracticeDirection direction) {
+    if (settings.practice_direction == direction) return;
+    settings.practice_direction = direction;
+    if (practising()) set_practice(true);
+}
+
+bool TavorinApp::spanish_shown() const {
+    return !shows_prompt_only() || settings.practice_direction == PracticeDirection::spanish_to_english;
+}
+
+void TavorinApp::answer(Answer given) {
+    if (!practising() || !view_state.card_turned || deck.empty()) return;
+    const bool new_day = practice.follow_the_clock();
+    practice.record(deck.current_expression(), settings.practice_direction, given);
+    if (new_day) {
+        deck.narrow_again();
+    } else {
+        deck.answer_current(given);
+    }
+}
+
+void TavorinApp::practise_ahead() {
+    if (practising() && practice.take_in_next_day(deck, settings.practice_direction)) deck.narrow_again();
+}
+
+void TavorinApp::follow_the_study_day() {
+    if (practising() && practice.follow_the_clock()) deck.narrow_again();
 }
 
 }  // namespace tavorin

@@ -9,6 +9,8 @@
 #include <string_view>
 
 #include "app/deck.h"
+#include "app/practice.h"
+#include "app/shell.h"
 #include "core/comments.h"
 #include "core/files.h"
 #include "core/labels.h"
@@ -42,6 +44,10 @@ struct ViewState {
     bool advance_held = false;
     double note_edit_time = 0.0;
     std::optional<std::string> export_status;
+    // While practising: the shown card shows its answer side too.
+    bool card_turned = false;
+    // The deck's list version for which `shown_index` was taken: an answer may put another card at the position.
+    std::uint64_t shown_list_version = 0;
 };
 
 class TavorinApp {
@@ -58,6 +64,7 @@ public:
     Deck deck;
     ViewState view_state;
     Notes notes;
+    Practice practice;
 
     // The choices as settings.json should hold them now.
     Settings settings_snapshot() const;
@@ -67,6 +74,24 @@ public:
     // frame clock, from which the notes are flushed to the disk once they have been still for a moment.
     void set_note(const std::string& key, std::string text, double now);
     void export_notes(const Labels& labels);
+
+    // The fullscreen view: its button, its exit button and Escape.
+    void set_fullscreen(Shell& shell, bool on);
+
+    // Practice: the switch and the direction each begin today's list at its first card; off, the ordinary
+    // list comes back as it was.
+    void set_practice(bool on);
+    void set_practice_direction(PracticeDirection direction);
+    bool practising() const { return deck.narrowed(); }
+    // While practising, a card not yet turned shows only its prompt: the Spanish, or in recall the English.
+    bool shows_prompt_only() const { return practising() && !view_state.card_turned; }
+    bool spanish_shown() const;
+    // "Know it" and "Not yet", once the card is turned: saved, and on to the next card of today's list.
+    void answer(Answer answer);
+    // "Practise ahead": the cards of the next day that brings any join today's list.
+    void practise_ahead();
+    // Past 04:00 a new study day begins: today's list is taken anew.
+    void follow_the_study_day();
 
 private:
     std::optional<Settings> saved_settings_;

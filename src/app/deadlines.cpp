@@ -8,15 +8,20 @@ namespace {
 
 // A changed card is noticed in the next frame, which starts its fade; the fade runs frame by frame.
 Deadline card_fade(const TavorinApp& app, double now) {
-    const bool changing = app.deck.current_index() != app.view_state.shown_index;
+    const bool changing = app.deck.current_index() != app.view_state.shown_index ||
+                          app.deck.list_version() != app.view_state.shown_list_version;
     const bool fading = now - app.view_state.card_shown_time < card_fade_seconds;
     if (changing || fading) return now;
     return std::nullopt;
 }
 
+// The next automatic step, and before it the turn of a practised card in the hands-free presentation.
 Deadline next_automatic_step(const TavorinApp& app) {
     if (!app.settings.auto_scroll || app.deck.empty() || app.view_state.advance_held) return std::nullopt;
-    return first_clock_reaching(app.view_state.last_advance_time, static_cast<double>(app.settings.auto_scroll_interval));
+    const double step =
+        first_clock_reaching(app.view_state.last_advance_time, static_cast<double>(app.settings.auto_scroll_interval));
+    if (!app.view_state.fullscreen || !app.shows_prompt_only()) return step;
+    return std::min(step, first_clock_reaching(turn_clock_start(app), turn_delay(app.settings)));
 }
 
 Deadline notes_flush(const TavorinApp& app) {

@@ -1,6 +1,7 @@
 #pragma once
 // When the next frame must run although no event arrives: the times at which something on the screen or in
 // the files changes by itself. Between events the window sleeps until the earliest of them.
+#include <algorithm>
 #include <initializer_list>
 #include <optional>
 
@@ -15,6 +16,13 @@ using Deadline = std::optional<double>;
 constexpr double card_fade_seconds = 0.18;
 // Typing replaces comments.json at every keystroke; it reaches the disk once the note has been still this long.
 constexpr double note_flush_delay = 1.0;
+
+// In the hands-free presentation a practised card turns by itself this long after it was shown.
+inline double turn_delay(const Settings& settings) { return static_cast<double>(settings.auto_scroll_interval) / 2.0; }
+// From the later of the last automatic step and the card's appearance (an answer brings a card between steps).
+inline double turn_clock_start(const TavorinApp& app) {
+    return std::max(app.view_state.last_advance_time, app.view_state.card_shown_time);
+}
 
 Deadline earliest(std::initializer_list<Deadline> deadlines);
 

@@ -1,6 +1,8 @@
 #pragma once
 // The deck: the collection, the cards the learner steps through and the position among them.
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <random>
 #include <string>
@@ -8,13 +10,21 @@
 #include <vector>
 
 #include "core/data.h"
+#include "core/practice.h"
 
 namespace tavorin {
 
 // `filtered` and `current_index` change only through the operations below, and every operation that changes
 // what passes the filter refilters at once, so the list is never stale and the position always valid.
+//
+// While practising, the list the learner steps through is today's list: the cards that pass the filter narrowed
+// to those due and new today. The ordinary list and its position stay as they were, and come back when practice
+// ends.
 class Deck {
 public:
+    // Today's cards out of the cards that pass the filter, in their order.
+    using Narrowing = std::function<std::vector<std::size_t>(const std::vector<std::size_t>& matching)>;
+
     // `active_levels` are the persisted choice the deck filters by; it keeps the reference and is their one
     // writer (`toggle_level`).
     Deck(std::vector<Expression> expressions, std::vector<Level>& active_levels, std::mt19937_64& rng);
@@ -23,13 +33,20 @@ public:
 
     const std::vector<Expression>& expressions() const { return expressions_; }
     // Positions in `expressions()` of the cards the learner steps through.
-    const std::vector<std::size_t>& filtered() const { return filtered_; }
-    std::size_t size() const { return filtered_.size(); }
-    bool empty() const { return filtered_.empty(); }
+    const std::vector<std::size_t>& filtered() const { return session_ ? session_->cards() : filtered_; }
+    std::size_t size() const { return filtered().size(); }
+    bool empty() const { return filtered().empty(); }
     // Below `size()` while the list is not empty, 0 when it is.
-    std::size_t current_index() const { return current_index_; }
+    std::size_t current_index() const { return session_ ? session_->current_index() : current_index_; }
     // The card at `current_index`; only valid while the list is not empty.
-    const Expression& current_expression() const { return expressions_[filtered_[current_index_]]; }
+    const Expression& current_expression() const { return expressions_[filtered()[current_index()]]; }
+
+    // The cards that pass the filter and the position among them, practising or not: what settings.json keeps.
+    const std::vector<std::size_t>& matching() const { return filtered_; }
+    std::size_t ordinary_index() const { return current_index_; }
+    // Counts the changes of today's list that may put another card at the same position (an answer, a new
+    // list): with the position, it tells a new card.
+    std::uint64_t list_version() const { return list_version_; }
 
     const std::vector<Level>& active_levels() const { return active_levels_; }
     const std::optional<std::string>& selected_category() const { return selected_category_; }
@@ -46,6 +63,15 @@ public:
     // The saved position of a previous run, clamped to the last card.
     void restore_position(std::uint64_t index);
 
+    // Begins practice, or takes today's list anew (another direction, cards taken in ahead): its first card.
+    void narrow(Narrowing todays_cards);
+    // Today's list taken again from the same cards (a new day, cards taken in ahead): its first card.
+    void narrow_again();
+    void end_narrowing();
+    bool narrowed() const { return session_.has_value(); }
+    // The current card of today's list answered: on to the next.
+    void answer_current(Answer answer);
+
 private:
     std::vector<Expression> expressions_;
     std::vector<SearchKey> search_keys_;
@@ -55,6 +81,9 @@ private:
     std::vector<std::size_t> filtered_;
     std::size_t current_index_ = 0;
     std::mt19937_64& rng_;
+    Narrowing todays_cards_;
+    std::optional<PracticeSession> session_;
+    std::uint64_t list_version_ = 0;
 };
 
 }  // namespace tavorin

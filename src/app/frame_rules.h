@@ -21,6 +21,10 @@ struct FrameInput {
 // False when the frame ends here (Escape left the fullscreen view): nothing is drawn or saved in it.
 bool update_before_views(TavorinApp& app, Shell& shell, const FrameInput& input, ReadAloud& read_aloud);
 
+// While practising, the card turned to its answer side (Space, a click on the card, "Show answer", and halfway
+// through the interval in the hands-free presentation); with read-aloud on, recall hears the Spanish now.
+void turn_card(TavorinApp& app, ReadAloud& read_aloud, double now);
+
 // Writes settings.json on a change and flushes the notes once the typing has paused.
 void update_after_views(TavorinApp& app, const Shell& shell);
 

@@ -7,8 +7,8 @@
 
 namespace tavorin {
 
-enum class AppKey { Escape, Left, Right, S, R };
-constexpr std::size_t app_key_count = 5;
+enum class AppKey { Escape, Left, Right, S, R, Space, Up, Down };
+constexpr std::size_t app_key_count = 8;
 
 // An image carried by the program: a PNG rendered from its SVG source at twice its largest drawn size,
 // named by a URI that keys the texture cache.

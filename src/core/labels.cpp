@@ -54,6 +54,20 @@ constexpr Labels spanish_labels{
     .slow_speech_label = "Habla lenta",
     .no_voice_speech_dispatcher = "Sin voz en español: instala speech-dispatcher y espeak-ng",
     .no_voice_sapi = "Sin voz en español: añade el español en Configuración › Hora e idioma › Voz",
+    .practice_label = "Practicar",
+    .recognise_direction = "Español → inglés",
+    .recall_direction = "Inglés → español",
+    .practice_counts = "Para hoy: {} · Nuevas: {} · Aprendidas: {} de {}",
+    .progress_damaged = "El archivo de progreso estaba dañado; se guardó una copia como progress.json.bak",
+    .show_answer = "Ver respuesta",
+    .not_yet = "Todavía no",
+    .know_it = "Lo sé",
+    .all_done = "Todo hecho por hoy.",
+    .next_tomorrow = "Próximas: mañana, {}.",
+    .next_in_days = "Próximas: dentro de {} días, {}.",
+    .one_card = "1 tarjeta",
+    .cards = "{} tarjetas",
+    .practise_ahead = "Adelantar",
 };
 
 constexpr Labels english_labels{
@@ -88,6 +102,20 @@ constexpr Labels english_labels{
     .slow_speech_label = "Slow speech",
     .no_voice_speech_dispatcher = "No Spanish voice: install speech-dispatcher and espeak-ng",
     .no_voice_sapi = "No Spanish voice: add Spanish in Settings › Time & language › Speech",
+    .practice_label = "Practice",
+    .recognise_direction = "Spanish → English",
+    .recall_direction = "English → Spanish",
+    .practice_counts = "Due today: {} · New: {} · Learned: {} of {}",
+    .progress_damaged = "Progress file was damaged; a copy was kept as progress.json.bak",
+    .show_answer = "Show answer",
+    .not_yet = "Not yet",
+    .know_it = "Know it",
+    .all_done = "All done for today.",
+    .next_tomorrow = "Next: tomorrow, {}.",
+    .next_in_days = "Next: in {} days, {}.",
+    .one_card = "1 card",
+    .cards = "{} cards",
+    .practise_ahead = "Practise ahead",
 };
 
 // Byte order with bytes as unsigned values, a prefix before its longer names.
@@ -206,6 +234,19 @@ constexpr bool sorted_by_bytes() {
 static_assert(sorted_by_bytes());
 
 }  // namespace
+
+std::string fill_in(std::string_view pattern, std::initializer_list<std::string_view> values) {
+    std::string text;
+    auto value = values.begin();
+    std::size_t at = 0;
+    for (std::size_t mark; (mark = pattern.find("{}", at)) != std::string_view::npos && value != values.end(); ++value) {
+        text += pattern.substr(at, mark - at);
+        text += *value;
+        at = mark + 2;
+    }
+    text += pattern.substr(at);
+    return text;
+}
 
 std::string_view no_spanish_voice_hint(const Labels& labels, SpeechService service) {
     return service == SpeechService::sapi ? labels.no_voice_sapi : labels.no_voice_speech_dispatcher;

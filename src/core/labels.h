@@ -2,6 +2,7 @@
 // Interface languages, their label sets, and category names.
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,7 +54,25 @@ struct Labels {
     // What to do when the speech service has no Spanish voice, per service.
     std::string_view no_voice_speech_dispatcher;
     std::string_view no_voice_sapi;
+    // Practice.
+    std::string_view practice_label;
+    std::string_view recognise_direction;
+    std::string_view recall_direction;
+    std::string_view practice_counts;  // four "{}": due, new, learned, total
+    std::string_view progress_damaged;
+    std::string_view show_answer;
+    std::string_view not_yet;
+    std::string_view know_it;
+    std::string_view all_done;
+    std::string_view next_tomorrow;  // "{}": the cards
+    std::string_view next_in_days;   // "{}": the days, then the cards
+    std::string_view one_card;
+    std::string_view cards;  // "{}": how many
+    std::string_view practise_ahead;
 };
+
+// The pattern with each "{}" replaced by the next value, in order.
+std::string fill_in(std::string_view pattern, std::initializer_list<std::string_view> values);
 
 // The speech service of the system the program runs on; the hint for a missing voice differs by service.
 enum class SpeechService : std::uint8_t { speech_dispatcher, sapi };

@@ -33,6 +33,9 @@ std::optional<AppKey> app_key(int key) {
         case GLFW_KEY_RIGHT: return AppKey::Right;
         case GLFW_KEY_S: return AppKey::S;
         case GLFW_KEY_R: return AppKey::R;
+        case GLFW_KEY_SPACE: return AppKey::Space;
+        case GLFW_KEY_UP: return AppKey::Up;
+        case GLFW_KEY_DOWN: return AppKey::Down;
         default: return std::nullopt;
     }
 }

@@ -2,6 +2,8 @@
 #include <cmath>
 
 #include "app/deadlines.h"
+#include "app/frame_rules.h"
+#include "imgui_internal.h"
 #include "ui/theme.h"
 #include "ui/views.h"
 
@@ -33,7 +35,7 @@ void badge_row(ViewContext& view, const Expression& expression, ImU32 accent, co
     place_in_row(right - counter_size.x, row_top, badge_height, counter_size.y);
     text(counter, text_style::card_position);
 
-    if (view.app.settings.read_aloud) {
+    if (view.app.settings.read_aloud && view.app.spanish_shown()) {
         const float speaker_left = right - counter_size.x - ImGui::GetStyle().ItemSpacing.x - badge_height;
         ImGui::SetCursorScreenPos(ImVec2(speaker_left, row_top));
         if (icon_mark_button(view.shell, "##speaker", speaker_image(), ImVec2(badge_height, badge_height),
@@ -65,6 +67,16 @@ void example_box(ViewContext& view, const std::pair<std::string, std::string>& e
     }
 }
 
+// A practised card before it is turned: the Spanish, or in recall the English; a click on it turns it.
+void prompt_side(ViewContext& view, const Expression& expression, float width) {
+    const bool recall = view.app.settings.practice_direction == PracticeDirection::english_to_spanish;
+    centered_wrapped_text(recall ? expression.english : expression.spanish, text_style::spanish, width);
+    const ImGuiWindow* card = ImGui::GetCurrentWindowRead();
+    if (!ImGui::IsAnyItemHovered() && region_clicked(card->InnerRect.Min, card->InnerRect.Max)) {
+        turn_card(view.app, view.read_aloud, view.shell.frame_clock());
+    }
+}
+
 void card_content(ViewContext& view, const Expression& expression, ImU32 accent, const LevelColor& color) {
     const TavorinApp& app = view.app;
     const float width = ImGui::GetContentRegionAvail().x;
@@ -73,6 +85,7 @@ void card_content(ViewContext& view, const Expression& expression, ImU32 accent,
     gap(20.0f);
     separator();
     gap(28.0f);
+    if (app.shows_prompt_only()) return prompt_side(view, expression, width);
     centered_wrapped_text(expression.spanish, text_style::spanish, width);
     gap(10.0f);
     if (app.settings.show_transcription) {

@@ -14,9 +14,11 @@ namespace {
 
 constexpr float large_size = 20.0f;
 
-// Latin-1, Latin Extended-A, general punctuation (— … ·) and the replacement character.
-constexpr ImWchar last_range_end = 0x206F;
-constexpr ImWchar glyph_ranges[] = {0x0020, 0x017F, 0x2000, last_range_end, 0xFFFD, 0xFFFD, 0};
+// Latin-1, Latin Extended-A, general punctuation (— … ·) and the replacement character; Noto Sans has no
+// arrows, so the one of practice's directions comes from Noto Sans Symbols.
+constexpr ImWchar glyph_ranges[] = {0x0020, 0x017F, 0x2000, 0x206F, 0xFFFD, 0xFFFD, 0};
+constexpr ImWchar last_range_end = 0x2192;
+constexpr ImWchar symbol_ranges[] = {0x2192, last_range_end, 0};
 
 // One font for each size and face that some text style names.
 struct BakedFont {
@@ -37,6 +39,11 @@ ImFont* add_font(ImFontAtlas& atlas, std::string_view data, float size, float sc
     config.OversampleV = 1;
     ImFont* added = atlas.AddFontFromMemoryTTF(const_cast<char*>(data.data()), static_cast<int>(data.size()),
                                                std::round(size * scale), &config, glyph_ranges);
+    atlas.ConfigData.back().FontDataOwnedByAtlas = false;
+    const std::string_view symbols = assets::font_symbols();
+    config.MergeMode = true;
+    atlas.AddFontFromMemoryTTF(const_cast<char*>(symbols.data()), static_cast<int>(symbols.size()),
+                               std::round(size * scale), &config, symbol_ranges);
     atlas.ConfigData.back().FontDataOwnedByAtlas = false;
     added->Scale = 1.0f / scale;  // sizes stay in logical points
     return added;

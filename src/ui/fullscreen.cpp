@@ -43,8 +43,7 @@ float header_controls(ViewContext& view, float top) {
     place_in_row(x, top, header_height, 36.0f);
     if (icon_button(view.shell, "##exit", arrow_left_image(), 16.0f, labels.exit_fullscreen, text_style::button,
                     ImVec2(exit_width, 36.0f))) {
-        app.view_state.fullscreen = false;
-        view.shell.set_fullscreen(false);
+        app.set_fullscreen(view.shell, false);
     }
     x = text_in_row(labels.interval, text_style::caption, after_item(12.0f), top) + spacing + 4.0f;
 
@@ -107,7 +106,11 @@ void header(ViewContext& view) {
 }
 
 void empty_list(ViewContext& view) {
-    empty_list_message(view.labels.no_expressions, text_style::fullscreen_empty_list, 40.0f);
+    if (view.app.practising() && !view.app.deck.matching().empty()) {
+        all_done_message(view, text_style::fullscreen_empty_list, 40.0f);
+    } else {
+        empty_list_message(view.labels.no_expressions, text_style::fullscreen_empty_list, 40.0f);
+    }
 }
 
 }  // namespace
@@ -130,9 +133,15 @@ void show_fullscreen(ViewContext& view) {
     progress_bar(progress_fraction(deck.current_index(), deck.size()),
                  ImVec2(ImGui::GetContentRegionAvail().x, progress_bar_height), level_color_u32(color));
     gap(24.0f);
-    show_centered_card(view, 900.0f, 70.0f, expression, color);
+    constexpr float button_height = 48.0f;
+    const bool practising = view.app.practising();
+    show_centered_card(view, 900.0f, practising ? 70.0f + 16.0f + button_height : 70.0f, expression, color);
     gap(16.0f);
-    navigation_buttons(view, 520.0f, 14.0f, 48.0f);
+    if (practising) {
+        practice_buttons(view, 520.0f, 14.0f, button_height);
+        gap(16.0f);
+    }
+    navigation_buttons(view, 520.0f, 14.0f, button_height);
 }
 
 }  // namespace tavorin

@@ -1,6 +1,9 @@
 #include <algorithm>
+#include <cmath>
 
+#include "core/practice_text.h"
 #include "core/text.h"
+#include "ui/fonts.h"
 #include "ui/theme.h"
 #include "ui/views.h"
 
@@ -58,12 +61,21 @@ void position_bar_and_search(ViewContext& view, ImU32 accent) {
     search(view, search_width);
 }
 
+constexpr float button_height = 44.0f;
+constexpr float practice_row_gap = 16.0f;
+
 void card_and_buttons(ViewContext& view, const LevelColor& color) {
     gap(20.0f);
     const Expression expression = view.app.deck.current_expression();
-    show_centered_card(view, 720.0f, 96.0f, expression, color);
+    const bool practising = view.app.practising();
+    const float practice_row = practising ? practice_row_gap + button_height : 0.0f;
+    show_centered_card(view, 720.0f, 96.0f + practice_row, expression, color);
+    if (practising) {
+        gap(practice_row_gap);
+        practice_buttons(view, 500.0f, 12.0f, button_height);
+    }
     gap(30.0f);
-    navigation_buttons(view, 500.0f, 12.0f, 44.0f);
+    navigation_buttons(view, 500.0f, 12.0f, button_height);
 }
 
 }  // namespace
@@ -91,6 +103,18 @@ void empty_list_message(std::string_view message, const TextStyle& style, float 
     centered_wrapped_text(message, style, ImGui::GetContentRegionAvail().x);
 }
 
+void all_done_message(ViewContext& view, const TextStyle& style, float top_gap) {
+    TavorinApp& app = view.app;
+    const std::optional<NextDue> next = app.practice.next_day(app.deck, app.settings.practice_direction);
+    empty_list_message(all_done_text(view.labels, next, app.practice.today()), style, top_gap);
+    if (!next) return;
+    gap(16.0f);
+    const ScopedFont button_font(font(text_style::button));
+    const float width = std::max(160.0f, text_size(view.labels.practise_ahead, text_style::button).x + 32.0f);
+    ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::floor((ImGui::GetContentRegionAvail().x - width) * 0.5f));
+    if (text_button(view.labels.practise_ahead, "practise_ahead", ImVec2(width, 36.0f))) app.practise_ahead();
+}
+
 void search_deck(ViewContext& view, const char* id, ImVec2 size) {
     std::string text = view.app.deck.search_text();
     if (search_field(id, &text, view.labels.search, size)) view.app.deck.set_search_text(text);
@@ -106,7 +130,9 @@ void show_main_area(ViewContext& view) {
     title_row(view);
     gap(16.0f);
     position_bar_and_search(view, level_color_u32(color));
-    if (view.app.deck.empty()) {
+    if (view.app.deck.empty() && view.app.practising() && !view.app.deck.matching().empty()) {
+        all_done_message(view, text_style::empty_list, 24.0f);
+    } else if (view.app.deck.empty()) {
         const bool searching = !trim_white_space(view.app.deck.search_text()).empty();
         empty_list_message(searching ? view.labels.no_matches : view.labels.no_expressions, text_style::empty_list,
                            24.0f);

@@ -1,5 +1,7 @@
 #include <algorithm>
 
+#include "app/frame_rules.h"
+#include "ui/fonts.h"
 #include "ui/theme.h"
 #include "ui/views.h"
 
@@ -27,6 +29,24 @@ void navigation_buttons(ViewContext& view, float row_width, float gap_width, flo
     if (icon_button(view.shell, "##next", arrow_right_image(), 18.0f, label(view.labels.next), text_style::navigation_button, size)) {
         app.deck.select_next();
     }
+}
+
+void practice_buttons(ViewContext& view, float row_width, float gap_width, float height) {
+    const float available = ImGui::GetContentRegionAvail().x;
+    const float width = std::min(available, row_width);
+    ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::max((available - width) * 0.5f, 0.0f));
+    TavorinApp& app = view.app;
+    const ScopedFont button_font(font(text_style::navigation_button));
+    if (app.shows_prompt_only()) {
+        if (text_button(view.labels.show_answer, "show_answer", ImVec2(width, height))) {
+            turn_card(app, view.read_aloud, view.shell.frame_clock());
+        }
+        return;
+    }
+    const ImVec2 size((width - gap_width) / 2.0f, height);
+    if (text_button(view.labels.not_yet, "not_yet", size)) app.answer(Answer::not_yet);
+    ImGui::SameLine(0.0f, gap_width);
+    if (text_button(view.labels.know_it, "know_it", size)) app.answer(Answer::know_it);
 }
 
 }  // namespace tavorin

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/practice_text.h"
 #include "ui/theme.h"
 #include "ui/views.h"
 
@@ -43,16 +44,24 @@ bool language_button(std::string_view name, bool selected, float width) {
     return clicked;
 }
 
-void language_box(ViewContext& view) {
+// A box of two rows, one of them selected; the row clicked, if any.
+std::optional<std::size_t> choice_box(const std::array<std::string_view, 2>& names, std::size_t selected) {
+    std::optional<std::size_t> clicked;
     const float width = ImGui::GetContentRegionAvail().x;
     box({palette::rgb(palette::open_fill), 0, 8.0f, ImVec4(6, 6, 6, 6), width}, [&] {
-        for (const UILanguage language : {UILanguage::Spanish, UILanguage::English}) {
-            const bool selected = view.app.settings.ui_language == language;
-            if (language_button(ui_language_selector_name(language), selected, ImGui::CalcItemWidth())) {
-                view.app.settings.ui_language = language;
-            }
+        for (std::size_t row = 0; row < names.size(); ++row) {
+            if (language_button(names[row], row == selected, ImGui::CalcItemWidth())) clicked = row;
         }
     });
+    return clicked;
+}
+
+void language_box(ViewContext& view) {
+    constexpr std::array languages{UILanguage::Spanish, UILanguage::English};
+    const std::size_t selected = view.app.settings.ui_language == UILanguage::Spanish ? 0 : 1;
+    const auto clicked =
+        choice_box({ui_language_selector_name(languages[0]), ui_language_selector_name(languages[1])}, selected);
+    if (clicked) view.app.settings.ui_language = languages[*clicked];
 }
 
 std::size_t level_count(const std::vector<Expression>& expressions, Level level) {
@@ -137,6 +146,46 @@ void read_aloud_switches(ViewContext& view) {
     }
 }
 
+// Five segments as wide as the boxes hold cards; an empty track before the first answer.
+void box_strip(const PracticeCounts& counts) {
+    constexpr float height = 6.0f;
+    const ImVec2 min = ImGui::GetCursorScreenPos();
+    const float width = ImGui::GetContentRegionAvail().x;
+    ImDrawList* draw_list = ImGui::GetWindowDrawList();
+    draw_list->AddRectFilled(min, ImVec2(min.x + width, min.y + height), palette::rgb(palette::widget_fill), 3.0f);
+    std::size_t in_boxes = 0;
+    for (const std::size_t cards : counts.boxes) in_boxes += cards;
+    float x = min.x;
+    for (std::size_t box = 0; box < counts.boxes.size() && in_boxes > 0; ++box) {
+        const float segment = width * static_cast<float>(counts.boxes[box]) / static_cast<float>(in_boxes);
+        draw_list->AddRectFilled(ImVec2(x, min.y), ImVec2(x + segment, min.y + height),
+                                 palette::rgb(palette::box_fill[box]));
+        x += segment;
+    }
+    ImGui::Dummy(ImVec2(width, height));
+}
+
+// Practice, and while it is on its direction, today's counts and the strip of the boxes.
+void practice_controls(ViewContext& view) {
+    TavorinApp& app = view.app;
+    const Labels& labels = view.labels;
+    bool practice = app.settings.practice;
+    if (checkbox(labels.practice_label, "side_practice", &practice)) app.set_practice(practice);
+    if (!app.practising()) return;
+    gap(8.0f);
+    constexpr std::array directions{PracticeDirection::spanish_to_english, PracticeDirection::english_to_spanish};
+    const std::size_t selected = app.settings.practice_direction == directions[0] ? 0 : 1;
+    if (const auto clicked = choice_box({labels.recognise_direction, labels.recall_direction}, selected)) {
+        app.set_practice_direction(directions[*clicked]);
+    }
+    gap(8.0f);
+    const PracticeCounts& counts = app.practice.counts(app.deck, app.settings.practice_direction);
+    wrapped_text(app.practice.damaged() ? std::string(labels.progress_damaged) : practice_counts_text(labels, counts),
+                 text_style::message);
+    gap(6.0f);
+    box_strip(counts);
+}
+
 }  // namespace
 
 void show_side_panel(ViewContext& view) {
@@ -170,10 +219,11 @@ void show_side_panel(ViewContext& view) {
     checkbox(labels.translation_label, "side_translation", &app.settings.show_translation);
     gap(8.0f);
     read_aloud_switches(view);
+    gap(8.0f);
+    practice_controls(view);
     gap(16.0f);
     if (text_button(labels.fullscreen_label, "fullscreen", ImVec2(ImGui::GetContentRegionAvail().x, 36.0f))) {
-        app.view_state.fullscreen = true;
-        view.shell.set_fullscreen(true);
+        app.set_fullscreen(view.shell, true);
     }
     separator();
     gap(8.0f);

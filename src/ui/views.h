@@ -32,6 +32,10 @@ void show_centered_card(ViewContext& view, float max_width, float reserved_below
 void notes_editor(ViewContext& view, const std::string& key);
 // Previous / shuffle / next, in a row of width at most `row_width`.
 void navigation_buttons(ViewContext& view, float row_width, float gap_width, float height);
+// While practising, under the card: "Show answer", or once the card is turned "Not yet" and "Know it".
+void practice_buttons(ViewContext& view, float row_width, float gap_width, float height);
+// While practising, when today's list is done: the message and "Practise ahead", `top_gap` below the header.
+void all_done_message(ViewContext& view, const TextStyle& style, float top_gap);
 
 // Translation and Transcription, as the two views' headers show them.
 std::vector<RowItem> switch_items(ViewContext& view, const char* translation_id, const char* transcription_id);

@@ -62,10 +62,26 @@ TEST(Labels, EveryTextOfBothLanguages) {
         {&Labels::no_voice_sapi,
          "Sin voz en español: añade el español en Configuración \u203A Hora e idioma \u203A Voz",
          "No Spanish voice: add Spanish in Settings \u203A Time & language \u203A Speech"},
+        {&Labels::practice_label, "Practicar", "Practice"},
+        {&Labels::recognise_direction, "Español \u2192 inglés", "Spanish \u2192 English"},
+        {&Labels::recall_direction, "Inglés \u2192 español", "English \u2192 Spanish"},
+        {&Labels::practice_counts, "Para hoy: {} \u00B7 Nuevas: {} \u00B7 Aprendidas: {} de {}",
+         "Due today: {} \u00B7 New: {} \u00B7 Learned: {} of {}"},
+        {&Labels::progress_damaged, "El archivo de progreso estaba dañado; se guardó una copia como progress.json.bak",
+         "Progress file was damaged; a copy was kept as progress.json.bak"},
+        {&Labels::show_answer, "Ver respuesta", "Show answer"},
+        {&Labels::not_yet, "Todavía no", "Not yet"},
+        {&Labels::know_it, "Lo sé", "Know it"},
+        {&Labels::all_done, "Todo hecho por hoy.", "All done for today."},
+        {&Labels::next_tomorrow, "Próximas: mañana, {}.", "Next: tomorrow, {}."},
+        {&Labels::next_in_days, "Próximas: dentro de {} días, {}.", "Next: in {} days, {}."},
+        {&Labels::one_card, "1 tarjeta", "1 card"},
+        {&Labels::cards, "{} tarjetas", "{} cards"},
+        {&Labels::practise_ahead, "Adelantar", "Practise ahead"},
     };
     // Every field of the record is in the table.
     static_assert(sizeof(Labels) == std::size(rows) * sizeof(std::string_view));
-    static_assert(std::size(rows) == 31);
+    static_assert(std::size(rows) == 45);
     const Labels& spanish = labels_for(UILanguage::Spanish);
     const Labels& english = labels_for(UILanguage::English);
     for (const auto& row : rows) {

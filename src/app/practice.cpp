@@ -1,0 +1,69 @@
+#include "app/practice.h"
+
+#include <utility>
+
+namespace tavorin {
+
+Practice::Practice(DataDir dir, FileWriter writer, std::function<StudyDay()> today)
+    : store_(std::move(dir), std::move(writer)), clock_(std::move(today)) {}
+
+void Practice::load() {
+    follow_the_clock();
+    if (loaded_) return;
+    ProgressStore::Loaded loaded = store_.load();
+    progress_ = std::move(loaded.progress);
+    damaged_ = loaded.damaged;
+    loaded_ = true;
+    ++progress_version_;
+}
+
+bool Practice::follow_the_clock() {
+    const StudyDay now = clock_();
+    if (now == today_) return false;
+    today_ = now;
+    through_.reset();
+    return true;
+}
+
+TodayRequest Practice::request(const Deck& deck, PracticeDirection direction) const {
+    return {deck.expressions(), deck.matching(), progress_, direction, today_, through_};
+}
+
+std::vector<std::size_t> Practice::todays_cards(const std::vector<Expression>& expressions,
+                                                const std::vector<std::size_t>& matching,
+                                                PracticeDirection direction) const {
+    return tavorin::todays_cards({expressions, matching, progress_, direction, today_, through_});
+}
+
+const PracticeCounts& Practice::counts(const Deck& deck, PracticeDirection direction) {
+    const CountsKey key{deck.list_version(), progress_version_, direction, today_};
+    if (counts_key_ != key) {
+        counts_ = practice_counts(request(deck, direction));
+        counts_key_ = key;
+    }
+    return counts_;
+}
+
+std::optional<NextDue> Practice::next_day(const Deck& deck, PracticeDirection direction) const {
+    TodayRequest ahead = request(deck, direction);
+    ahead.today = through_.value_or(today_);
+    return next_due(ahead);
+}
+
+void Practice::record(const Expression& card, PracticeDirection direction, Answer answer) {
+    const CardProgress* before = progress_.find(card.spanish, direction);
+    progress_.record(card.spanish, direction,
+                     answer_card(before ? std::optional(*before) : std::nullopt, answer, today_));
+    store_.save(progress_);
+    damaged_ = false;
+    ++progress_version_;
+}
+
+bool Practice::take_in_next_day(const Deck& deck, PracticeDirection direction) {
+    const std::optional<NextDue> next = next_day(deck, direction);
+    if (!next) return false;
+    through_ = next->day;
+    return true;
+}
+
+}  // namespace tavorin

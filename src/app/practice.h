@@ -1,0 +1,67 @@
+#pragma once
+// Practice as the record keeps it: the progress read the first time practice is on, today's study day, the
+// day through which cards were taken in ahead, and the counts the side panel shows.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/deck.h"
+#include "core/practice.h"
+
+namespace tavorin {
+
+class Practice {
+public:
+    Practice(DataDir dir, FileWriter writer, std::function<StudyDay()> today);
+
+    // Reads progress.json, once; nothing of practice is read or written before.
+    void load();
+    // The study day as the clock says now; a new day forgets the cards taken in ahead. True on a new day.
+    bool follow_the_clock();
+
+    StudyDay today() const { return today_; }
+    const Progress& progress() const { return progress_; }
+    std::optional<StudyDay> through() const { return through_; }
+
+    // Today's cards out of the ones that pass the filter.
+    std::vector<std::size_t> todays_cards(const std::vector<Expression>& expressions,
+                                          const std::vector<std::size_t>& matching, PracticeDirection direction) const;
+    // The counts line and the strip; computed again only when the list, the progress or the day changed.
+    const PracticeCounts& counts(const Deck& deck, PracticeDirection direction);
+    // The next day that brings cards after today's list (or the day taken in ahead) is done.
+    std::optional<NextDue> next_day(const Deck& deck, PracticeDirection direction) const;
+
+    // Records the answer given today for the card and saves progress.json.
+    void record(const Expression& card, PracticeDirection direction, Answer answer);
+    // Takes in the cards of the next day that brings any.
+    bool take_in_next_day(const Deck& deck, PracticeDirection direction);
+
+    // Set when the file read was damaged, until the first answer replaces it.
+    bool damaged() const { return damaged_; }
+
+private:
+    TodayRequest request(const Deck& deck, PracticeDirection direction) const;
+
+    ProgressStore store_;
+    std::function<StudyDay()> clock_;
+    StudyDay today_{};
+    std::optional<StudyDay> through_;
+    Progress progress_;
+    bool loaded_ = false;
+    bool damaged_ = false;
+
+    // What the cached counts were computed from.
+    struct CountsKey {
+        std::uint64_t list_version = 0;
+        std::uint64_t progress_version = 0;
+        PracticeDirection direction{};
+        StudyDay today{};
+        bool operator==(const CountsKey&) const = default;
+    };
+    std::optional<CountsKey> counts_key_;
+    PracticeCounts counts_;
+    std::uint64_t progress_version_ = 0;
+};
+
+}  // namespace tavorin

@@ -1,0 +1,240 @@
+// Practice in whole frames: the prompt side and the turned side, answers by keys and buttons, the counts line
+// and the strip, the end of the day's list, the hands-free presentation, a damaged progress file, and nothing
+// of it while it is off.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include "core/settings.h"
+#include "support/harness.h"
+
+namespace tavorin::testing {
+namespace {
+
+const std::string side = "##side_panel/##side_scroll";
+const ImVec2 display{1200, 1000};  // the side panel's practice controls above its fold
+const ImRect side_column({30, 90}, {30, 990});
+const ImRect main_area({420, 90}, {1020, 990});
+const ImVec2 away{-100, -100};
+
+StudyDay today() {
+    return study_day_now(std::chrono::system_clock::now());
+}
+
+std::unique_ptr<Harness> practising(const TempDir& dir, const std::function<void(Settings&)>& more = {}) {
+    Settings settings;
+    settings.practice = true;
+    if (more) more(settings);
+    dir.write("settings.json", settings_text(settings));
+    auto h = std::make_unique<Harness>(four_cards, dir.path(), display);
+    h->mouse_move(away);
+    h->frames(20);
+    return h;
+}
+
+bool contains(const std::string& text, std::string_view part) {
+    return text.find(part) != std::string::npos;
+}
+
+// The fullscreen view logs the whole card: its first window holds it.
+std::string fullscreen_text(Harness& h) {
+    h.app->view_state.fullscreen = true;
+    h.frames(2);
+    const std::string text = h.first_window_text();
+    h.app->view_state.fullscreen = false;
+    h.frames(2);
+    return text;
+}
+
+void click_in(Harness& h, const std::string& window, const char* label, ImRect area) {
+    const auto point = h.locate(window, label, area, 10.0f);
+    ASSERT_TRUE(point) << label;
+    h.click(*point);
+    h.mouse_move(away);
+    h.frames(2);
+}
+
+TEST(PracticeFrames, ThePromptSideAndTheTurnedSideInBothDirectionsAndLanguages) {
+    const struct {
+        PracticeDirection direction;
+        UILanguage language;
+        const char* prompt;
+        const char* answer;
+        const char* show_answer;
+        const char* not_yet;
+        const char* know_it;
+    } cases[] = {
+        {PracticeDirection::spanish_to_english, UILanguage::English, "Hola", "Hello", "Show answer", "Not yet", "Know it"},
+        {PracticeDirection::english_to_spanish, UILanguage::English, "Hello", "Hola", "Show answer", "Not yet", "Know it"},
+        {PracticeDirection::spanish_to_english, UILanguage::Spanish, "Hola", "Hello", "Ver respuesta", "Todavía no", "Lo sé"},
+        {PracticeDirection::english_to_spanish, UILanguage::Spanish, "Hello", "Hola", "Ver respuesta", "Todavía no", "Lo sé"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.prompt) + " in " + std::string(ui_language_text(c.language)));
+        TempDir dir;
+        auto h = practising(dir, [&](Settings& s) {
+            s.practice_direction = c.direction;
+            s.ui_language = c.language;
+        });
+        std::string shown = fullscreen_text(*h);
+        EXPECT_TRUE(contains(shown, c.prompt));
+        EXPECT_FALSE(contains(shown, c.answer)) << "the answer before the card is turned";
+        EXPECT_FALSE(contains(shown, "/'ola/")) << "the transcription";
+        EXPECT_TRUE(contains(shown, c.show_answer));
+        EXPECT_FALSE(contains(shown, c.know_it));
+
+        h->frame({AppKey::Space});
+        shown = fullscreen_text(*h);
+        EXPECT_TRUE(contains(shown, c.prompt) && contains(shown, c.answer) && contains(shown, "/'ola/"));
+        EXPECT_TRUE(contains(shown, "Hola, ¿cómo estás?")) << "the examples";
+        EXPECT_TRUE(contains(shown, c.not_yet) && contains(shown, c.know_it));
+        EXPECT_FALSE(contains(shown, c.show_answer));
+    }
+}
+
+// What progress.json holds for a card in the Spanish to English direction.
+std::optional<CardProgress> progress_of(const TempDir& dir, const std::string& card) {
+    const std::optional<Progress> progress = parse_progress(dir.read("progress.json"));
+    if (!progress) return std::nullopt;
+    const CardProgress* found = progress->find(card, PracticeDirection::spanish_to_english);
+    return found ? std::optional(*found) : std::nullopt;
+}
+
+TEST(PracticeFrames, AnswersByKeysAndButtonsAreSavedAndStepToTheNextCard) {
+    TempDir dir;
+    auto h = practising(dir);
+    h->frame({AppKey::Up});
+    EXPECT_FALSE(dir.exists("progress.json")) << "no answer before the card is turned";
+
+    h->frame({AppKey::Space});
+    h->frame({AppKey::Up});
+    EXPECT_EQ(h->app->deck.current_expression().spanish, "Adiós");
+    ASSERT_TRUE(progress_of(dir, "Hola"));
+    EXPECT_EQ(progress_of(dir, "Hola")->box, 1);
+    EXPECT_EQ(progress_of(dir, "Hola")->due, today() + std::chrono::days(1));
+
+    h->frames(20);
+    h->frame({AppKey::Space});
+    h->frame({AppKey::Down});
+    EXPECT_EQ(progress_of(dir, "Adiós")->due, today());
+    EXPECT_EQ(progress_of(dir, "Adiós")->misses, 1u);
+    EXPECT_EQ(h->app->deck.current_expression().spanish, "Gracias");
+    EXPECT_EQ(h->app->deck.expressions()[h->app->deck.filtered().back()].spanish, "Adiós")
+        << "with fewer than five others left, the card comes back last";
+
+    click_in(*h, "##main_area", "###show_answer", main_area);
+    click_in(*h, "##main_area", "###know_it", main_area);
+    EXPECT_EQ(progress_of(dir, "Gracias")->box, 1);
+    EXPECT_EQ(h->app->deck.current_expression().spanish, "El café");
+    EXPECT_EQ(h->app->deck.size(), 2u) << "El café, then Adiós again";
+}
+
+TEST(PracticeFrames, TheCountsLineAndTheStripFollowTheAnswers) {
+    const struct {
+        UILanguage language;
+        const char* before;
+        const char* after;
+    } cases[] = {
+        {UILanguage::English, "Due today: 0 · New: 4 · Learned: 0 of 4", "Due today: 0 · New: 3 · Learned: 1 of 4"},
+        {UILanguage::Spanish, "Para hoy: 0 · Nuevas: 4 · Aprendidas: 0 de 4",
+         "Para hoy: 0 · Nuevas: 3 · Aprendidas: 1 de 4"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        auto h = practising(dir, [&](Settings& s) { s.ui_language = c.language; });
+        EXPECT_TRUE(contains(h->first_window_text(), c.before));
+        EXPECT_FALSE(Harness::drew_color(palette::box_fill[0])) << "an empty strip before the first answer";
+        h->frame({AppKey::Space});
+        h->frame({AppKey::Up});
+        EXPECT_TRUE(contains(h->first_window_text(), c.after));
+        EXPECT_TRUE(Harness::drew_color(palette::box_fill[0])) << "the first box's segment";
+    }
+}
+
+TEST(PracticeFrames, WhenTheDayIsDoneTheNextDayCanBeTakenIn) {
+    TempDir dir;
+    auto h = practising(dir);
+    for (int card = 0; card < 4; ++card) {
+        h->frame({AppKey::Space});
+        h->frame({AppKey::Up});
+    }
+    ASSERT_TRUE(h->app->deck.empty());
+    EXPECT_TRUE(contains(fullscreen_text(*h), "All done for today. Next: tomorrow, 4 cards."));
+    click_in(*h, "##main_area", "###practise_ahead", main_area);
+    EXPECT_EQ(h->app->deck.size(), 4u);
+
+    h->app->settings.ui_language = UILanguage::Spanish;
+    for (int card = 0; card < 4; ++card) {
+        h->frame({AppKey::Space});
+        h->frame({AppKey::Up});
+    }
+    EXPECT_TRUE(contains(fullscreen_text(*h), "Todo hecho por hoy. Próximas: dentro de 2 días, 4 tarjetas."));
+}
+
+TEST(PracticeFrames, HandsFreeTurnsHalfwayAndStepsWithoutAnswering) {
+    TempDir dir;
+    auto h = practising(dir, [](Settings& s) {
+        s.practice_direction = PracticeDirection::english_to_spanish;
+        s.read_aloud = true;
+        s.auto_scroll = true;
+        s.auto_scroll_interval = 10.0f;
+    });
+    h->app->set_fullscreen(h->shell, true);
+    const double start = h->app->view_state.last_advance_time = h->shell.clock;
+    h->frame();
+    EXPECT_TRUE(h->voice.spoken.empty()) << "recall: nothing is said before the card turns";
+    EXPECT_NEAR(h->shell.next_frame_deadline.value_or(0.0), start + 5.0, 1e-6) << "the turn is the next deadline";
+    h->frame_at(start + 5.0);
+    EXPECT_TRUE(h->app->view_state.card_turned);
+    ASSERT_FALSE(h->voice.spoken.empty());
+    EXPECT_EQ(h->voice.spoken.front().text, "Hola");
+    for (double t = start + 5.5; t < start + 9.0; t += 0.6) {  // the card, then its examples, each to its end
+        h->voice.finish();
+        h->frame_at(t);
+    }
+    EXPECT_EQ(h->voice.spoken.size(), 3u);
+    h->frame_at(start + 10.5);
+    EXPECT_EQ(h->app->deck.current_index(), 1u);
+    EXPECT_FALSE(dir.exists("progress.json")) << "nothing is answered for the learner";
+}
+
+TEST(PracticeFrames, ADamagedProgressFileIsKeptAndTheLearnerIsTold) {
+    TempDir dir;
+    dir.write("progress.json", "{\"Hola\": ");
+    auto h = practising(dir);
+    EXPECT_TRUE(contains(h->first_window_text(), "Progress file was damaged; a copy was kept as progress.json.bak"));
+    EXPECT_EQ(dir.read("progress.json.bak"), "{\"Hola\": ");
+    h->frame({AppKey::Space});
+    h->frame({AppKey::Up});
+    EXPECT_TRUE(contains(h->first_window_text(), "Due today: 0 · New: 3"));
+    EXPECT_TRUE(progress_of(dir, "Hola"));
+}
+
+TEST(PracticeFrames, OffNothingOfItIsDrawnReadOrWritten) {
+    TempDir dir;
+    dir.write("settings.json", settings_text(Settings{}));
+    const std::string first_file = dir.read("settings.json");
+    Harness h(four_cards, dir.path(), display);
+    h.mouse_move(away);
+    h.frames(20);
+    h.frame({AppKey::Space});
+    h.frame({AppKey::Up});
+    h.frame({AppKey::Down});
+    EXPECT_EQ(h.app->deck.current_index(), 0u) << "Space and the arrows up and down do nothing";
+    const std::string off_text = fullscreen_text(h);
+    EXPECT_FALSE(contains(off_text, "Show answer"));
+
+    click_in(h, side, "###side_practice", side_column);
+    ASSERT_TRUE(h.app->practising());
+    EXPECT_FALSE(dir.exists("progress.json")) << "written only after an answer";
+    click_in(h, side, "###side_practice", side_column);
+    ASSERT_FALSE(h.app->practising());
+    EXPECT_EQ(fullscreen_text(h), off_text);
+    EXPECT_EQ(dir.read("settings.json"), first_file) << "off again: the file of before, byte for byte";
+    EXPECT_FALSE(dir.exists("progress.json"));
+}
+
+}  // namespace
+}  // namespace tavorin::testing
