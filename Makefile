@@ -57,11 +57,11 @@ sanitize:
 	@cmake --build build-asan -j $(JOBS) --target $(SANITIZE_TARGETS)
 	ctest --test-dir build-asan --output-on-failure -j $(JOBS) -E '^(window|wine|crash|package|speech)\.'
 
-# libFuzzer targets of the three file readers (clang), each run for FUZZ_SECONDS.
+# libFuzzer targets of the file readers (clang), each run for FUZZ_SECONDS.
 fuzz:
 	@$(DEPS) build fuzz
 	@cmake --preset fuzz >/dev/null
-	@cmake --build build-fuzz -j $(JOBS) --target fuzz_collection fuzz_settings fuzz_comments
+	@cmake --build build-fuzz -j $(JOBS) --target fuzz_collection fuzz_settings fuzz_comments fuzz_progress
 	fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
 
 # Google Benchmark figures, then start-up, peak memory and CPU at rest of the real program under Xvfb, beside a

@@ -152,8 +152,7 @@ std::string generated_collection(FuzzedDataProvider& in) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string built;
-    const std::string_view text = fuzz::input_text(data, size, built, generated_collection);
-    fuzz::show(text);
+    const std::string_view text = fuzz::document(data, size, built, generated_collection);
     const std::vector<Expression> loaded = tavorin::load_expressions(text);
 
     const Judgement expected = judge(text);

@@ -95,14 +95,14 @@ std::string generated_comments(FuzzedDataProvider& in) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string built;
-    const std::string_view text = fuzz::input_text(data, size, built, generated_comments);
-    fuzz::show(text);
+    const std::string_view text = fuzz::document(data, size, built, generated_comments);
     const std::optional<Notes> parsed = tavorin::parse_comments(text);
 
     if (parsed) {
-        const std::string written = fuzz::check_round_trip(*parsed, tavorin::comments_text, tavorin::parse_comments);
-        const Judgement rules = judge(written);
-        check(rules.outcome == Outcome::accept && rules.notes == *parsed, "the saved text keeps the file rules");
+        fuzz::check_round_trip(*parsed, tavorin::comments_text, tavorin::parse_comments, [&](std::string_view written) {
+            const Judgement rules = judge(written);
+            return rules.outcome == Outcome::accept && rules.notes == *parsed;
+        });
     }
 
     // The start-up path: the same bytes as comments.json give the notes read, or none.
@@ -111,16 +111,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(tavorin::NotesStore(dir).load() == parsed.value_or(Notes{}), "a rejected file gives no notes");
 
     const Judgement expected = judge(text);
-    switch (expected.outcome) {
-        case Outcome::reject:
-            check(!parsed, "the reader takes nothing the rules reject");
-            break;
-        case Outcome::accept:
-            check(parsed.has_value(), "the reader takes every file the rules allow");
-            check(*parsed == expected.notes, "the reader takes the notes the file holds");
-            break;
-        case Outcome::unjudged:
-            break;
-    }
+    fuzz::check_verdict(expected.outcome, parsed, [&](const Notes& got) { return got == expected.notes; });
     return 0;
 }

@@ -1,8 +1,11 @@
 #pragma once
-// What the three fuzz targets share: a failure report, the round-trip check and a scratch data folder.
+// What the fuzz targets share: a failure report, the round-trip check, the model's verdict and a scratch data
+// folder.
 #include <sanitizer/common_interface_defs.h>
 #include <unistd.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +15,8 @@
 #include <string_view>
 
 #include "core/files.h"
+#include "generate.h"
+#include "json_model.h"
 
 namespace fuzz {
 
@@ -33,15 +38,33 @@ inline void check(bool holds, const char* property) {
     std::abort();
 }
 
-// An accepted file, written back, reads the same and writes the same bytes again; gives the written text.
-template <typename Record, typename Write, typename Read>
-std::string check_round_trip(const Record& parsed, Write write, Read read) {
-    std::string written = write(parsed);
+// An accepted file, written back, keeps the file rules (`keeps_rules` of the written text), reads the same and
+// writes the same bytes again.
+template <typename Record, typename Write, typename Read, typename Rules>
+void check_round_trip(const Record& parsed, Write write, Read read, Rules keeps_rules) {
+    const std::string written = write(parsed);
+    check(keeps_rules(std::string_view(written)), "the written text keeps the file rules");
     const std::optional<Record> again = read(written);
     check(again.has_value(), "an accepted file is written in a form the reader accepts");
     check(*again == parsed, "an accepted file reads back the same after a write");
     check(write(*again) == written, "writing is stable after one round");
-    return written;
+}
+
+// The reader against the model's verdict on the same text: it takes nothing the rules reject, and takes every
+// file they allow with what `holds_what_the_model_read` finds in the record.
+template <typename Record, typename Same>
+void check_verdict(Outcome outcome, const std::optional<Record>& parsed, Same holds_what_the_model_read) {
+    switch (outcome) {
+        case Outcome::reject:
+            check(!parsed, "the reader takes nothing the rules reject");
+            break;
+        case Outcome::accept:
+            check(parsed.has_value(), "the reader takes every file the rules allow");
+            check(holds_what_the_model_read(*parsed), "the reader takes what the file holds");
+            break;
+        case Outcome::unjudged:
+            break;
+    }
 }
 
 // With TAVORIN_FUZZ_SHOW=1 each document is printed (C-escaped) before it is checked: how to see what a
@@ -68,6 +91,14 @@ inline void show(std::string_view text) {
         }
     }
     std::fprintf(stderr, "document: %s\n", out.c_str());
+}
+
+// The document of this run (see input_text in generate.h), shown when asked.
+template <typename Generate>
+std::string_view document(const std::uint8_t* data, std::size_t size, std::string& built, Generate generate) {
+    const std::string_view text = input_text(data, size, built, generate);
+    show(text);
+    return text;
 }
 
 // A private folder (in memory where /dev/shm exists) that stands for the program's data directory.

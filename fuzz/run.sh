@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Runs each fuzz target for a bounded time: fuzz/run.sh <fuzz build folder> <seconds per target>
+# (FUZZ_TARGETS="progress" runs only the ones named).
 # The seeds in fuzz/corpus/<target> are read, never written; what libFuzzer learns goes to
 # <build>/corpus/<target>, and a failing input to <build>/artifacts/.
 set -euo pipefail
@@ -8,7 +9,7 @@ build=$1
 seconds=$2
 mkdir -p "$build/artifacts"
 failed=()
-for target in collection settings comments; do
+for target in ${FUZZ_TARGETS:-collection settings comments progress}; do
   mkdir -p "$build/corpus/$target"
   rm -f "$build/artifacts/$target-"*
   echo "fuzz_$target: ${seconds} s"

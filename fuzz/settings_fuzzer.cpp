@@ -35,10 +35,17 @@ constexpr std::string_view keys[7] = {"ui_language",   "show_transcription", "sh
                                       "active_levels", "auto_scroll",        "auto_scroll_interval",
                                       "index"};
 // Optional switches of the object form: on only when given as true; absent or any other value is off.
-constexpr std::string_view switch_keys[2] = {"read_aloud", "slow_speech"};
+constexpr std::string_view switch_keys[3] = {"read_aloud", "slow_speech", "practice"};
 
 bool& switch_field(Settings& s, std::size_t which) {
-    return which == 0 ? s.read_aloud : s.slow_speech;
+    return which == 0 ? s.read_aloud : which == 1 ? s.slow_speech : s.practice;
+}
+
+// The optional practice direction: English to Spanish only when given as exactly that text.
+constexpr std::string_view direction_key = "practice_direction";
+tavorin::PracticeDirection direction_of(const Value& value) {
+    const bool other = value.kind == Value::Kind::string && value.text == "english_to_spanish";
+    return other ? tavorin::PracticeDirection::english_to_spanish : tavorin::PracticeDirection::spanish_to_english;
 }
 
 // The valid texts, spelled out here rather than taken from the code under test.
@@ -140,11 +147,12 @@ Judgement judge(std::string_view text) {
             if (field == 7) {
                 // Skipped whatever they hold; a repeated other key, or repeats inside its value, are not decided.
                 if (std::find(others.begin(), others.end(), key) != others.end()) doubt = Outcome::unjudged;
-                for (std::size_t which = 0; which < 2; ++which) {
+                for (std::size_t which = 0; which < std::size(switch_keys); ++which) {
                     if (key == switch_keys[which]) {
                         switch_field(j.settings, which) = value.kind == Value::Kind::boolean && value.boolean;
                     }
                 }
+                if (key == direction_key) j.settings.practice_direction = direction_of(value);
                 others.push_back(key);
                 if (fuzz::repeats_a_key(value)) doubt = Outcome::unjudged;
                 continue;
@@ -212,6 +220,9 @@ std::string generated_settings(FuzzedDataProvider& in) {
     for (const std::string_view key : switch_keys) {
         if (b.chance(40)) members.push_back(fuzz::member(b, key, b.choose(switch_values, odd_switch_values)));
     }
+    static constexpr std::string_view directions[] = {"\"english_to_spanish\"", "\"spanish_to_english\""};
+    static constexpr std::string_view odd_directions[] = {"\"English_to_spanish\"", "\"\"", "null", "1", "[]"};
+    if (b.chance(40)) members.push_back(fuzz::member(b, direction_key, b.choose(directions, odd_directions)));
     return b.finish(b.space() + b.object(members) + b.space());
 }
 
@@ -219,15 +230,14 @@ std::string generated_settings(FuzzedDataProvider& in) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string built;
-    const std::string_view text = fuzz::input_text(data, size, built, generated_settings);
-    fuzz::show(text);
+    const std::string_view text = fuzz::document(data, size, built, generated_settings);
     const std::optional<Settings> parsed = tavorin::parse_settings(text);
 
     if (parsed) {
-        const std::string written = fuzz::check_round_trip(*parsed, tavorin::settings_text, tavorin::parse_settings);
-        const Judgement rules = judge(written);
-        check(rules.outcome == Outcome::accept && same_settings(*parsed, rules),
-              "the written text keeps the file rules");
+        fuzz::check_round_trip(*parsed, tavorin::settings_text, tavorin::parse_settings, [&](std::string_view written) {
+            const Judgement rules = judge(written);
+            return rules.outcome == Outcome::accept && same_settings(*parsed, rules);
+        });
     }
 
     // The start-up path: the same bytes as settings.json give the record read, or the defaults.
@@ -236,16 +246,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(tavorin::read_settings(dir) == parsed.value_or(Settings{}), "a rejected file gives the defaults");
 
     const Judgement expected = judge(text);
-    switch (expected.outcome) {
-        case Outcome::reject:
-            check(!parsed, "the reader takes nothing the rules reject");
-            break;
-        case Outcome::accept:
-            check(parsed.has_value(), "the reader takes every file the rules allow");
-            check(same_settings(*parsed, expected), "the reader takes the values the file holds");
-            break;
-        case Outcome::unjudged:
-            break;
-    }
+    fuzz::check_verdict(expected.outcome, parsed, [&](const Settings& got) { return same_settings(got, expected); });
     return 0;
 }

@@ -1,0 +1,259 @@
+// progress.json: the reader never crashes, takes exactly the records the file rules allow and keeps what it does
+// not know as the same values, gives nothing for a damaged file (which the store copies beside), and whatever it
+// accepts is written back in a form that reads back the same.
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/practice.h"
+#include "fuzz_support.h"
+#include "generate.h"
+#include "json_model.h"
+
+namespace {
+
+using fuzz::check;
+using fuzz::Outcome;
+using fuzz::Value;
+using tavorin::CardProgress;
+using tavorin::Progress;
+
+// Unknown members by key, of a key given twice the later.
+using KeptValues = std::map<std::string, const Value*>;
+
+struct ModelEntry {
+    std::array<std::optional<CardProgress>, 2> directions;
+    KeptValues kept;
+    std::array<KeptValues, 2> kept_fields;
+};
+
+struct Judgement {
+    Outcome outcome = Outcome::reject;
+    std::map<std::string, ModelEntry> cards;
+};
+
+// The names, spelled out here rather than taken from the code under test.
+constexpr std::string_view direction_keys[2] = {"spanish_to_english", "english_to_spanish"};
+constexpr std::string_view field_keys[5] = {"box", "due", "answers", "misses", "introduced"};
+
+std::optional<std::uint64_t> digits_only(const Value& value) {
+    if (value.kind != Value::Kind::number || value.text.empty() || value.text.size() > 19) return std::nullopt;
+    std::uint64_t number = 0;
+    for (const char c : value.text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        number = number * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    return number;
+}
+
+std::optional<std::uint32_t> count_of(const Value& value) {
+    const auto number = digits_only(value);
+    if (!number || *number > 0xFFFFFFFFu) return std::nullopt;
+    return static_cast<std::uint32_t>(*number);
+}
+
+// "YYYY-MM-DD" of the Gregorian calendar.
+std::optional<tavorin::StudyDay> day_of(const Value& value) {
+    const std::string& t = value.text;
+    if (value.kind != Value::Kind::string || t.size() != 10 || t[4] != '-' || t[7] != '-') return std::nullopt;
+    int parts[3] = {};
+    const std::size_t starts[3] = {0, 5, 8}, lengths[3] = {4, 2, 2};
+    for (std::size_t p = 0; p < 3; ++p) {
+        for (std::size_t i = starts[p]; i < starts[p] + lengths[p]; ++i) {
+            if (t[i] < '0' || t[i] > '9') return std::nullopt;
+            parts[p] = parts[p] * 10 + (t[i] - '0');
+        }
+    }
+    const auto [y, m, d] = parts;
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    constexpr int month_days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (m < 1 || m > 12 || d < 1 || d > month_days[m - 1] + (m == 2 && leap ? 1 : 0)) return std::nullopt;
+    using namespace std::chrono;
+    return sys_days{year{y} / month{static_cast<unsigned>(m)} / day{static_cast<unsigned>(d)}};
+}
+
+// One direction's record: all four required fields valid, or nothing (and none of its unknown fields).
+std::optional<CardProgress> record_of(const Value& value, KeptValues& kept) {
+    if (value.kind != Value::Kind::object) return std::nullopt;
+    std::array<const Value*, 5> fields{};
+    KeptValues unknown;
+    for (std::size_t i = 0; i < value.keys.size(); ++i) {
+        std::size_t field = 0;
+        while (field < 5 && field_keys[field] != value.keys[i]) ++field;
+        if (field < 5) {
+            fields[field] = &value.items[i];
+        } else {
+            unknown[value.keys[i]] = &value.items[i];
+        }
+    }
+    if (!fields[0] || !fields[1] || !fields[2] || !fields[3]) return std::nullopt;
+    const auto box = digits_only(*fields[0]);
+    const auto due = day_of(*fields[1]);
+    const auto answers = count_of(*fields[2]);
+    const auto misses = count_of(*fields[3]);
+    if (!box || *box < 1 || *box > 5 || !due || !answers || !misses) return std::nullopt;
+    kept = std::move(unknown);
+    return CardProgress{static_cast<int>(*box), *due, *answers, *misses,
+                        fields[4] ? day_of(*fields[4]) : std::nullopt};
+}
+
+ModelEntry entry_of(const Value& card) {
+    ModelEntry entry;
+    for (std::size_t i = 0; i < card.keys.size(); ++i) {
+        const std::string& key = card.keys[i];
+        const std::size_t slot = key == direction_keys[0] ? 0 : key == direction_keys[1] ? 1 : 2;
+        if (slot == 2) {
+            entry.kept[key] = &card.items[i];
+            continue;
+        }
+        entry.kept_fields[slot].clear();
+        entry.directions[slot] = record_of(card.items[i], entry.kept_fields[slot]);
+    }
+    return entry;
+}
+
+Judgement judge(std::string_view text, Value& top) {
+    Judgement j;
+    if (const std::optional<Outcome> outcome = fuzz::parse_model(text, top)) {
+        j.outcome = *outcome;
+        return j;
+    }
+    if (top.kind != Value::Kind::object) return j;
+    for (std::size_t i = 0; i < top.keys.size(); ++i) {
+        if (top.items[i].kind != Value::Kind::object) return j;
+        ModelEntry entry = entry_of(top.items[i]);
+        if (entry.kept.empty() && !entry.directions[0] && !entry.directions[1]) {
+            j.cards.erase(top.keys[i]);
+        } else {
+            j.cards[top.keys[i]] = std::move(entry);
+        }
+    }
+    j.outcome = Outcome::accept;
+    return j;
+}
+
+bool same_value(const Value& a, const Value& b) {
+    if (a.kind != b.kind || a.boolean != b.boolean || a.text != b.text || a.keys != b.keys) return false;
+    if (a.items.size() != b.items.size()) return false;
+    for (std::size_t i = 0; i < a.items.size(); ++i) {
+        if (!same_value(a.items[i], b.items[i])) return false;
+    }
+    return true;
+}
+
+// Kept texts hold the same values, under the same keys, in the order of the keys.
+bool same_kept(const Progress::KeptMembers& got, const KeptValues& expected) {
+    if (got.size() != expected.size()) return false;
+    auto want = expected.begin();
+    for (const auto& [key, text] : got) {
+        Value value;
+        if (key != want->first || fuzz::JsonModel(text).parse(value) != fuzz::Verdict::valid) return false;
+        if (!same_value(value, *want->second)) return false;
+        ++want;
+    }
+    return true;
+}
+
+bool holds(const Progress& got, const Judgement& expected) {
+    if (got.entries.size() != expected.cards.size()) return false;
+    auto want = expected.cards.begin();
+    for (const auto& [key, entry] : got.entries) {
+        const ModelEntry& model = want->second;
+        if (key != want->first || entry.directions != model.directions || !same_kept(entry.kept, model.kept)) {
+            return false;
+        }
+        for (std::size_t slot = 0; slot < 2; ++slot) {
+            if (!same_kept(entry.kept_fields[slot], model.kept_fields[slot])) return false;
+        }
+        ++want;
+    }
+    return true;
+}
+
+std::string random_date(FuzzedDataProvider& in) {
+    char text[32];
+    std::snprintf(text, sizeof text, "\"%04d-%02d-%02d\"", in.ConsumeIntegralInRange<int>(0, 9999),
+                  in.ConsumeIntegralInRange<int>(0, 13), in.ConsumeIntegralInRange<int>(0, 32));
+    return text;
+}
+
+std::string generated_date(fuzz::Builder& b, FuzzedDataProvider& in) {
+    static constexpr std::string_view dates[] = {"\"2025-03-10\"", "\"2024-02-29\"", "\"2025-12-31\"",
+                                                 "\"9999-12-31\"", "\"0000-01-01\""};
+    static constexpr std::string_view bad_dates[] = {"\"2023-02-29\"", "\"2025-3-10\"", "\"2025-03-10T04:00\"",
+                                                     "20250310",       "\"\"",           "null"};
+    return b.chance(30) ? random_date(in) : b.choose(dates, bad_dates);
+}
+
+std::string generated_record(fuzz::Builder& b, FuzzedDataProvider& in) {
+    static constexpr std::string_view boxes[] = {"1", "2", "3", "4", "5"};
+    static constexpr std::string_view bad_boxes[] = {"0", "6", "-1", "2.0", "\"2\"", "null", "1e0"};
+    const auto count = [&] { return b.chance(80) ? std::to_string(in.ConsumeIntegral<std::uint32_t>()) : b.number(); };
+    std::vector<std::string> fields = {fuzz::member(b, "box", b.choose(boxes, bad_boxes)),
+                                       fuzz::member(b, "due", generated_date(b, in)),
+                                       fuzz::member(b, "answers", count()), fuzz::member(b, "misses", count())};
+    if (b.chance(60)) fields.push_back(fuzz::member(b, "introduced", generated_date(b, in)));
+    return b.chance(5) ? b.any_value() : b.object(fields);
+}
+
+// A progress file from fuzz choices: cards of known and unknown directions, records mostly valid.
+std::string generated_progress(FuzzedDataProvider& in) {
+    fuzz::Builder b(in);
+    static constexpr std::string_view directions[] = {"spanish_to_english", "english_to_spanish"};
+    static constexpr std::string_view other_directions[] = {"Spanish_to_english", "german_to_spanish", ""};
+    static constexpr std::string_view names[] = {"\"Hola\"", "\"Adi\\u00f3s\"", "\"\\u00bfQu\\u00e9 tal?\""};
+    std::vector<std::string> cards;
+    for (int n = in.ConsumeIntegralInRange<int>(0, 4); n > 0; --n) {
+        std::vector<std::string> members;
+        for (int d = in.ConsumeIntegralInRange<int>(1, 2); d > 0; --d) {
+            members.push_back(fuzz::member(b, b.choose(directions, other_directions), generated_record(b, in)));
+        }
+        const std::string card = b.chance(4) ? b.any_value() : b.object(members);
+        cards.push_back((b.chance(50) ? b.pick(names) : b.any_string()) + ":" + b.space() + card);
+    }
+    return b.finish(b.space() + b.object(cards) + b.space());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string built;
+    const std::string_view text = fuzz::document(data, size, built, generated_progress);
+    const std::optional<Progress> parsed = tavorin::parse_progress(text);
+
+    if (parsed) {
+        fuzz::check_round_trip(*parsed, tavorin::progress_text, tavorin::parse_progress, [&](std::string_view written) {
+            Value top;
+            const Judgement rules = judge(written, top);
+            return rules.outcome == Outcome::accept && holds(*parsed, rules);
+        });
+    }
+
+    // The store: the same bytes as progress.json give the record read, or an empty one, reported damaged and
+    // copied beside as they were.
+    const tavorin::DataDir& dir = fuzz::scratch_dir();
+    fuzz::put_file(*tavorin::progress_path(dir), text);
+    std::vector<std::pair<std::filesystem::path, std::string>> writes;
+    tavorin::ProgressStore store(dir, [&](const std::filesystem::path& path, std::string_view bytes) {
+        writes.emplace_back(path, bytes);
+        return true;
+    });
+    const tavorin::ProgressStore::Loaded loaded = store.load();
+    check(loaded.progress == parsed.value_or(Progress{}) && loaded.damaged == !parsed,
+          "a damaged file gives an empty record, reported");
+    check(parsed ? writes.empty() : writes.size() == 1 && writes[0].second == text &&
+                                        writes[0].first.filename() == "progress.json.bak",
+          "a damaged file is copied beside, byte for byte, and nothing else is written");
+
+    Value top;
+    const Judgement expected = judge(text, top);
+    fuzz::check_verdict(expected.outcome, parsed, [&](const Progress& got) { return holds(got, expected); });
+    return 0;
+}
