@@ -218,6 +218,9 @@ ImVec2 side_panel(Harness& h, Finder& find, Writer& out) {
     scroll_side_panel(h, -side_panel_wheel_turns);
     out.point("EXPORT", find.control(scroll, "###export").GetCenter(), "the Export notes button, the panel scrolled to its end");
     out.value("FULLSCREEN_AT_END_Y", find.control(scroll, "###fullscreen").GetCenter().y);
+    const ImRect practice = find.control(scroll, "###side_practice");
+    out.point("PRACTICE_AT_END", ImVec2(practice.Min.x + practice.GetHeight() * 0.5f, practice.GetCenter().y),
+              "the Practice checkbox, the panel scrolled to its end");
     scroll_side_panel(h, side_panel_wheel_turns);
 
     const ImRect panel = find.window("##side_panel").Rect();
@@ -262,6 +265,21 @@ ImVec2 main_area(Finder& find, Writer& out) {
     const ImVec2 swipe = find.empty(spanish.GetCenter(), "the Spanish text");
     out.point("SWIPE", swipe, "on the card, where a drag swipes and the wheel scrolls");
     return swipe;
+}
+
+// The buttons under the card while practising: Show answer, then the two answers.
+void practice_buttons(Harness& h, Finder& find, Writer& out) {
+    out.comment("Practice on, the first card: its buttons under the card.");
+    h.app->set_practice(true);
+    h.frames(30);
+    const ImRect area = find.window("##main_area").Rect();
+    out.point("SHOW_ANSWER", find.control("##main_area", "###show_answer", area).GetCenter(), "Show answer");
+    h.frame({AppKey::Space});
+    h.frames(3);
+    out.point("NOT_YET", find.control("##main_area", "###not_yet", area).GetCenter(), "Not yet");
+    out.point("KNOW_IT", find.control("##main_area", "###know_it", area).GetCenter(), "Know it");
+    h.app->set_practice(false);
+    h.frames(30);
 }
 
 // The notes field of the first card once the card is scrolled to its bottom (12 turns of the wheel, as the
@@ -315,6 +333,7 @@ std::string layout_text(const Options& options) {
     out.value("SCREEN_H", options.screen.y / options.scale);
     const ImVec2 fullscreen_button = side_panel(h, find, out);
     const ImVec2 swipe = main_area(find, out);
+    practice_buttons(h, find, out);
     notes_field(h, find, out, swipe);
     fullscreen_view(h, find, out, fullscreen_button, ImVec2(options.screen.x / options.scale,
                                                             options.screen.y / options.scale));
