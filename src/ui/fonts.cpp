@@ -19,6 +19,8 @@ constexpr float large_size = 20.0f;
 constexpr ImWchar glyph_ranges[] = {0x0020, 0x017F, 0x2000, 0x206F, 0xFFFD, 0xFFFD, 0};
 constexpr ImWchar last_range_end = 0x2192;
 constexpr ImWchar symbol_ranges[] = {0x2192, last_range_end, 0};
+constexpr float symbol_growth = 1.4f;
+constexpr float symbol_raise = 0.04f;
 
 // One font for each size and face that some text style names.
 struct BakedFont {
@@ -40,10 +42,12 @@ ImFont* add_font(ImFontAtlas& atlas, std::string_view data, float size, float sc
     ImFont* added = atlas.AddFontFromMemoryTTF(const_cast<char*>(data.data()), static_cast<int>(data.size()),
                                                std::round(size * scale), &config, glyph_ranges);
     atlas.ConfigData.back().FontDataOwnedByAtlas = false;
+    // The symbol font's arrow is drawn small for its em: larger, and raised to sit on the text's middle.
     const std::string_view symbols = assets::font_symbols();
     config.MergeMode = true;
+    config.GlyphOffset = ImVec2(0.0f, -std::round(size * scale * symbol_raise));
     atlas.AddFontFromMemoryTTF(const_cast<char*>(symbols.data()), static_cast<int>(symbols.size()),
-                               std::round(size * scale), &config, symbol_ranges);
+                               std::round(size * scale * symbol_growth), &config, symbol_ranges);
     atlas.ConfigData.back().FontDataOwnedByAtlas = false;
     added->Scale = 1.0f / scale;  // sizes stay in logical points
     return added;
