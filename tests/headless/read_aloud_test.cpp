@@ -23,11 +23,7 @@ std::unique_ptr<Harness> started(const TempDir& dir, bool read_aloud, const std:
     Settings settings;
     settings.read_aloud = read_aloud;
     if (more) more(settings);
-    dir.write("settings.json", settings_text(settings));
-    auto h = std::make_unique<Harness>(four_cards, dir.path(), display);
-    h->mouse_move(away);
-    h->frames(20);
-    return h;
+    return started_with(dir, settings, display);
 }
 
 std::vector<std::string> said(const Harness& h) {
@@ -172,10 +168,6 @@ TEST(ReadAloudFrames, HandsFreeWithoutASpanishVoiceStepsAtTheInterval) {
     EXPECT_EQ(h->app->deck.current_index(), 0u);
     run_until(*h, 105.02);
     EXPECT_EQ(h->app->deck.current_index(), 1u);
-}
-
-bool contains(const std::string& text, std::string_view part) {
-    return text.find(part) != std::string::npos;
 }
 
 TEST(ReadAloudFrames, SwitchesAndHintInBothLanguages) {

@@ -38,15 +38,27 @@ know_it() {
     key space Up
 }
 
-# Practice switched on; Hola known by keys, Buenos días not yet, Buenas tardes known by a click; four more cards
-# known, after which Buenos días comes back and is known; all of it read back after a restart.
-practice_answers_survive_a_restart() {
-    new_app_dir "${1:-}"
+# The program started, practice switched on by its checkbox, the pointer on the central area's empty corner.
+start_practising() {
     start_app_drawn || return
     scroll_side_panel
     click "$PRACTICE_AT_END_X" "$PRACTICE_AT_END_Y"
     expect_setting practice true
     xdotool mousemove "$NEUTRAL_X" "$NEUTRAL_Y"
+}
+
+# Practice switched on, the first card known: progress.json in DATA_DIR.
+first_answer_is_kept() {
+    start_practising || return
+    know_it
+    expect_progress "Hola 1 +1 1 0"
+}
+
+# Practice switched on; Hola known by keys, Buenos días not yet, Buenas tardes known by a click; four more cards
+# known, after which Buenos días comes back and is known; all of it read back after a restart.
+practice_answers_survive_a_restart() {
+    new_app_dir "${1:-}"
+    start_practising || return
     know_it
     key space Down
     key space
@@ -63,39 +75,24 @@ Buenas tardes 1 +1 1 0"
     know_it
     know_it
     know_it
-    expect_progress "Hola 1 +1 1 0
+    local answered="Hola 1 +1 1 0
 Buenos días 2 +2 2 1
 Buenas tardes 1 +1 1 0
 Buenas noches 1 +1 1 0
 ¿Qué tal? 1 +1 1 0
 ¿Cómo estás? 1 +1 1 0
 ¿Cómo está usted? 1 +1 1 0"
-    local before
-    before=$(progress)
+    expect_progress "$answered"
     restart_app || return
     expect_setting_stays practice true
+    expect_progress "$answered"
+    # The next new card in collection order, after the seven answered.
     know_it
-    expect_progress "Hola 1 +1 1 0
-Buenos días 2 +2 2 1
-Buenas tardes 1 +1 1 0
-Buenas noches 1 +1 1 0
-¿Qué tal? 1 +1 1 0
-¿Cómo estás? 1 +1 1 0
-¿Cómo está usted? 1 +1 1 0
+    expect_progress "$answered
 ¡Buenas! 1 +1 1 0"
-    [ -n "${TAVORIN_SHOTS:-}" ] && { printf '%s\n' "$before" >"$TAVORIN_SHOTS/progress_after_restart.json"; }
+    [ -n "${TAVORIN_SHOTS:-}" ] && progress >"$TAVORIN_SHOTS/progress_after_restart.json"
 }
 
-# Practice switched on, the first card known: progress.json in DATA_DIR.
-first_answer_is_kept() {
-    start_app_drawn || return
-    scroll_side_panel
-    click "$PRACTICE_AT_END_X" "$PRACTICE_AT_END_Y"
-    expect_setting practice true
-    xdotool mousemove "$NEUTRAL_X" "$NEUTRAL_Y"
-    know_it
-    expect_progress "Hola 1 +1 1 0"
-}
 
 # A damaged progress.json is kept as progress.json.bak, and practice starts afresh and saves.
 damaged_progress_file_is_kept() {
