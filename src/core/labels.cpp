@@ -53,6 +53,8 @@ constexpr Labels spanish_labels{
     .read_aloud_label = "Leer en voz alta",
     .slow_speech_label = "Habla lenta",
     .no_voice_speech_dispatcher = "Sin voz en español: instala speech-dispatcher y espeak-ng",
+    .no_spanish_voice_speech_dispatcher =
+        "Speech Dispatcher no tiene voz en español: instala speech-dispatcher-espeak-ng",
     .no_voice_sapi = "Sin voz en español: añade el español en Configuración › Hora e idioma › Voz",
 };
 
@@ -87,6 +89,7 @@ constexpr Labels english_labels{
     .read_aloud_label = "Read aloud",
     .slow_speech_label = "Slow speech",
     .no_voice_speech_dispatcher = "No Spanish voice: install speech-dispatcher and espeak-ng",
+    .no_spanish_voice_speech_dispatcher = "No Spanish voice in Speech Dispatcher: install speech-dispatcher-espeak-ng",
     .no_voice_sapi = "No Spanish voice: add Spanish in Settings › Time & language › Speech",
 };
 
@@ -206,10 +209,6 @@ constexpr bool sorted_by_bytes() {
 static_assert(sorted_by_bytes());
 
 }  // namespace
-
-std::string_view no_spanish_voice_hint(const Labels& labels, SpeechService service) {
-    return service == SpeechService::sapi ? labels.no_voice_sapi : labels.no_voice_speech_dispatcher;
-}
 
 const Labels& labels_for(UILanguage language) {
     return language == UILanguage::Spanish ? spanish_labels : english_labels;

@@ -50,15 +50,15 @@ struct Labels {
     std::string_view no_notes_yet;
     std::string_view read_aloud_label;
     std::string_view slow_speech_label;
-    // What to do when the speech service has no Spanish voice, per service.
+    // What to do when no Spanish voice speaks: with Speech Dispatcher, when no service answers and when the one
+    // that answers has no Spanish voice; with SAPI.
     std::string_view no_voice_speech_dispatcher;
+    std::string_view no_spanish_voice_speech_dispatcher;
     std::string_view no_voice_sapi;
 };
 
 // The speech service of the system the program runs on; the hint for a missing voice differs by service.
 enum class SpeechService : std::uint8_t { speech_dispatcher, sapi };
-
-std::string_view no_spanish_voice_hint(const Labels& labels, SpeechService service);
 
 // A constant table per language; never allocates.
 const Labels& labels_for(UILanguage language);

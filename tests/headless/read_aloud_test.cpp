@@ -164,7 +164,7 @@ TEST(ReadAloudFrames, HandsFreeWithoutASpanishVoiceStepsAtTheInterval) {
         s.auto_scroll = true;
         s.auto_scroll_interval = 5.0f;
     });
-    h->voice.availability_now = VoiceAvailability::missing;
+    h->voice.availability_now = VoiceAvailability::no_service;
     h->shell.clock = 100.0;
     h->app->view_state.fullscreen = true;
     h->app->view_state.last_advance_time = 100.0;
@@ -179,20 +179,28 @@ bool contains(const std::string& text, std::string_view part) {
 }
 
 TEST(ReadAloudFrames, SwitchesAndHintInBothLanguages) {
+    constexpr auto speech_dispatcher = SpeechService::speech_dispatcher;
+    constexpr auto no_service = VoiceAvailability::no_service;
+    constexpr auto no_spanish_voice = VoiceAvailability::no_spanish_voice;
     const struct {
         UILanguage language;
         SpeechService service;
+        VoiceAvailability missing;
         const char* read_aloud;
         const char* slow;
         const char* hint;
     } cases[] = {
-        {UILanguage::English, SpeechService::speech_dispatcher, "Read aloud", "Slow speech",
+        {UILanguage::English, speech_dispatcher, no_service, "Read aloud", "Slow speech",
          "No Spanish voice: install speech-dispatcher and espeak-ng"},
-        {UILanguage::Spanish, SpeechService::speech_dispatcher, "Leer en voz alta", "Habla lenta",
+        {UILanguage::Spanish, speech_dispatcher, no_service, "Leer en voz alta", "Habla lenta",
          "Sin voz en español: instala speech-dispatcher y espeak-ng"},
-        {UILanguage::English, SpeechService::sapi, "Read aloud", "Slow speech",
+        {UILanguage::English, speech_dispatcher, no_spanish_voice, "Read aloud", "Slow speech",
+         "No Spanish voice in Speech Dispatcher: install speech-dispatcher-espeak-ng"},
+        {UILanguage::Spanish, speech_dispatcher, no_spanish_voice, "Leer en voz alta", "Habla lenta",
+         "Speech Dispatcher no tiene voz en español: instala speech-dispatcher-espeak-ng"},
+        {UILanguage::English, SpeechService::sapi, no_spanish_voice, "Read aloud", "Slow speech",
          "No Spanish voice: add Spanish in Settings › Time & language › Speech"},
-        {UILanguage::Spanish, SpeechService::sapi, "Leer en voz alta", "Habla lenta",
+        {UILanguage::Spanish, SpeechService::sapi, no_spanish_voice, "Leer en voz alta", "Habla lenta",
          "Sin voz en español: añade el español en Configuración › Hora e idioma › Voz"},
     };
     for (const auto& c : cases) {
@@ -215,7 +223,7 @@ TEST(ReadAloudFrames, SwitchesAndHintInBothLanguages) {
         EXPECT_FALSE(contains(shown, c.hint)) << "a Spanish voice answered";
         EXPECT_EQ(h->voice.connects, 1);
 
-        h->voice.availability_now = VoiceAvailability::missing;
+        h->voice.availability_now = c.missing;
         shown = h->first_window_text();
         EXPECT_TRUE(contains(shown, c.hint));
         // The hint wraps inside the panel, in the export message's colour.
@@ -267,7 +275,7 @@ TEST(ReadAloudFrames, SpeakerAndClickableExamplesOnlyWhileOn) {
     EXPECT_EQ(speaker_tints(around).front(), IM_COL32_WHITE) << "#F5F5FA, the icon's own colour, under the pointer";
     EXPECT_EQ(ImGui::GetMouseCursor(), ImGuiMouseCursor_Hand);
 
-    h->voice.availability_now = VoiceAvailability::missing;
+    h->voice.availability_now = VoiceAvailability::no_spanish_voice;
     h->hovered_at(at.speaker);
     const ImU32 dimmed = speaker_tints(around).front();
     EXPECT_LT(dimmed >> IM_COL32_A_SHIFT, 128u) << "dimmed without a Spanish voice, under the pointer too";

@@ -59,26 +59,21 @@ TEST(Labels, EveryTextOfBothLanguages) {
         {&Labels::slow_speech_label, "Habla lenta", "Slow speech"},
         {&Labels::no_voice_speech_dispatcher, "Sin voz en español: instala speech-dispatcher y espeak-ng",
          "No Spanish voice: install speech-dispatcher and espeak-ng"},
+        {&Labels::no_spanish_voice_speech_dispatcher,
+         "Speech Dispatcher no tiene voz en español: instala speech-dispatcher-espeak-ng",
+         "No Spanish voice in Speech Dispatcher: install speech-dispatcher-espeak-ng"},
         {&Labels::no_voice_sapi,
          "Sin voz en español: añade el español en Configuración \u203A Hora e idioma \u203A Voz",
          "No Spanish voice: add Spanish in Settings \u203A Time & language \u203A Speech"},
     };
     // Every field of the record is in the table.
     static_assert(sizeof(Labels) == std::size(rows) * sizeof(std::string_view));
-    static_assert(std::size(rows) == 31);
+    static_assert(std::size(rows) == 32);
     const Labels& spanish = labels_for(UILanguage::Spanish);
     const Labels& english = labels_for(UILanguage::English);
     for (const auto& row : rows) {
         EXPECT_EQ(spanish.*row.field, row.spanish);
         EXPECT_EQ(english.*row.field, row.english);
-    }
-}
-
-TEST(Labels, NoVoiceHintNamesTheServiceOfTheSystem) {
-    for (UILanguage language : {UILanguage::Spanish, UILanguage::English}) {
-        const Labels& labels = labels_for(language);
-        EXPECT_EQ(no_spanish_voice_hint(labels, SpeechService::speech_dispatcher), labels.no_voice_speech_dispatcher);
-        EXPECT_EQ(no_spanish_voice_hint(labels, SpeechService::sapi), labels.no_voice_sapi);
     }
 }
 

@@ -3,6 +3,7 @@
 #   start_private_speech DIR   private HOME and XDG_RUNTIME_DIR under DIR (exported for what the test starts);
 #                              the service itself starts on the first request, as on a desktop
 #   speech_unreachable         from now on no service can start: libspeechd's autospawn is refused
+#   speech_without_voices      from now on the service that starts has only the dummy module: no voice at all
 #   kill_speech_dispatcher     kills the running service at once (SIGKILL), as a crash would
 #   stop_private_speech        ends the service, if running
 #   speech_mark                    remembers how much audio the WAV holds
@@ -44,6 +45,12 @@ ASOUND
 speech_unreachable() {
     stop_private_speech
     echo "DisableAutoSpawn" >>"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf"
+}
+
+speech_without_voices() {
+    stop_private_speech
+    sed -i -e 's/^AddModule .*/AddModule "dummy" "sd_dummy" ""/' -e 's/^DefaultModule .*/DefaultModule dummy/' \
+        "$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf"
 }
 
 speech_dispatcher_pid() {
