@@ -52,6 +52,7 @@ constexpr Labels spanish_labels{
     .no_notes_yet = "No hay notas todavía",
     .read_aloud_label = "Leer en voz alta",
     .slow_speech_label = "Habla lenta",
+    .read_aloud_keys = "R: leer",
     .no_voice_speech_dispatcher = "Sin voz en español: instala speech-dispatcher y espeak-ng",
     .no_spanish_voice_speech_dispatcher =
         "Speech Dispatcher no tiene voz en español: instala speech-dispatcher-espeak-ng",
@@ -88,6 +89,7 @@ constexpr Labels english_labels{
     .no_notes_yet = "No notes yet",
     .read_aloud_label = "Read aloud",
     .slow_speech_label = "Slow speech",
+    .read_aloud_keys = "R: read aloud",
     .no_voice_speech_dispatcher = "No Spanish voice: install speech-dispatcher and espeak-ng",
     .no_spanish_voice_speech_dispatcher = "No Spanish voice in Speech Dispatcher: install speech-dispatcher-espeak-ng",
     .no_voice_sapi = "No Spanish voice: add Spanish in Settings › Time & language › Speech",
@@ -209,6 +211,15 @@ constexpr bool sorted_by_bytes() {
 static_assert(sorted_by_bytes());
 
 }  // namespace
+
+std::string keyboard_hint_text(const Labels& labels, const KeysInUse& in_use) {
+    std::string hint(labels.keyboard_hint);
+    const auto add = [&hint](bool on, std::string_view keys) {
+        if (on) hint.append(" · ").append(keys);
+    };
+    add(in_use.read_aloud, labels.read_aloud_keys);
+    return hint;
+}
 
 const Labels& labels_for(UILanguage language) {
     return language == UILanguage::Spanish ? spanish_labels : english_labels;

@@ -50,6 +50,7 @@ struct Labels {
     std::string_view no_notes_yet;
     std::string_view read_aloud_label;
     std::string_view slow_speech_label;
+    std::string_view read_aloud_keys;  // joins the keyboard hint while read-aloud is on
     // What to do when no Spanish voice speaks: with Speech Dispatcher, when no service answers and when the one
     // that answers has no Spanish voice; with SAPI.
     std::string_view no_voice_speech_dispatcher;
@@ -59,6 +60,14 @@ struct Labels {
 
 // The speech service of the system the program runs on; the hint for a missing voice differs by service.
 enum class SpeechService : std::uint8_t { speech_dispatcher, sapi };
+
+// The features with keys of their own beyond the arrows and S, by whether each is on.
+struct KeysInUse {
+    bool read_aloud = false;
+};
+// The keyboard hint, followed by the keys of each feature that is on: "Arrows: navigate · S: shuffle ·
+// R: read aloud".
+std::string keyboard_hint_text(const Labels& labels, const KeysInUse& in_use);
 
 // A constant table per language; never allocates.
 const Labels& labels_for(UILanguage language);

@@ -57,6 +57,7 @@ TEST(Labels, EveryTextOfBothLanguages) {
         {&Labels::no_notes_yet, "No hay notas todavía", "No notes yet"},
         {&Labels::read_aloud_label, "Leer en voz alta", "Read aloud"},
         {&Labels::slow_speech_label, "Habla lenta", "Slow speech"},
+        {&Labels::read_aloud_keys, "R: leer", "R: read aloud"},
         {&Labels::no_voice_speech_dispatcher, "Sin voz en español: instala speech-dispatcher y espeak-ng",
          "No Spanish voice: install speech-dispatcher and espeak-ng"},
         {&Labels::no_spanish_voice_speech_dispatcher,
@@ -68,12 +69,28 @@ TEST(Labels, EveryTextOfBothLanguages) {
     };
     // Every field of the record is in the table.
     static_assert(sizeof(Labels) == std::size(rows) * sizeof(std::string_view));
-    static_assert(std::size(rows) == 32);
+    static_assert(std::size(rows) == 33);
     const Labels& spanish = labels_for(UILanguage::Spanish);
     const Labels& english = labels_for(UILanguage::English);
     for (const auto& row : rows) {
         EXPECT_EQ(spanish.*row.field, row.spanish);
         EXPECT_EQ(english.*row.field, row.english);
+    }
+}
+
+TEST(Labels, KeyboardHintNamesTheKeysOfWhatIsOn) {
+    const struct {
+        UILanguage language;
+        KeysInUse in_use;
+        std::string_view hint;
+    } cases[] = {
+        {UILanguage::English, {}, "Arrows: navigate \u00B7 S: shuffle"},
+        {UILanguage::Spanish, {}, "Flechas: navegar \u00B7 S: aleatorio"},
+        {UILanguage::English, {.read_aloud = true}, "Arrows: navigate \u00B7 S: shuffle \u00B7 R: read aloud"},
+        {UILanguage::Spanish, {.read_aloud = true}, "Flechas: navegar \u00B7 S: aleatorio \u00B7 R: leer"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(keyboard_hint_text(labels_for(c.language), c.in_use), c.hint);
     }
 }
 
