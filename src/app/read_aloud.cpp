@@ -63,4 +63,10 @@ void ReadAloud::say(std::string_view text) {
     talking_ = true;
 }
 
+std::string_view ReadAloud::missing_voice_hint(const Labels& labels) const {
+    if (voice_.service() == SpeechService::sapi) return labels.no_voice_sapi;
+    return voice_.availability() == VoiceAvailability::no_spanish_voice ? labels.no_spanish_voice_speech_dispatcher
+                                                                        : labels.no_voice_speech_dispatcher;
+}
+
 }  // namespace tavorin

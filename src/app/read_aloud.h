@@ -59,8 +59,10 @@ public:
     bool hands_free() const { return frame_.hands_free; }
 
     // The speaker button is dimmed and the hint shown while read-aloud is on and no Spanish voice is there.
-    bool voice_missing() const { return voice_.availability() == VoiceAvailability::missing; }
-    SpeechService service() const { return voice_.service(); }
+    bool voice_missing() const { return lacks_spanish_voice(voice_.availability()); }
+    // What the learner is told to install while no Spanish voice is there: for Speech Dispatcher, the service
+    // when none answered, else a Spanish voice for it.
+    std::string_view missing_voice_hint(const Labels& labels) const;
 
 private:
     void say(std::string_view text);

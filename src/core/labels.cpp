@@ -52,7 +52,10 @@ constexpr Labels spanish_labels{
     .no_notes_yet = "No hay notas todavía",
     .read_aloud_label = "Leer en voz alta",
     .slow_speech_label = "Habla lenta",
+    .read_aloud_keys = "R: leer",
     .no_voice_speech_dispatcher = "Sin voz en español: instala speech-dispatcher y espeak-ng",
+    .no_spanish_voice_speech_dispatcher =
+        "Speech Dispatcher no tiene voz en español: instala speech-dispatcher-espeak-ng",
     .no_voice_sapi = "Sin voz en español: añade el español en Configuración › Hora e idioma › Voz",
     .practice_label = "Practicar",
     .recognise_direction = "Español → inglés",
@@ -68,6 +71,7 @@ constexpr Labels spanish_labels{
     .one_card = "1 tarjeta",
     .cards = "{} tarjetas",
     .practise_ahead = "Adelantar",
+    .practice_keys = "Espacio: girar · Arriba/Abajo: responder",
 };
 
 constexpr Labels english_labels{
@@ -100,7 +104,9 @@ constexpr Labels english_labels{
     .no_notes_yet = "No notes yet",
     .read_aloud_label = "Read aloud",
     .slow_speech_label = "Slow speech",
+    .read_aloud_keys = "R: read aloud",
     .no_voice_speech_dispatcher = "No Spanish voice: install speech-dispatcher and espeak-ng",
+    .no_spanish_voice_speech_dispatcher = "No Spanish voice in Speech Dispatcher: install speech-dispatcher-espeak-ng",
     .no_voice_sapi = "No Spanish voice: add Spanish in Settings › Time & language › Speech",
     .practice_label = "Practice",
     .recognise_direction = "Spanish → English",
@@ -116,6 +122,7 @@ constexpr Labels english_labels{
     .one_card = "1 card",
     .cards = "{} cards",
     .practise_ahead = "Practise ahead",
+    .practice_keys = "Space: turn · Up/Down: answer",
 };
 
 // Byte order with bytes as unsigned values, a prefix before its longer names.
@@ -248,8 +255,14 @@ std::string fill_in(std::string_view pattern, std::initializer_list<std::string_
     return text;
 }
 
-std::string_view no_spanish_voice_hint(const Labels& labels, SpeechService service) {
-    return service == SpeechService::sapi ? labels.no_voice_sapi : labels.no_voice_speech_dispatcher;
+std::string keyboard_hint_text(const Labels& labels, const KeysInUse& in_use) {
+    std::string hint(labels.keyboard_hint);
+    const auto add = [&hint](bool on, std::string_view keys) {
+        if (on) hint.append(" · ").append(keys);
+    };
+    add(in_use.read_aloud, labels.read_aloud_keys);
+    add(in_use.practice, labels.practice_keys);
+    return hint;
 }
 
 const Labels& labels_for(UILanguage language) {

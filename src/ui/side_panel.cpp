@@ -142,7 +142,7 @@ void read_aloud_switches(ViewContext& view) {
     checkbox(labels.slow_speech_label, "side_slow_speech", &settings.slow_speech);
     if (view.read_aloud.voice_missing()) {
         gap(6.0f);
-        wrapped_text(no_spanish_voice_hint(labels, view.read_aloud.service()), text_style::voice_hint);
+        wrapped_text(view.read_aloud.missing_voice_hint(labels), text_style::voice_hint);
     }
 }
 

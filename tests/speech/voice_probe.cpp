@@ -4,7 +4,7 @@
 //   say TEXT           speak at the normal rate        slow TEXT   speak slowly
 //   wait SECONDS       wait until the speech ends: "ended S" (seconds since the say) or "still speaking"
 //   stop               stop the speech
-//   state              "ready", "missing" or "unknown"
+//   state              "ready", "no-service", "no-spanish-voice" or "unknown"
 // Every command answers within its own time: a line "took S" follows each, with the seconds the call itself took.
 #include <chrono>
 #include <cstdio>
@@ -25,7 +25,8 @@ double seconds_since(Clock::time_point start) {
 const char* state_name(tavorin::VoiceAvailability availability) {
     switch (availability) {
         case tavorin::VoiceAvailability::ready: return "ready";
-        case tavorin::VoiceAvailability::missing: return "missing";
+        case tavorin::VoiceAvailability::no_service: return "no-service";
+        case tavorin::VoiceAvailability::no_spanish_voice: return "no-spanish-voice";
         default: return "unknown";
     }
 }

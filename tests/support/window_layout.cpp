@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -177,16 +178,33 @@ void scroll_side_panel(Harness& h, int turns) {
     h.frames(3);
 }
 
-// Where the hint stands when read-aloud is on and no Spanish voice answers.
-void voice_hint(Harness& h, Finder& find, Writer& out, const std::string& scroll) {
+// Where the hint stands when read-aloud is on and no Spanish voice answers, and where the last line of each of
+// the two hints ends, by which the tests tell them apart.
+void voice_hints(Harness& h, Finder& find, Writer& out, const std::string& scroll) {
     h.app->settings.read_aloud = true;
-    h.voice.availability_now = VoiceAvailability::missing;
-    h.frames(3);
-    const ImRect slow = find.control(scroll, "###side_slow_speech");
-    const ImRect panel = find.window(scroll).Rect();
-    const ImRect hint = Finder::drawn(palette::hint_text, ImRect(panel.Min.x, slow.Max.y, panel.Max.x, slow.Max.y + 60.0f),
-                                      "the no-voice hint");
-    out.rect("VOICE_HINT_REGION", expanded(hint, 2.0f, 2.0f), "the hint when read-aloud finds no Spanish voice");
+    const struct {
+        const char* name;
+        VoiceAvailability availability;
+        const char* what;
+    } hints[] = {{"NO_SERVICE_HINT_END", VoiceAvailability::no_service, "the hint when no speech service answers"},
+                 {"NO_SPANISH_VOICE_HINT_END", VoiceAvailability::no_spanish_voice,
+                  "the hint when the service that answers has no Spanish voice"}};
+    std::optional<ImRect> both;
+    for (const auto& hint : hints) {
+        h.voice.availability_now = hint.availability;
+        h.frames(3);
+        const ImRect slow = find.control(scroll, "###side_slow_speech");
+        const ImRect panel = find.window(scroll).Rect();
+        const ImRect text = Finder::drawn(palette::hint_text,
+                                          ImRect(panel.Min.x, slow.Max.y, panel.Max.x, slow.Max.y + 60.0f), hint.what);
+        // The glyphs that reach the bottom rows: those of the last line.
+        const ImRect last_line = Finder::drawn(palette::hint_text, ImRect(text.Min.x, text.Max.y - 4.0f, text.Max.x,
+                                                                          text.Max.y + 1.0f), hint.what);
+        out.value(hint.name, last_line.Max.x);
+        if (!both) both = text;
+        both->Add(text);
+    }
+    out.rect("VOICE_HINT_REGION", expanded(*both, 2.0f, 2.0f), "where either no-voice hint stands");
     h.app->settings.read_aloud = false;
     h.voice.availability_now = VoiceAvailability::ready;
     h.frames(3);
@@ -213,7 +231,7 @@ ImVec2 side_panel(Harness& h, Finder& find, Writer& out) {
               "the Auto-scroll checkbox");
     const ImVec2 fullscreen = find.control(scroll, "###fullscreen").GetCenter();
     out.point("FULLSCREEN", fullscreen, "the Fullscreen button");
-    voice_hint(h, find, out, scroll);
+    voice_hints(h, find, out, scroll);
     // Below the fold at 1200 x 800: the tests scroll the panel to its end first, as here.
     scroll_side_panel(h, -side_panel_wheel_turns);
     out.point("EXPORT", find.control(scroll, "###export").GetCenter(), "the Export notes button, the panel scrolled to its end");

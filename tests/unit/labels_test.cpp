@@ -57,8 +57,12 @@ TEST(Labels, EveryTextOfBothLanguages) {
         {&Labels::no_notes_yet, "No hay notas todavía", "No notes yet"},
         {&Labels::read_aloud_label, "Leer en voz alta", "Read aloud"},
         {&Labels::slow_speech_label, "Habla lenta", "Slow speech"},
+        {&Labels::read_aloud_keys, "R: leer", "R: read aloud"},
         {&Labels::no_voice_speech_dispatcher, "Sin voz en español: instala speech-dispatcher y espeak-ng",
          "No Spanish voice: install speech-dispatcher and espeak-ng"},
+        {&Labels::no_spanish_voice_speech_dispatcher,
+         "Speech Dispatcher no tiene voz en español: instala speech-dispatcher-espeak-ng",
+         "No Spanish voice in Speech Dispatcher: install speech-dispatcher-espeak-ng"},
         {&Labels::no_voice_sapi,
          "Sin voz en español: añade el español en Configuración \u203A Hora e idioma \u203A Voz",
          "No Spanish voice: add Spanish in Settings \u203A Time & language \u203A Speech"},
@@ -78,10 +82,11 @@ TEST(Labels, EveryTextOfBothLanguages) {
         {&Labels::one_card, "1 tarjeta", "1 card"},
         {&Labels::cards, "{} tarjetas", "{} cards"},
         {&Labels::practise_ahead, "Adelantar", "Practise ahead"},
+        {&Labels::practice_keys, "Espacio: girar \u00B7 Arriba/Abajo: responder", "Space: turn \u00B7 Up/Down: answer"},
     };
     // Every field of the record is in the table.
     static_assert(sizeof(Labels) == std::size(rows) * sizeof(std::string_view));
-    static_assert(std::size(rows) == 45);
+    static_assert(std::size(rows) == 48);
     const Labels& spanish = labels_for(UILanguage::Spanish);
     const Labels& english = labels_for(UILanguage::English);
     for (const auto& row : rows) {
@@ -90,11 +95,23 @@ TEST(Labels, EveryTextOfBothLanguages) {
     }
 }
 
-TEST(Labels, NoVoiceHintNamesTheServiceOfTheSystem) {
-    for (UILanguage language : {UILanguage::Spanish, UILanguage::English}) {
-        const Labels& labels = labels_for(language);
-        EXPECT_EQ(no_spanish_voice_hint(labels, SpeechService::speech_dispatcher), labels.no_voice_speech_dispatcher);
-        EXPECT_EQ(no_spanish_voice_hint(labels, SpeechService::sapi), labels.no_voice_sapi);
+TEST(Labels, KeyboardHintNamesTheKeysOfWhatIsOn) {
+    const struct {
+        UILanguage language;
+        KeysInUse in_use;
+        std::string_view hint;
+    } cases[] = {
+        {UILanguage::English, {}, "Arrows: navigate \u00B7 S: shuffle"},
+        {UILanguage::Spanish, {}, "Flechas: navegar \u00B7 S: aleatorio"},
+        {UILanguage::English, {.read_aloud = true}, "Arrows: navigate \u00B7 S: shuffle \u00B7 R: read aloud"},
+        {UILanguage::Spanish, {.read_aloud = true}, "Flechas: navegar \u00B7 S: aleatorio \u00B7 R: leer"},
+        {UILanguage::English, {.practice = true},
+         "Arrows: navigate \u00B7 S: shuffle \u00B7 Space: turn \u00B7 Up/Down: answer"},
+        {UILanguage::Spanish, {.read_aloud = true, .practice = true},
+         "Flechas: navegar \u00B7 S: aleatorio \u00B7 R: leer \u00B7 Espacio: girar \u00B7 Arriba/Abajo: responder"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(keyboard_hint_text(labels_for(c.language), c.in_use), c.hint);
     }
 }
 

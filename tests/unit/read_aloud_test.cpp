@@ -142,7 +142,7 @@ TEST(ReadAloud, NothingHoldsTheStep) {
     };
     const Case cases[] = {
         {"no Spanish voice: the steps come at the interval",
-         [](Reader& r) { r.voice.availability_now = VoiceAvailability::missing; }},
+         [](Reader& r) { r.voice.availability_now = VoiceAvailability::no_service; }},
         {"outside the hands-free presentation", [](Reader& r) { r.frame.hands_free = false; }},
         {"read-aloud off", [](Reader& r) { r.frame.read_aloud = false; }},
     };
@@ -153,6 +153,35 @@ TEST(ReadAloud, NothingHoldsTheStep) {
         c.setup(r);
         r.at(0), r.rules.card_shown(gracias, 0), r.at(5.0);
         EXPECT_FALSE(r.rules.holds_step(5.0));
+    }
+}
+
+TEST(ReadAloud, TheHintSaysWhatIsMissing) {
+    const struct {
+        SpeechService service;
+        VoiceAvailability availability;
+        std::string_view Labels::*hint;  // none: no hint, a Spanish voice is or may be there
+    } cases[] = {
+        {SpeechService::speech_dispatcher, VoiceAvailability::unknown, nullptr},
+        {SpeechService::speech_dispatcher, VoiceAvailability::ready, nullptr},
+        {SpeechService::speech_dispatcher, VoiceAvailability::no_service, &Labels::no_voice_speech_dispatcher},
+        {SpeechService::speech_dispatcher, VoiceAvailability::no_spanish_voice,
+         &Labels::no_spanish_voice_speech_dispatcher},
+        {SpeechService::sapi, VoiceAvailability::ready, nullptr},
+        {SpeechService::sapi, VoiceAvailability::no_spanish_voice, &Labels::no_voice_sapi},
+        {SpeechService::sapi, VoiceAvailability::no_service, &Labels::no_voice_sapi},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.availability));
+        Reader r;
+        r.voice.service_now = c.service;
+        r.voice.availability_now = c.availability;
+        EXPECT_EQ(r.rules.voice_missing(), c.hint != nullptr);
+        if (c.hint == nullptr) continue;
+        for (const UILanguage language : {UILanguage::Spanish, UILanguage::English}) {
+            const Labels& labels = labels_for(language);
+            EXPECT_EQ(r.rules.missing_voice_hint(labels), labels.*c.hint);
+        }
     }
 }
 

@@ -12,9 +12,11 @@
 namespace tavorin {
 namespace {
 
-// A speech service the test steers: whether it opens, whether the connection holds, when speech ends.
+// A speech service the test steers: whether it answers and opens, whether the connection holds, when speech
+// ends.
 struct Service {
     std::mutex mutex;
+    bool answers = true;
     bool opens = true;
     bool connection_holds = true;
     bool sounding = false;
@@ -30,6 +32,10 @@ public:
         ++service_.opened;
         service_.connection_holds = service_.opens;
         return service_.opens;
+    }
+    bool reached() const override {
+        const std::lock_guard lock(service_.mutex);
+        return service_.answers;
     }
     bool say(const std::string& text, SpeechRate) override {
         const std::lock_guard lock(service_.mutex);
@@ -97,17 +103,27 @@ TEST(ThreadedVoice, StopEndsTheSpeechAndANewTextCutsIn) {
     EXPECT_TRUE(eventually([&] { return !v.voice.speaking(); }));
 }
 
+TEST(ThreadedVoice, ASpanishVoiceMissingFromTheServiceIsToldFromNoService) {
+    for (const bool answers : {true, false}) {
+        VoiceOverFake v;
+        v.set([answers](Service& s) { s.answers = answers, s.opens = false; });
+        v.voice.connect();
+        const VoiceAvailability told = answers ? VoiceAvailability::no_spanish_voice : VoiceAvailability::no_service;
+        EXPECT_TRUE(eventually([&] { return v.voice.availability() == told; })) << answers;
+    }
+}
+
 TEST(ThreadedVoice, NoServiceMeansNoSpanishVoiceAndNothingSpeaking) {
     VoiceOverFake v;
-    v.set([](Service& s) { s.opens = false; });
+    v.set([](Service& s) { s.answers = false, s.opens = false; });
     v.voice.connect();
-    ASSERT_TRUE(eventually([&] { return v.voice.availability() == VoiceAvailability::missing; }));
+    ASSERT_TRUE(eventually([&] { return v.voice.availability() == VoiceAvailability::no_service; }));
     v.voice.speak("Hola", SpeechRate::normal);
     EXPECT_TRUE(eventually([&] { return !v.voice.speaking(); }));
     EXPECT_TRUE(v.said().empty());
 
     // The service comes back: the next request finds it.
-    v.set([](Service& s) { s.opens = true; });
+    v.set([](Service& s) { s.answers = true, s.opens = true; });
     v.voice.speak("Hola", SpeechRate::normal);
     EXPECT_TRUE(eventually([&] { return v.said().size() == 1; }));
     EXPECT_EQ(v.voice.availability(), VoiceAvailability::ready);

@@ -125,8 +125,11 @@ public:
     bool open() override {
         std::optional<bool> spanish;
         for (int attempt = 0; attempt < 2 && !spanish; ++attempt) spanish = open_once();
+        reached_ = spanish.has_value();
         return spanish.value_or(false);
     }
+
+    bool reached() const override { return reached_; }
 
     bool say(const std::string& text, SpeechRate rate) override {
         if (!alive()) return false;
@@ -186,6 +189,7 @@ private:
     }
 
     SPDConnection* connection_ = nullptr;
+    bool reached_ = false;  // whether the last open found a service, Spanish voice or not
     std::size_t current_message_ = 0;
     int rate_ = 0;
 };

@@ -140,7 +140,11 @@ void ThreadedVoice::Shared::run() {
 bool ThreadedVoice::Shared::reopen() {
     if (connected) backend->close();
     connected = backend->open();
-    availability = connected ? VoiceAvailability::ready : VoiceAvailability::missing;
+    if (connected) {
+        availability = VoiceAvailability::ready;
+    } else {
+        availability = backend->reached() ? VoiceAvailability::no_spanish_voice : VoiceAvailability::no_service;
+    }
     return connected;
 }
 

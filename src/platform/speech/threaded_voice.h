@@ -18,6 +18,9 @@ public:
     virtual ~SpeechBackend() = default;
     // Opens the service (starting it if need be); true when it will speak in a Spanish voice.
     virtual bool open() = 0;
+    // After an open that failed: whether it reached the service, which then had no Spanish voice. A service
+    // that is part of the system is always reached.
+    virtual bool reached() const { return true; }
     // Speaks the text, cutting off what was being said; false when the connection is lost.
     virtual bool say(const std::string& text, SpeechRate rate) = 0;
     virtual void cancel() = 0;
