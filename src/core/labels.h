@@ -63,6 +63,7 @@ struct Labels {
     std::string_view recall_direction;
     std::string_view practice_counts;  // four "{}": due, new, learned, total
     std::string_view progress_damaged;
+    std::string_view progress_not_saved;
     std::string_view show_answer;
     std::string_view not_yet;
     std::string_view know_it;

@@ -180,8 +180,7 @@ void practice_controls(ViewContext& view) {
     }
     gap(8.0f);
     const PracticeCounts& counts = app.practice.counts(app.deck, app.settings.practice_direction);
-    wrapped_text(app.practice.damaged() ? std::string(labels.progress_damaged) : practice_counts_text(labels, counts),
-                 text_style::message);
+    wrapped_text(practice_counts_text(labels, counts, app.practice.notice()), text_style::message);
     gap(6.0f);
     box_strip(counts);
 }

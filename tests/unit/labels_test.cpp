@@ -73,6 +73,8 @@ TEST(Labels, EveryTextOfBothLanguages) {
          "Due today: {} \u00B7 New: {} \u00B7 Learned: {} of {}"},
         {&Labels::progress_damaged, "El archivo de progreso estaba dañado; se guardó una copia como progress.json.bak",
          "Progress file was damaged; a copy was kept as progress.json.bak"},
+        {&Labels::progress_not_saved, "No se pudo guardar el progreso; se guardará con la próxima respuesta",
+         "Progress could not be saved; it will be with the next answer"},
         {&Labels::show_answer, "Ver respuesta", "Show answer"},
         {&Labels::not_yet, "Todavía no", "Not yet"},
         {&Labels::know_it, "Lo sé", "Know it"},
@@ -86,7 +88,7 @@ TEST(Labels, EveryTextOfBothLanguages) {
     };
     // Every field of the record is in the table.
     static_assert(sizeof(Labels) == std::size(rows) * sizeof(std::string_view));
-    static_assert(std::size(rows) == 48);
+    static_assert(std::size(rows) == 49);
     const Labels& spanish = labels_for(UILanguage::Spanish);
     const Labels& english = labels_for(UILanguage::English);
     for (const auto& row : rows) {
