@@ -121,6 +121,9 @@ TEST(PracticeFrames, AnswersByKeysAndButtonsAreSavedAndStepToTheNextCard) {
     EXPECT_EQ(progress_of(dir, "Gracias")->box, 1);
     EXPECT_EQ(h->app->deck.current_expression().spanish, "El café");
     EXPECT_EQ(h->app->deck.size(), 2u) << "El café, then Adiós again";
+    h->frame({AppKey::Right});
+    EXPECT_NE(dir.read("settings.json").find("\"index\": 0"), std::string::npos)
+        << "settings.json keeps the position in the ordinary list";
 }
 
 TEST(PracticeFrames, TheCountsLineAndTheStripFollowTheAnswers) {
