@@ -6,9 +6,14 @@ namespace tavorin {
 
 void ReadAloud::update(const ReadAloudFrame& frame) {
     const ReadAloudFrame before = std::exchange(frame_, frame);
-    if (frame.read_aloud && !before.read_aloud) voice_.connect();
+    if (frame.read_aloud && !before.read_aloud) {
+        ask();
+        voice_.connect();
+    }
     if ((before.read_aloud && !frame.read_aloud) || (before.hands_free && !frame.hands_free)) stop();
     if (!frame.read_aloud) return;
+    // A service given up on: what was waiting for it is dropped, not said late.
+    if (voice_missing()) stop();
 
     if (talking_ && !voice_.speaking()) {
         talking_ = false;
@@ -18,6 +23,10 @@ void ReadAloud::update(const ReadAloudFrame& frame) {
 }
 
 void ReadAloud::card_shown(const Expression& card, double now) {
+    if (!voice_missing()) repeat_card(card, now);
+}
+
+void ReadAloud::repeat_card(const Expression& card, double now) {
     if (!frame_.read_aloud) return;
     sentences_.clear();
     next_ = 0;
@@ -52,15 +61,39 @@ bool ReadAloud::holds_step(double now) const {
 
 std::optional<double> ReadAloud::next_frame_time(double now) const {
     if (!frame_.read_aloud) return std::nullopt;
-    if (talking_) return now + speech_watch_period;
+    const std::optional<double> waited = unanswered_for();
+    if (talking_ || (waited && *waited < give_up_after)) return now + speech_watch_period;
     if (sentences_left()) return speech_ended_ + sentence_pause;
     if (holds_step(now)) return speech_ended_ + pause_after_speech;
     return std::nullopt;
 }
 
+bool ReadAloud::voice_missing() const {
+    const std::optional<double> waited = unanswered_for();
+    return voice_.availability() == VoiceAvailability::missing || (waited && *waited >= give_up_after);
+}
+
+std::string_view ReadAloud::voice_hint(const Labels& labels) const {
+    if (voice_missing()) return no_spanish_voice_hint(labels, voice_.service());
+    const std::optional<double> waited = unanswered_for();
+    return waited && *waited >= starting_after ? labels.starting_speech_service : std::string_view{};
+}
+
 void ReadAloud::say(std::string_view text) {
+    ask();
     voice_.speak(text, frame_.slow_speech ? SpeechRate::slow : SpeechRate::normal);
     talking_ = true;
+}
+
+void ReadAloud::ask() {
+    if (!unanswered_for() || voice_missing()) asked_at_ = frame_.now;
+}
+
+std::optional<double> ReadAloud::unanswered_for() const {
+    const VoiceAvailability availability = voice_.availability();
+    const bool unanswered = availability == VoiceAvailability::unknown || availability == VoiceAvailability::starting;
+    if (!unanswered || !asked_at_) return std::nullopt;
+    return frame_.now - *asked_at_;
 }
 
 }  // namespace tavorin

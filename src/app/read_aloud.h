@@ -28,8 +28,12 @@ public:
     static constexpr double pause_after_speech = 1.5;
     // A voice that never reports the end of its speech holds the step no longer than this after the card began.
     static constexpr double longest_hold = 60.0;
-    // How often the end of an utterance in progress is looked for.
+    // How often the end of an utterance in progress, or the service's answer, is looked for.
     static constexpr double speech_watch_period = 0.05;
+    // A service that has not answered a request for this long is said to be starting...
+    static constexpr double starting_after = 3.0;
+    // ...and for this long, to have no Spanish voice: then only R, a click or the switch try it again.
+    static constexpr double give_up_after = 10.0;
 
     explicit ReadAloud(Voice& voice) : voice_(voice) {}
 
@@ -38,11 +42,11 @@ public:
     void update(const ReadAloudFrame& frame);
 
     // A newly shown card (a change of card, never the card at start-up): its Spanish text, and in the hands-free
-    // presentation each example's Spanish sentence after it.
+    // presentation each example's Spanish sentence after it. Nothing while no Spanish voice is there.
     void card_shown(const Expression& card, double now);
-    // R and the speaker button: the card again, from the start.
-    void repeat_card(const Expression& card, double now) { card_shown(card, now); }
-    // A click on an example box: its Spanish sentence.
+    // R and the speaker button: the card again, from the start, trying the service again if it had none.
+    void repeat_card(const Expression& card, double now);
+    // A click on an example box: its Spanish sentence, trying the service again if it had none.
     void speak_example(std::string_view spanish_sentence, double now);
     // Escape, and the presentation's Stop.
     void stop();
@@ -58,13 +62,20 @@ public:
     // Whether the last frame was in the hands-free presentation.
     bool hands_free() const { return frame_.hands_free; }
 
-    // The speaker button is dimmed and the hint shown while read-aloud is on and no Spanish voice is there.
-    bool voice_missing() const { return voice_.availability() == VoiceAvailability::missing; }
-    SpeechService service() const { return voice_.service(); }
+    // The speaker button is dimmed and the hint shown while read-aloud is on and no Spanish voice is there: the
+    // service said so, or has not answered for `give_up_after`.
+    bool voice_missing() const;
+    // What to tell under the switches: that the service is starting, or what to install; empty when all is well.
+    std::string_view voice_hint(const Labels& labels) const;
 
 private:
     void say(std::string_view text);
+    // Notes when the service was asked: a request made while an earlier one waits for its answer keeps the wait's
+    // start, so further requests do not put off the hint.
+    void ask();
     bool sentences_left() const { return next_ < sentences_.size(); }
+    // How long the service has been asked without answering; none while it has answered, or was never asked.
+    std::optional<double> unanswered_for() const;
 
     Voice& voice_;
     ReadAloudFrame frame_;
@@ -73,6 +84,7 @@ private:
     bool talking_ = false;                // asked to speak, and not yet seen to have ended
     double speech_began_ = 0.0;           // when the card's reading began
     double speech_ended_ = -pause_after_speech;
+    std::optional<double> asked_at_;  // the start of the latest wait for the service
 };
 
 }  // namespace tavorin

@@ -10,8 +10,9 @@ namespace tavorin {
 
 enum class SpeechRate : std::uint8_t { normal, slow };
 
-// Whether the service has a Spanish voice: unknown until the first connection has been tried.
-enum class VoiceAvailability : std::uint8_t { unknown, ready, missing };
+// Whether the service has a Spanish voice: unknown until a connection is first asked for, starting while one is
+// being opened (a service may take seconds to start, or to give up).
+enum class VoiceAvailability : std::uint8_t { unknown, starting, ready, missing };
 
 class Voice {
 public:

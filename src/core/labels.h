@@ -54,6 +54,8 @@ struct Labels {
     // What to do when the speech service has no Spanish voice, per service.
     std::string_view no_voice_speech_dispatcher;
     std::string_view no_voice_sapi;
+    // While the speech service has not answered for a few seconds.
+    std::string_view starting_speech_service;
     // Practice.
     std::string_view practice_label;
     std::string_view recognise_direction;

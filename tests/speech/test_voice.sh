@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The system's voice against a private Speech Dispatcher with espeak-ng, its audio caught in a WAV file:
 # Spanish speech of a plausible length, slower when asked, a service killed mid-sentence and started again on
-# the next request, and no service at all reported as no Spanish voice without any call waiting.
+# the next request, no service at all reported as no Spanish voice without any call waiting, and a service that
+# cannot start reported as starting.
 #   test_voice.sh <path-to-voice_probe>
 set -u -o pipefail
 PROBE=${1:?usage: $0 <voice_probe>}
@@ -66,6 +67,15 @@ speech_mark
 probe "say $HOLA" "wait 15" state
 [[ "$(probe_said)" == "ended "*"ready " ]] || fail "after a restart the probe said '$(probe_said)'"
 expect_speech "Hola after a restart" 0.3 1.5 >/dev/null
+
+echo "--- a service slow to start: starting, and no call waits"
+speech_slow_to_start
+start=$SECONDS
+probe connect state "say $HOLA" state
+[[ "$(probe_said)" == "starting starting " ]] || fail "with a service slow to start the probe said '$(probe_said)'"
+[ $((SECONDS - start)) -le 15 ] || fail "the probe took $((SECONDS - start)) s to end"
+stop_private_speech
+unset SPEECHD_CMD
 
 echo "--- no service that can be reached: no Spanish voice, and no call waits"
 speech_unreachable

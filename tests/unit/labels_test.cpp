@@ -62,6 +62,7 @@ TEST(Labels, EveryTextOfBothLanguages) {
         {&Labels::no_voice_sapi,
          "Sin voz en español: añade el español en Configuración \u203A Hora e idioma \u203A Voz",
          "No Spanish voice: add Spanish in Settings \u203A Time & language \u203A Speech"},
+        {&Labels::starting_speech_service, "Iniciando el servicio de voz\u2026", "Starting the speech service\u2026"},
         {&Labels::practice_label, "Practicar", "Practice"},
         {&Labels::recognise_direction, "Español \u2192 inglés", "Spanish \u2192 English"},
         {&Labels::recall_direction, "Inglés \u2192 español", "English \u2192 Spanish"},
@@ -81,7 +82,7 @@ TEST(Labels, EveryTextOfBothLanguages) {
     };
     // Every field of the record is in the table.
     static_assert(sizeof(Labels) == std::size(rows) * sizeof(std::string_view));
-    static_assert(std::size(rows) == 45);
+    static_assert(std::size(rows) == 46);
     const Labels& spanish = labels_for(UILanguage::Spanish);
     const Labels& english = labels_for(UILanguage::English);
     for (const auto& row : rows) {

@@ -162,7 +162,7 @@ private:
     std::shared_ptr<HangingService> service_;
 };
 
-TEST(ThreadedVoice, ClosingDoesNotWaitForAServiceThatHangs) {
+TEST(ThreadedVoice, ClosingDoesNotWaitForAServiceThatHangsWhileStarting) {
     const auto service = std::make_shared<HangingService>();
     auto voice = std::make_unique<ThreadedVoice>(std::make_unique<HangingBackend>(service),
                                                  SpeechService::speech_dispatcher);
@@ -171,6 +171,7 @@ TEST(ThreadedVoice, ClosingDoesNotWaitForAServiceThatHangs) {
         std::unique_lock lock(service->mutex);
         ASSERT_TRUE(service->released.wait_for(lock, std::chrono::seconds(10), [&] { return service->open_entered; }));
     }
+    EXPECT_EQ(voice->availability(), VoiceAvailability::starting) << "no answer yet";
     voice.reset();  // returns although the service is still being opened
     const std::lock_guard lock(service->mutex);
     EXPECT_FALSE(service->let_go);

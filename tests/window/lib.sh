@@ -260,17 +260,22 @@ pixel() {
     convert "$SHOT" -format "%[hex:u.p{$1,$2}]" info:
 }
 
-# Pixels of small #78788C text on the side panel's #12121A (grey with a touch of blue) where the hint is written.
-voice_hint_shown() {
+# How many pixels of small #78788C text on the side panel's #12121A (grey with a touch of blue) are where the hint
+# is written: a longer hint has more.
+voice_hint_pixels() {
     local x y width height
     IFS=, read -r x y width height <<<"$VOICE_HINT_REGION"
-    shot && [ "$(convert "$SHOT" -crop "${width}x${height}+${x}+${y}" +repage txt:- | python3 -c '
+    shot && convert "$SHOT" -crop "${width}x${height}+${x}+${y}" +repage txt:- | python3 -c '
 import re, sys
 n = 0
 for r, g, b in re.findall(r"#([0-9A-F]{2})([0-9A-F]{2})([0-9A-F]{2})", sys.stdin.read()):
     r, g, b = int(r, 16), int(g, 16), int(b, 16)
     n += r == g and r >= 0x30 and 8 <= b - r <= 20
-print(n)')" -gt 200 ]
+print(n)'
+}
+
+voice_hint_shown() {
+    [ "$(voice_hint_pixels)" -gt 200 ]
 }
 
 pixel_is() {

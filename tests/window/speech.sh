@@ -3,6 +3,8 @@
 #   start_private_speech DIR   private HOME and XDG_RUNTIME_DIR under DIR (exported for what the test starts);
 #                              the service itself starts on the first request, as on a desktop
 #   speech_unreachable         from now on no service can start: libspeechd's autospawn is refused
+#   speech_slow_to_start       from now on starting the service takes half a minute and fails, as Speech
+#                              Dispatcher can when its socket cannot be made
 #   kill_speech_dispatcher     kills the running service at once (SIGKILL), as a crash would
 #   stop_private_speech        ends the service, if running
 #   speech_mark                    remembers how much audio the WAV holds
@@ -22,7 +24,7 @@ start_private_speech() {
     mkdir -p "$SPEECH_HOME/.config/speech-dispatcher" "$root/speech-run"
     chmod 700 "$root/speech-run"
     export HOME="$SPEECH_HOME" XDG_RUNTIME_DIR="$root/speech-run" XDG_CONFIG_HOME="$SPEECH_HOME/.config"
-    unset SPEECHD_ADDRESS
+    unset SPEECHD_ADDRESS SPEECHD_CMD
     cat >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf" <<CONF
 AudioOutputMethod "alsa"
 AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
@@ -46,6 +48,14 @@ speech_unreachable() {
     echo "DisableAutoSpawn" >>"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf"
 }
 
+# libspeechd runs SPEECHD_CMD in place of the service and waits for it to end.
+speech_slow_to_start() {
+    stop_private_speech
+    printf '#!/bin/sh\nsleep 30 </dev/null >/dev/null 2>&1\nexit 1\n' >"$SPEECH_HOME/slow-speech-dispatcher"
+    chmod +x "$SPEECH_HOME/slow-speech-dispatcher"
+    export SPEECHD_CMD="$SPEECH_HOME/slow-speech-dispatcher"
+}
+
 speech_dispatcher_pid() {
     cat "$XDG_RUNTIME_DIR/speech-dispatcher/pid/speech-dispatcher.pid" 2>/dev/null
 }
@@ -60,6 +70,7 @@ stop_private_speech() {
     local pid
     pid=$(speech_dispatcher_pid)
     [ -n "$pid" ] && kill "$pid" 2>/dev/null
+    [ -n "${SPEECHD_CMD:-}" ] && pkill -f -- "$SPEECHD_CMD"
     rm -f "$XDG_RUNTIME_DIR/speech-dispatcher/pid/speech-dispatcher.pid"
     true
 }

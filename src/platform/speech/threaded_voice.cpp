@@ -139,6 +139,7 @@ void ThreadedVoice::Shared::run() {
 
 bool ThreadedVoice::Shared::reopen() {
     if (connected) backend->close();
+    availability = VoiceAvailability::starting;
     connected = backend->open();
     availability = connected ? VoiceAvailability::ready : VoiceAvailability::missing;
     return connected;
