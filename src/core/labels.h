@@ -79,6 +79,9 @@ std::string fill_in(std::string_view pattern, std::initializer_list<std::string_
 // The speech service of the system the program runs on; the hint for a missing voice differs by service.
 enum class SpeechService : std::uint8_t { speech_dispatcher, sapi };
 
+// The sound service the microphone is reached through; the hint for a missing microphone differs by service.
+enum class SoundService : std::uint8_t { pulseaudio, winmm };
+
 std::string_view no_spanish_voice_hint(const Labels& labels, SpeechService service);
 
 // A constant table per language; never allocates.

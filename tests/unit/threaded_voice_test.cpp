@@ -9,8 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include "support/eventually.h"
+
 namespace tavorin {
 namespace {
+
+using testing::eventually;
 
 // A speech service the test steers: whether it opens, whether the connection holds, when speech ends.
 struct Service {
@@ -52,15 +56,6 @@ public:
 private:
     Service& service_;
 };
-
-bool eventually(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
 
 struct VoiceOverFake {
     Service service;
