@@ -7,7 +7,7 @@ namespace tavorin {
 void ReadAloud::update(const ReadAloudFrame& frame) {
     const ReadAloudFrame before = std::exchange(frame_, frame);
     if (frame.read_aloud && !before.read_aloud) {
-        ask();
+        service_wait_.ask(frame.now, answered());
         voice_.connect();
     }
     if ((before.read_aloud && !frame.read_aloud) || (before.hands_free && !frame.hands_free)) stop();
@@ -30,7 +30,7 @@ void ReadAloud::repeat_card(const Expression& card, double now) {
     if (!frame_.read_aloud) return;
     sentences_.clear();
     next_ = 0;
-    if (frame_.hands_free) {
+    if (frame_.hands_free && !frame_.shadowing) {
         for (const auto& example : card.examples) sentences_.push_back(example.first);
     }
     speech_began_ = now;
@@ -61,39 +61,30 @@ bool ReadAloud::holds_step(double now) const {
 
 std::optional<double> ReadAloud::next_frame_time(double now) const {
     if (!frame_.read_aloud) return std::nullopt;
-    const std::optional<double> waited = unanswered_for();
-    if (talking_ || (waited && *waited < give_up_after)) return now + speech_watch_period;
+    if (talking_ || service_wait_.watching(now, answered())) return now + speech_watch_period;
     if (sentences_left()) return speech_ended_ + sentence_pause;
     if (holds_step(now)) return speech_ended_ + pause_after_speech;
     return std::nullopt;
 }
 
 bool ReadAloud::voice_missing() const {
-    const std::optional<double> waited = unanswered_for();
-    return voice_.availability() == VoiceAvailability::missing || (waited && *waited >= give_up_after);
+    return voice_.availability() == VoiceAvailability::missing || service_wait_.given_up(frame_.now, answered());
 }
 
 std::string_view ReadAloud::voice_hint(const Labels& labels) const {
     if (voice_missing()) return no_spanish_voice_hint(labels, voice_.service());
-    const std::optional<double> waited = unanswered_for();
-    return waited && *waited >= starting_after ? labels.starting_speech_service : std::string_view{};
+    return service_wait_.starting(frame_.now, answered()) ? labels.starting_speech_service : std::string_view{};
 }
 
 void ReadAloud::say(std::string_view text) {
-    ask();
+    service_wait_.ask(frame_.now, answered());
     voice_.speak(text, frame_.slow_speech ? SpeechRate::slow : SpeechRate::normal);
     talking_ = true;
 }
 
-void ReadAloud::ask() {
-    if (!unanswered_for() || voice_missing()) asked_at_ = frame_.now;
-}
-
-std::optional<double> ReadAloud::unanswered_for() const {
+bool ReadAloud::answered() const {
     const VoiceAvailability availability = voice_.availability();
-    const bool unanswered = availability == VoiceAvailability::unknown || availability == VoiceAvailability::starting;
-    if (!unanswered || !asked_at_) return std::nullopt;
-    return frame_.now - *asked_at_;
+    return availability != VoiceAvailability::unknown && availability != VoiceAvailability::starting;
 }
 
 }  // namespace tavorin

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/service_wait.h"
 #include "app/voice.h"
 #include "core/data.h"
 
@@ -18,6 +19,7 @@ struct ReadAloudFrame {
     bool read_aloud = false;      // the switch
     bool slow_speech = false;     // the second switch
     bool hands_free = false;      // the fullscreen view with automatic advance
+    bool shadowing = false;       // and "Say it back": the card's own text only, for the learner to repeat
 };
 
 class ReadAloud {
@@ -30,10 +32,6 @@ public:
     static constexpr double longest_hold = 60.0;
     // How often the end of an utterance in progress, or the service's answer, is looked for.
     static constexpr double speech_watch_period = 0.05;
-    // A service that has not answered a request for this long is said to be starting...
-    static constexpr double starting_after = 3.0;
-    // ...and for this long, to have no Spanish voice: then only R, a click or the switch try it again.
-    static constexpr double give_up_after = 10.0;
 
     explicit ReadAloud(Voice& voice) : voice_(voice) {}
 
@@ -61,21 +59,21 @@ public:
 
     // Whether the last frame was in the hands-free presentation.
     bool hands_free() const { return frame_.hands_free; }
+    // From a request to speak until all its sentences have been seen to end.
+    bool speaking() const { return talking_ || sentences_left(); }
 
     // The speaker button is dimmed and the hint shown while read-aloud is on and no Spanish voice is there: the
-    // service said so, or has not answered for `give_up_after`.
+    // service said so, or has not answered for `ServiceWait::give_up_after` (then only R, a click or the switch
+    // try it again).
     bool voice_missing() const;
     // What to tell under the switches: that the service is starting, or what to install; empty when all is well.
     std::string_view voice_hint(const Labels& labels) const;
 
 private:
     void say(std::string_view text);
-    // Notes when the service was asked: a request made while an earlier one waits for its answer keeps the wait's
-    // start, so further requests do not put off the hint.
-    void ask();
     bool sentences_left() const { return next_ < sentences_.size(); }
-    // How long the service has been asked without answering; none while it has answered, or was never asked.
-    std::optional<double> unanswered_for() const;
+    // Whether the service has answered whether it has a Spanish voice.
+    bool answered() const;
 
     Voice& voice_;
     ReadAloudFrame frame_;
@@ -84,7 +82,7 @@ private:
     bool talking_ = false;                // asked to speak, and not yet seen to have ended
     double speech_began_ = 0.0;           // when the card's reading began
     double speech_ended_ = -pause_after_speech;
-    std::optional<double> asked_at_;  // the start of the latest wait for the service
+    ServiceWait service_wait_;
 };
 
 }  // namespace tavorin

@@ -56,6 +56,12 @@ struct Labels {
     std::string_view no_voice_sapi;
     // While the speech service has not answered for a few seconds.
     std::string_view starting_speech_service;
+    // Say it back: the switch; what to do without a microphone, per sound service; while the microphone has not
+    // answered for a few seconds.
+    std::string_view say_it_back_label;
+    std::string_view no_microphone_pulseaudio;
+    std::string_view no_microphone_winmm;
+    std::string_view starting_microphone;
     // Practice.
     std::string_view practice_label;
     std::string_view recognise_direction;

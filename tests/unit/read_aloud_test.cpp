@@ -199,13 +199,13 @@ TEST(ReadAloud, AServiceSlowToAnswerIsStartingAfterAWhileThenGivenUp) {
         bool missing;
     };
     const Case cases[] = {
-        {"no answer yet: nothing said at first", VoiceAvailability::starting, ReadAloud::starting_after - 0.01, "",
+        {"no answer yet: nothing said at first", VoiceAvailability::starting, ServiceWait::starting_after - 0.01, "",
          false},
-        {"no answer for a while: starting", VoiceAvailability::starting, ReadAloud::starting_after,
+        {"no answer for a while: starting", VoiceAvailability::starting, ServiceWait::starting_after,
          english.starting_speech_service, false},
-        {"still no answer: given up", VoiceAvailability::starting, ReadAloud::give_up_after,
+        {"still no answer: given up", VoiceAvailability::starting, ServiceWait::give_up_after,
          english.no_voice_speech_dispatcher, true},
-        {"not yet asked by the thread counts as no answer", VoiceAvailability::unknown, ReadAloud::give_up_after,
+        {"not yet asked by the thread counts as no answer", VoiceAvailability::unknown, ServiceWait::give_up_after,
          english.no_voice_speech_dispatcher, true},
         {"a voice that answered ready", VoiceAvailability::ready, 60, "", false},
         {"a service that answered it has no Spanish voice", VoiceAvailability::missing, 1,
@@ -224,7 +224,7 @@ TEST(ReadAloud, AServiceSlowToAnswerIsStartingAfterAWhileThenGivenUp) {
     Reader off;
     off.frame.read_aloud = false;
     off.voice.availability_now = VoiceAvailability::unknown;
-    off.at(ReadAloud::give_up_after);
+    off.at(ServiceWait::give_up_after);
     EXPECT_EQ(off.rules.voice_hint(english), "") << "never asked: nothing to say";
 }
 
@@ -235,17 +235,17 @@ TEST(ReadAloud, OnceGivenUpOnlyTheLearnersRequestTriesAgain) {
     r.at(0), r.rules.card_shown(hola, 0);
     r.at(5), r.rules.card_shown(gracias, 5);
     EXPECT_TRUE(r.rules.holds_step(5)) << "the presentation waits for an answer a while";
-    r.at(ReadAloud::give_up_after);
+    r.at(ServiceWait::give_up_after);
     EXPECT_TRUE(r.rules.voice_missing()) << "a request during the wait does not put the hint off";
     EXPECT_EQ(r.voice.stops, 1) << "what waited for the service is dropped";
-    EXPECT_FALSE(r.rules.holds_step(ReadAloud::give_up_after));
+    EXPECT_FALSE(r.rules.holds_step(ServiceWait::give_up_after));
 
     r.at(12), r.rules.card_shown(hola, 12);
     EXPECT_EQ(r.texts(), (std::vector<std::string>{"Hola", "Gracias"})) << "a new card does not try again";
     r.rules.repeat_card(hola, 12);
     r.at(13);
     EXPECT_FALSE(r.rules.voice_missing()) << "R tries again, and the wait starts anew";
-    r.at(12 + ReadAloud::give_up_after);
+    r.at(12 + ServiceWait::give_up_after);
     EXPECT_TRUE(r.rules.voice_missing());
     r.rules.speak_example("Hola, ¿qué tal?", 23);
     r.frame.read_aloud = false, r.at(23.5);
@@ -260,8 +260,8 @@ TEST(ReadAloud, WatchesForTheServicesAnswerUntilItGivesUp) {
     r.voice.availability_now = VoiceAvailability::starting;
     r.at(0);
     EXPECT_EQ(r.rules.next_frame_time(2.0), 2.0 + ReadAloud::speech_watch_period);
-    r.at(ReadAloud::give_up_after);
-    EXPECT_FALSE(r.rules.next_frame_time(ReadAloud::give_up_after)) << "given up: no frame until the learner asks";
+    r.at(ServiceWait::give_up_after);
+    EXPECT_FALSE(r.rules.next_frame_time(ServiceWait::give_up_after)) << "given up: no frame until the learner asks";
 }
 
 }  // namespace
