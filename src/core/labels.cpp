@@ -57,6 +57,12 @@ constexpr Labels spanish_labels{
     .no_spanish_voice_speech_dispatcher =
         "Speech Dispatcher no tiene voz en español: instala speech-dispatcher-espeak-ng",
     .no_voice_sapi = "Sin voz en español: añade el español en Configuración › Hora e idioma › Voz",
+    .starting_speech_service = "Iniciando el servicio de voz…",
+    .say_it_back_label = "Repetir en voz alta",
+    .no_microphone_pulseaudio = "Sin micrófono: conecta uno y revisa los ajustes de sonido",
+    .no_microphone_winmm = "Sin micrófono: conecta uno y activa Configuración › Privacidad y seguridad › Micrófono › "
+                           "Permitir que las aplicaciones de escritorio accedan al micrófono",
+    .starting_microphone = "Iniciando el micrófono…",
     .practice_label = "Practicar",
     .recognise_direction = "Español → inglés",
     .recall_direction = "Inglés → español",
@@ -109,6 +115,12 @@ constexpr Labels english_labels{
     .no_voice_speech_dispatcher = "No Spanish voice: install speech-dispatcher and espeak-ng",
     .no_spanish_voice_speech_dispatcher = "No Spanish voice in Speech Dispatcher: install speech-dispatcher-espeak-ng",
     .no_voice_sapi = "No Spanish voice: add Spanish in Settings › Time & language › Speech",
+    .starting_speech_service = "Starting the speech service…",
+    .say_it_back_label = "Say it back",
+    .no_microphone_pulseaudio = "No microphone: connect one and check the sound settings",
+    .no_microphone_winmm = "No microphone: connect one and turn on Settings › Privacy & security › Microphone › "
+                           "Let desktop apps access your microphone",
+    .starting_microphone = "Starting the microphone…",
     .practice_label = "Practice",
     .recognise_direction = "Spanish → English",
     .recall_direction = "English → Spanish",

@@ -57,6 +57,14 @@ struct Labels {
     std::string_view no_voice_speech_dispatcher;
     std::string_view no_spanish_voice_speech_dispatcher;
     std::string_view no_voice_sapi;
+    // While the speech service has not answered for a few seconds.
+    std::string_view starting_speech_service;
+    // Say it back: the switch; what to do without a microphone, per sound service; while the microphone has not
+    // answered for a few seconds.
+    std::string_view say_it_back_label;
+    std::string_view no_microphone_pulseaudio;
+    std::string_view no_microphone_winmm;
+    std::string_view starting_microphone;
     // Practice.
     std::string_view practice_label;
     std::string_view recognise_direction;
@@ -90,6 +98,9 @@ struct KeysInUse {
 // The keyboard hint, followed by the keys of each feature that is on: "Arrows: navigate · S: shuffle ·
 // R: read aloud".
 std::string keyboard_hint_text(const Labels& labels, const KeysInUse& in_use);
+
+// The sound service the microphone is reached through; the hint for a missing microphone differs by service.
+enum class SoundService : std::uint8_t { pulseaudio, winmm };
 
 // A constant table per language; never allocates.
 const Labels& labels_for(UILanguage language);

@@ -66,6 +66,16 @@ TEST(Labels, EveryTextOfBothLanguages) {
         {&Labels::no_voice_sapi,
          "Sin voz en español: añade el español en Configuración \u203A Hora e idioma \u203A Voz",
          "No Spanish voice: add Spanish in Settings \u203A Time & language \u203A Speech"},
+        {&Labels::starting_speech_service, "Iniciando el servicio de voz\u2026", "Starting the speech service\u2026"},
+        {&Labels::say_it_back_label, "Repetir en voz alta", "Say it back"},
+        {&Labels::no_microphone_pulseaudio, "Sin micrófono: conecta uno y revisa los ajustes de sonido",
+         "No microphone: connect one and check the sound settings"},
+        {&Labels::no_microphone_winmm,
+         "Sin micrófono: conecta uno y activa Configuración \u203A Privacidad y seguridad \u203A Micrófono \u203A "
+         "Permitir que las aplicaciones de escritorio accedan al micrófono",
+         "No microphone: connect one and turn on Settings \u203A Privacy & security \u203A Microphone \u203A "
+         "Let desktop apps access your microphone"},
+        {&Labels::starting_microphone, "Iniciando el micrófono\u2026", "Starting the microphone\u2026"},
         {&Labels::practice_label, "Practicar", "Practice"},
         {&Labels::recognise_direction, "Español \u2192 inglés", "Spanish \u2192 English"},
         {&Labels::recall_direction, "Inglés \u2192 español", "English \u2192 Spanish"},
@@ -88,7 +98,7 @@ TEST(Labels, EveryTextOfBothLanguages) {
     };
     // Every field of the record is in the table.
     static_assert(sizeof(Labels) == std::size(rows) * sizeof(std::string_view));
-    static_assert(std::size(rows) == 49);
+    static_assert(std::size(rows) == 54);
     const Labels& spanish = labels_for(UILanguage::Spanish);
     const Labels& english = labels_for(UILanguage::English);
     for (const auto& row : rows) {

@@ -9,8 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include "support/eventually.h"
+
 namespace tavorin {
 namespace {
+
+using testing::eventually;
 
 // A speech service the test steers: whether it answers and opens, whether the connection holds, when speech
 // ends.
@@ -58,15 +62,6 @@ public:
 private:
     Service& service_;
 };
-
-bool eventually(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
 
 struct VoiceOverFake {
     Service service;
@@ -178,7 +173,7 @@ private:
     std::shared_ptr<HangingService> service_;
 };
 
-TEST(ThreadedVoice, ClosingDoesNotWaitForAServiceThatHangs) {
+TEST(ThreadedVoice, ClosingDoesNotWaitForAServiceThatHangsWhileStarting) {
     const auto service = std::make_shared<HangingService>();
     auto voice = std::make_unique<ThreadedVoice>(std::make_unique<HangingBackend>(service),
                                                  SpeechService::speech_dispatcher);
@@ -187,6 +182,7 @@ TEST(ThreadedVoice, ClosingDoesNotWaitForAServiceThatHangs) {
         std::unique_lock lock(service->mutex);
         ASSERT_TRUE(service->released.wait_for(lock, std::chrono::seconds(10), [&] { return service->open_entered; }));
     }
+    EXPECT_EQ(voice->availability(), VoiceAvailability::starting) << "no answer yet";
     voice.reset();  // returns although the service is still being opened
     const std::lock_guard lock(service->mutex);
     EXPECT_FALSE(service->let_go);

@@ -261,7 +261,7 @@ pixel() {
 }
 
 # "X Y" a line, in screen pixels, of each pixel of small #78788C text on the side panel's #12121A (grey with a touch
-# of blue) where the no-voice hint is written.
+# of blue) where the voice hint is written.
 voice_hint_pixels() {
     local x y width height
     IFS=, read -r x y width height <<<"$VOICE_HINT_REGION"
@@ -274,8 +274,13 @@ for px, py, r, g, b in re.findall(r"^(\d+),(\d+):.*#([0-9A-F]{2})([0-9A-F]{2})([
         print(left + int(px), top + int(py))' "$x" "$y"
 }
 
+# How many pixels of the voice hint there are: a longer hint has more.
+voice_hint_size() {
+    voice_hint_pixels | wc -l
+}
+
 voice_hint_shown() {
-    [ "$(voice_hint_pixels | wc -l)" -gt 200 ]
+    [ "$(voice_hint_size)" -gt 200 ]
 }
 
 # Whether the hint's last line ends at $1 (NO_SERVICE_HINT_END, NO_SPANISH_VOICE_HINT_END), give or take 3 pixels:

@@ -4,6 +4,8 @@
 #                              the service itself starts on the first request, as on a desktop
 #   speech_unreachable         from now on no service can start: libspeechd's autospawn is refused
 #   speech_without_voices      from now on the service that starts has only the dummy module: no voice at all
+#   speech_slow_to_start       from now on starting the service takes half a minute and fails, as Speech
+#                              Dispatcher can when its socket cannot be made
 #   kill_speech_dispatcher     kills the running service at once (SIGKILL), as a crash would
 #   stop_private_speech        ends the service, if running, and waits until it has
 #   speech_mark                    remembers how much audio the WAV holds
@@ -23,7 +25,7 @@ start_private_speech() {
     mkdir -p "$SPEECH_HOME/.config/speech-dispatcher" "$root/speech-run"
     chmod 700 "$root/speech-run"
     export HOME="$SPEECH_HOME" XDG_RUNTIME_DIR="$root/speech-run" XDG_CONFIG_HOME="$SPEECH_HOME/.config"
-    unset SPEECHD_ADDRESS
+    unset SPEECHD_ADDRESS SPEECHD_CMD
     cat >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf" <<CONF
 AudioOutputMethod "alsa"
 AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
@@ -53,6 +55,14 @@ speech_without_voices() {
         "$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf"
 }
 
+# libspeechd runs SPEECHD_CMD in place of the service and waits for it to end.
+speech_slow_to_start() {
+    stop_private_speech
+    printf '#!/bin/sh\nsleep 30 </dev/null >/dev/null 2>&1\nexit 1\n' >"$SPEECH_HOME/slow-speech-dispatcher"
+    chmod +x "$SPEECH_HOME/slow-speech-dispatcher"
+    export SPEECHD_CMD="$SPEECH_HOME/slow-speech-dispatcher"
+}
+
 speech_dispatcher_pid() {
     cat "$XDG_RUNTIME_DIR/speech-dispatcher/pid/speech-dispatcher.pid" 2>/dev/null
 }
@@ -77,6 +87,7 @@ stop_private_speech() {
     if [ -n "$pid" ] && kill "$pid" 2>/dev/null; then
         for i in $(seq 100); do process_running "$pid" || break; sleep 0.05; done
     fi
+    [ -n "${SPEECHD_CMD:-}" ] && pkill -f -- "$SPEECHD_CMD"
     rm -f "$XDG_RUNTIME_DIR/speech-dispatcher/pid/speech-dispatcher.pid"
     true
 }
