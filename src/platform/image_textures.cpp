@@ -35,7 +35,7 @@ ImageTextures::~ImageTextures() {
 ImTextureID ImageTextures::texture(const EmbeddedImage& image, ImVec2 size, float scale) {
     const int width = std::max(1, static_cast<int>(std::lround(size.x * scale)));
     const int height = std::max(1, static_cast<int>(std::lround(size.y * scale)));
-    const auto key = std::make_tuple(std::string(image.uri), width, height);
+    const auto key = std::make_tuple(std::string(image.name), width, height);
     if (const auto found = cache_.find(key); found != cache_.end()) {
         return reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(found->second));
     }

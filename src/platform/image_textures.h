@@ -1,5 +1,5 @@
 #pragma once
-// The program's images as OpenGL textures, cached by URI and pixel size.
+// The program's images as OpenGL textures, cached by name and pixel size.
 #include <map>
 #include <string>
 #include <tuple>

@@ -22,12 +22,12 @@ void image(Shell& shell, const EmbeddedImage& picture, ImVec2 size) {
     ImGui::Image(shell.image_texture(picture, size), size, ImVec2(0, 0), ImVec2(1, 1), ImVec4(1, 1, 1, ImGui::GetStyle().Alpha));
 }
 
-EmbeddedImage icon_image() { return {"bytes://../../assets/icon.svg", assets::icon_112_png(), 512, 512}; }
-EmbeddedImage logo_image() { return {"bytes://../../assets/logo.svg", assets::logo_128_png(), 572, 627}; }
-EmbeddedImage arrow_left_image() { return {"bytes://../../assets/arrow_left.svg", assets::arrow_left_36_png(), 24, 24}; }
-EmbeddedImage arrow_right_image() { return {"bytes://../../assets/arrow_right.svg", assets::arrow_right_36_png(), 24, 24}; }
-EmbeddedImage shuffle_image() { return {"bytes://../../assets/shuffle.svg", assets::shuffle_36_png(), 24, 24}; }
-EmbeddedImage speaker_image() { return {"bytes://../../assets/speaker.svg", assets::speaker_36_png(), 24, 24}; }
+EmbeddedImage icon_image() { return {"icon_112.png", assets::icon_112_png(), 512, 512}; }
+EmbeddedImage logo_image() { return {"logo_128.png", assets::logo_128_png(), 572, 627}; }
+EmbeddedImage arrow_left_image() { return {"arrow_left_36.png", assets::arrow_left_36_png(), 24, 24}; }
+EmbeddedImage arrow_right_image() { return {"arrow_right_36.png", assets::arrow_right_36_png(), 24, 24}; }
+EmbeddedImage shuffle_image() { return {"shuffle_36.png", assets::shuffle_36_png(), 24, 24}; }
+EmbeddedImage speaker_image() { return {"speaker_36.png", assets::speaker_36_png(), 24, 24}; }
 
 bool icon_button(Shell& shell, const char* id, const EmbeddedImage& icon, float icon_max, std::string_view label,
                  const TextStyle& label_style, ImVec2 size) {
