@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/position_text.h"
 #include "ui/theme.h"
 #include "ui/views.h"
 
@@ -129,7 +130,7 @@ void show_fullscreen(ViewContext& view) {
     const Expression expression = deck.current_expression();
     const LevelColor color = level_color(expression.level);
     gap(20.0f);
-    progress_bar(progress_fraction(deck.current_index(), deck.size()),
+    progress_bar(position_fraction(deck.current_index(), deck.size()),
                  ImVec2(ImGui::GetContentRegionAvail().x, progress_bar_height), level_color_u32(color));
     gap(24.0f);
     constexpr float button_height = 48.0f;

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/position_text.h"
 #include "core/practice_text.h"
 #include "core/text.h"
 #include "ui/fonts.h"
@@ -44,7 +45,7 @@ void search(ViewContext& view, float width) {
 void position_bar_and_search(ViewContext& view, ImU32 accent) {
     const TavorinApp& app = view.app;
     const float width = ImGui::GetContentRegionAvail().x;
-    const float fraction = progress_fraction(app.deck.current_index(), app.deck.size());
+    const float fraction = position_fraction(app.deck.current_index(), app.deck.size());
     if (width < wide_threshold) {
         progress_bar(fraction, ImVec2(width, progress_bar_height), accent);
         gap(8.0f);
