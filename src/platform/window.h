@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/deadlines.h"
+#include "app/deadline.h"
 #include "app/shell.h"
 #include "platform/image_textures.h"
 #include "platform/pointer.h"
