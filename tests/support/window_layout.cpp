@@ -215,7 +215,7 @@ ImVec2 side_panel(Harness& h, Finder& find, Writer& out) {
     out.comment("Side panel of the normal view (English, the first card).");
     for (const UILanguage language : {UILanguage::Spanish, UILanguage::English}) {
         const std::string name = language == UILanguage::Spanish ? "LANG_ES" : "LANG_EN";
-        const ImRect button = find.control(scroll, "##language_" + std::string(ui_language_selector_name(language)));
+        const ImRect button = find.control(scroll, "##choice_" + std::string(ui_language_selector_name(language)));
         out.point(name, button.GetCenter(), "language button");
         out.point(name + "_FILL", ImVec2(button.Max.x - 12.0f, button.GetCenter().y), "its fill, right of its text");
     }
