@@ -31,18 +31,18 @@ struct Judgement {
     double clamped_interval = 0.0;
 };
 
-constexpr std::string_view keys[7] = {"ui_language",   "show_transcription", "show_translation",
-                                      "active_levels", "auto_scroll",        "auto_scroll_interval",
-                                      "index"};
+// The keys are the program's own (the unit tests hold their spelling); what the model judges is what each may hold.
+constexpr auto& keys = tavorin::settings_key::required;
 // Optional switches of the object form: on only when given as true; absent or any other value is off.
-constexpr std::string_view switch_keys[3] = {"read_aloud", "slow_speech", "practice"};
+constexpr std::string_view switch_keys[3] = {tavorin::settings_key::read_aloud, tavorin::settings_key::slow_speech,
+                                             tavorin::settings_key::practice};
 
 bool& switch_field(Settings& s, std::size_t which) {
     return which == 0 ? s.read_aloud : which == 1 ? s.slow_speech : s.practice;
 }
 
 // The optional practice direction: English to Spanish only when given as exactly that text.
-constexpr std::string_view direction_key = "practice_direction";
+constexpr std::string_view direction_key = tavorin::settings_key::practice_direction;
 tavorin::PracticeDirection direction_of(const Value& value) {
     const bool other = value.kind == Value::Kind::string && value.text == "english_to_spanish";
     return other ? tavorin::PracticeDirection::english_to_spanish : tavorin::PracticeDirection::spanish_to_english;
