@@ -120,14 +120,9 @@ bool take_field(std::size_t field, const Value& value, Judgement& j) {
     return false;
 }
 
-Judgement judge(std::string_view text) {
+Judgement judge(const Value& top) {
     Judgement j;
-    Value top;
-    if (const std::optional<Outcome> outcome = fuzz::parse_model(text, top)) {
-        j.outcome = *outcome;
-        return j;
-    }
-    Outcome doubt = Outcome::accept;
+    fuzz::SkippedMembers skipped;
     if (top.kind == Value::Kind::array) {
         if (top.items.size() != 7) return j;
         for (std::size_t field = 0; field < 7; ++field) {
@@ -138,23 +133,19 @@ Judgement judge(std::string_view text) {
         }
     } else if (top.kind == Value::Kind::object) {
         bool seen[7] = {};
-        std::vector<std::string> others;
         for (std::size_t i = 0; i < top.keys.size(); ++i) {
             const std::string& key = top.keys[i];
             const Value& value = top.items[i];
             std::size_t field = 0;
             while (field < 7 && keys[field] != key) ++field;
             if (field == 7) {
-                // Skipped whatever they hold; a repeated other key, or repeats inside its value, are not decided.
-                if (std::find(others.begin(), others.end(), key) != others.end()) doubt = Outcome::unjudged;
+                skipped.skip(key, value);
                 for (std::size_t which = 0; which < std::size(switch_keys); ++which) {
                     if (key == switch_keys[which]) {
                         switch_field(j.settings, which) = value.kind == Value::Kind::boolean && value.boolean;
                     }
                 }
                 if (key == direction_key) j.settings.practice_direction = direction_of(value);
-                others.push_back(key);
-                if (fuzz::repeats_a_key(value)) doubt = Outcome::unjudged;
                 continue;
             }
             if (seen[field]) {
@@ -176,7 +167,7 @@ Judgement judge(std::string_view text) {
     } else {
         return j;
     }
-    if (j.outcome != Outcome::unjudged) j.outcome = doubt;
+    if (j.outcome != Outcome::unjudged) j.outcome = skipped.doubt();
     return j;
 }
 
@@ -231,21 +222,12 @@ std::string generated_settings(FuzzedDataProvider& in) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string built;
     const std::string_view text = fuzz::document(data, size, built, generated_settings);
-    const std::optional<Settings> parsed = tavorin::parse_settings(text);
-
-    if (parsed) {
-        fuzz::check_round_trip(*parsed, tavorin::settings_text, tavorin::parse_settings, [&](std::string_view written) {
-            const Judgement rules = judge(written);
-            return rules.outcome == Outcome::accept && same_settings(*parsed, rules);
-        });
-    }
+    const std::optional<Settings> parsed =
+        fuzz::check_reader(text, tavorin::parse_settings, tavorin::settings_text, judge, same_settings);
 
     // The start-up path: the same bytes as settings.json give the record read, or the defaults.
     const tavorin::DataDir& dir = fuzz::scratch_dir();
     fuzz::put_file(*tavorin::settings_path(dir), text);
     check(tavorin::read_settings(dir) == parsed.value_or(Settings{}), "a rejected file gives the defaults");
-
-    const Judgement expected = judge(text);
-    fuzz::check_verdict(expected.outcome, parsed, [&](const Settings& got) { return same_settings(got, expected); });
     return 0;
 }
