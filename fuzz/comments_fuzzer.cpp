@@ -80,8 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                            [](const Notes& got, const Judgement& expected) { return got == expected.notes; });
 
     // The start-up path: the same bytes as comments.json give the notes read, or none.
-    const tavorin::DataDir& dir = fuzz::scratch_dir();
-    fuzz::put_file(*tavorin::comments_path(dir), text);
+    const tavorin::DataDir& dir = fuzz::scratch_dir_holding(tavorin::comments_path, text);
     check(tavorin::NotesStore(dir).load() == parsed.value_or(Notes{}), "a rejected file gives no notes");
     return 0;
 }

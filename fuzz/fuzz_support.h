@@ -191,4 +191,13 @@ inline void put_file(const std::filesystem::path& path, std::string_view bytes) 
     check(static_cast<bool>(out), "the scratch file can be written");
 }
 
+// The scratch data folder with the document as the program's file there (`path_of`, such as settings_path), for
+// the path the program reads it on.
+template <typename PathOf>
+const tavorin::DataDir& scratch_dir_holding(PathOf path_of, std::string_view document) {
+    const tavorin::DataDir& dir = scratch_dir();
+    put_file(*path_of(dir), document);
+    return dir;
+}
+
 }  // namespace fuzz

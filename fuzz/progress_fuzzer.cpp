@@ -228,8 +228,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The store: the same bytes as progress.json give the record read, or an empty one, reported damaged and
     // copied beside as they were.
-    const tavorin::DataDir& dir = fuzz::scratch_dir();
-    fuzz::put_file(*tavorin::progress_path(dir), text);
+    const tavorin::DataDir& dir = fuzz::scratch_dir_holding(tavorin::progress_path, text);
     std::vector<std::pair<std::filesystem::path, std::string>> writes;
     tavorin::ProgressStore store(dir, [&](const std::filesystem::path& path, std::string_view bytes) {
         writes.emplace_back(path, bytes);

@@ -226,8 +226,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::check_reader(text, tavorin::parse_settings, tavorin::settings_text, judge, same_settings);
 
     // The start-up path: the same bytes as settings.json give the record read, or the defaults.
-    const tavorin::DataDir& dir = fuzz::scratch_dir();
-    fuzz::put_file(*tavorin::settings_path(dir), text);
+    const tavorin::DataDir& dir = fuzz::scratch_dir_holding(tavorin::settings_path, text);
     check(tavorin::read_settings(dir) == parsed.value_or(Settings{}), "a rejected file gives the defaults");
     return 0;
 }
