@@ -1,9 +1,8 @@
 #pragma once
 // What the frame update needs from the window shell; tests provide a fake one.
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
-
-#include "imgui.h"
 
 namespace tavorin {
 
@@ -19,6 +18,15 @@ struct EmbeddedImage {
     float height = 0;
 };
 
+// The size an image is drawn at, in points.
+struct DrawnSize {
+    float width = 0;
+    float height = 0;
+};
+
+// A texture as the renderer names it (an OpenGL texture name); the views hand it to ImGui as its ImTextureID.
+using TextureHandle = std::uintptr_t;
+
 class Shell {
 public:
     virtual ~Shell() = default;
@@ -33,7 +41,7 @@ public:
     // event; of several calls in one frame the earliest counts.
     virtual void next_frame_by(double clock) = 0;
     // A texture of the image for the given size in points, never scaled up; cached by name and size.
-    virtual ImTextureID image_texture(const EmbeddedImage& image, ImVec2 size) = 0;
+    virtual TextureHandle image_texture(const EmbeddedImage& image, DrawnSize size) = 0;
 };
 
 }  // namespace tavorin

@@ -334,7 +334,7 @@ void GlfwShell::set_fullscreen(bool on) {
     }
 }
 
-ImTextureID GlfwShell::image_texture(const EmbeddedImage& image, ImVec2 size) {
+TextureHandle GlfwShell::image_texture(const EmbeddedImage& image, DrawnSize size) {
     return textures_->texture(image, size, scale_);
 }
 

@@ -11,6 +11,7 @@
 
 #include "app/deadline.h"
 #include "app/shell.h"
+#include "imgui.h"
 #include "platform/image_textures.h"
 #include "platform/pointer.h"
 
@@ -44,7 +45,7 @@ public:
     bool key_pressed(AppKey key) const override;
     void set_fullscreen(bool on) override;
     void next_frame_by(double clock) override { deadline_ = deadline_ ? std::min(*deadline_, clock) : clock; }
-    ImTextureID image_texture(const EmbeddedImage& image, ImVec2 size) override;
+    TextureHandle image_texture(const EmbeddedImage& image, DrawnSize size) override;
 
     bool should_close() const;
     // Sleeps until an event arrives, the frame update's deadline passes or a frame is still owed (never
