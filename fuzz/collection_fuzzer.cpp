@@ -85,32 +85,13 @@ bool take_entry(const Value& entry, Judgement& j, Outcome& doubt) {
     return true;
 }
 
-Judgement judge(std::string_view text) {
+Judgement judge(const Value& top) {
     Judgement j;
-    Value top;
-    if (const std::optional<Outcome> outcome = fuzz::parse_model(text, top)) {
-        j.outcome = *outcome;
-        return j;
-    }
     if (top.kind != Value::Kind::object) return j;
-
-    const Value* expressions = nullptr;
-    Outcome doubt = Outcome::accept;
-    std::vector<std::string> others;
-    for (std::size_t i = 0; i < top.keys.size(); ++i) {
-        const std::string& key = top.keys[i];
-        const Value& value = top.items[i];
-        if (key == "expressions") {
-            if (expressions) return j;  // given twice
-            expressions = &value;
-            continue;
-        }
-        // Skipped whatever they hold; a repeated other key, or repeats inside its value, are not decided.
-        if (std::find(others.begin(), others.end(), key) != others.end()) doubt = Outcome::unjudged;
-        others.push_back(key);
-        if (fuzz::repeats_a_key(value)) doubt = Outcome::unjudged;
-    }
+    fuzz::SkippedMembers skipped;
+    const Value* expressions = fuzz::sole_member(top, "expressions", skipped);
     if (!expressions || expressions->kind != Value::Kind::array) return j;
+    Outcome doubt = skipped.doubt();
     for (const Value& entry : expressions->items) {
         if (!take_entry(entry, j, doubt)) {
             j.expressions.clear();
@@ -155,16 +136,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text = fuzz::document(data, size, built, generated_collection);
     const std::vector<Expression> loaded = tavorin::load_expressions(text);
 
-    const Judgement expected = judge(text);
-    switch (expected.outcome) {
-        case Outcome::reject:
-            check(loaded.empty(), "a document the rules reject loads no entries");
-            break;
-        case Outcome::accept:
-            check(loaded == expected.expressions, "the reader loads the entries the rules allow");
-            break;
-        case Outcome::unjudged:
-            break;
-    }
+    Value top;
+    const Judgement expected = fuzz::judge_text(text, top, judge);
+    check(expected.outcome != Outcome::reject || loaded.empty(), "a document the rules reject loads no entries");
+    check(expected.outcome != Outcome::accept || loaded == expected.expressions,
+          "the reader loads the entries the rules allow");
     return 0;
 }

@@ -1,6 +1,5 @@
 // comments.json: the reader never crashes, takes exactly the notes the file rules allow, gives no notes
 // otherwise, and whatever it accepts is saved in a form that reads back the same.
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -38,38 +37,18 @@ bool take_notes(const Value& value, Notes& notes) {
     return true;
 }
 
-Judgement judge(std::string_view text) {
+Judgement judge(const Value& top) {
     Judgement j;
-    Value top;
-    if (const std::optional<Outcome> outcome = fuzz::parse_model(text, top)) {
-        j.outcome = *outcome;
-        return j;
-    }
     if (top.kind == Value::Kind::array) {
         if (top.items.size() != 1 || !take_notes(top.items[0], j.notes)) return j;
         j.outcome = Outcome::accept;
         return j;
     }
     if (top.kind != Value::Kind::object) return j;
-
-    const Value* notes = nullptr;
-    Outcome doubt = Outcome::accept;
-    std::vector<std::string> others;
-    for (std::size_t i = 0; i < top.keys.size(); ++i) {
-        const std::string& key = top.keys[i];
-        const Value& value = top.items[i];
-        if (key == "notes") {
-            if (notes) return j;  // "notes" given twice
-            notes = &value;
-            continue;
-        }
-        // Skipped whatever they hold; a repeated other key, or repeats inside its value, are not decided.
-        if (std::find(others.begin(), others.end(), key) != others.end()) doubt = Outcome::unjudged;
-        others.push_back(key);
-        if (fuzz::repeats_a_key(value)) doubt = Outcome::unjudged;
-    }
+    fuzz::SkippedMembers skipped;
+    const Value* notes = fuzz::sole_member(top, "notes", skipped);
     if (!notes || !take_notes(*notes, j.notes)) return j;
-    j.outcome = doubt;
+    j.outcome = skipped.doubt();
     return j;
 }
 
@@ -96,21 +75,12 @@ std::string generated_comments(FuzzedDataProvider& in) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string built;
     const std::string_view text = fuzz::document(data, size, built, generated_comments);
-    const std::optional<Notes> parsed = tavorin::parse_comments(text);
-
-    if (parsed) {
-        fuzz::check_round_trip(*parsed, tavorin::comments_text, tavorin::parse_comments, [&](std::string_view written) {
-            const Judgement rules = judge(written);
-            return rules.outcome == Outcome::accept && rules.notes == *parsed;
-        });
-    }
+    const std::optional<Notes> parsed =
+        fuzz::check_reader(text, tavorin::parse_comments, tavorin::comments_text, judge,
+                           [](const Notes& got, const Judgement& expected) { return got == expected.notes; });
 
     // The start-up path: the same bytes as comments.json give the notes read, or none.
-    const tavorin::DataDir& dir = fuzz::scratch_dir();
-    fuzz::put_file(*tavorin::comments_path(dir), text);
+    const tavorin::DataDir& dir = fuzz::scratch_dir_holding(tavorin::comments_path, text);
     check(tavorin::NotesStore(dir).load() == parsed.value_or(Notes{}), "a rejected file gives no notes");
-
-    const Judgement expected = judge(text);
-    fuzz::check_verdict(expected.outcome, parsed, [&](const Notes& got) { return got == expected.notes; });
     return 0;
 }

@@ -1,9 +1,10 @@
 #pragma once
-// What the fuzz targets share: a failure report, the round-trip check, the model's verdict and a scratch data
-// folder.
+// What the fuzz targets share: a failure report, the model's judgement of a text and of an object's skipped
+// members, the checks of a reader against the model (its verdict, the round trip) and a scratch data folder.
 #include <sanitizer/common_interface_defs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/files.h"
 #include "generate.h"
@@ -36,6 +38,53 @@ inline void check(bool holds, const char* property) {
     std::fprintf(stderr, "\nproperty broken: %s\n", property);
     remove_scratch();
     std::abort();
+}
+
+// The model's judgement of a text (a struct with an `outcome`, rejecting by default): rejected or left open when the
+// JSON model says so, otherwise what `judge_top` makes of its top value, parsed into `top`, which the judgement may
+// point into.
+template <typename JudgeTop>
+auto judge_text(std::string_view text, Value& top, JudgeTop judge_top) {
+    decltype(judge_top(top)) judgement;
+    if (const std::optional<Outcome> outcome = parse_model(text, top)) {
+        judgement.outcome = *outcome;
+        return judgement;
+    }
+    return judge_top(static_cast<const Value&>(top));
+}
+
+// The members of an object that a reader skips whatever they hold. A key repeated among them, or a value that
+// repeats a key inside, leaves the verdict open: which of two equal keys a reader keeps is not for the rules to say.
+class SkippedMembers {
+public:
+    void skip(const std::string& key, const Value& value) {
+        if (std::find(keys_.begin(), keys_.end(), key) != keys_.end() || repeats_a_key(value)) {
+            doubt_ = Outcome::unjudged;
+        }
+        keys_.push_back(key);
+    }
+    // Accept, unless a skipped member left the verdict open.
+    Outcome doubt() const { return doubt_; }
+
+private:
+    std::vector<std::string> keys_;
+    Outcome doubt_ = Outcome::accept;
+};
+
+// The value of the object's member `key` when it is given exactly once, the other members skipped; none when it is
+// missing or given twice.
+inline const Value* sole_member(const Value& object, std::string_view key, SkippedMembers& skipped) {
+    const Value* found = nullptr;
+    for (std::size_t i = 0; i < object.keys.size(); ++i) {
+        if (object.keys[i] != key) {
+            skipped.skip(object.keys[i], object.items[i]);
+        } else if (found) {
+            return nullptr;
+        } else {
+            found = &object.items[i];
+        }
+    }
+    return found;
 }
 
 // An accepted file, written back, keeps the file rules (`keeps_rules` of the written text), reads the same and
@@ -65,6 +114,26 @@ void check_verdict(Outcome outcome, const std::optional<Record>& parsed, Same ho
         case Outcome::unjudged:
             break;
     }
+}
+
+// A reader and its writer against the model on one document: what the reader accepts is written back in a form
+// the rules allow that reads back the same, and it takes exactly what the rules allow. `judge_top` judges a
+// document's top value (see judge_text); `holds(record, judgement)` says whether a record holds what the model
+// read. Returns what the reader made of the document.
+template <typename Read, typename Write, typename JudgeTop, typename Holds>
+auto check_reader(std::string_view text, Read read, Write write, JudgeTop judge_top, Holds holds) {
+    const auto parsed = read(text);
+    if (parsed) {
+        check_round_trip(*parsed, write, read, [&](std::string_view written) {
+            Value top;
+            const auto rules = judge_text(written, top, judge_top);
+            return rules.outcome == Outcome::accept && holds(*parsed, rules);
+        });
+    }
+    Value top;
+    const auto expected = judge_text(text, top, judge_top);
+    check_verdict(expected.outcome, parsed, [&](const auto& got) { return holds(got, expected); });
+    return parsed;
 }
 
 // With TAVORIN_FUZZ_SHOW=1 each document is printed (C-escaped) before it is checked: how to see what a
@@ -120,6 +189,15 @@ inline void put_file(const std::filesystem::path& path, std::string_view bytes) 
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     check(static_cast<bool>(out), "the scratch file can be written");
+}
+
+// The scratch data folder with the document as the program's file there (`path_of`, such as settings_path), for
+// the path the program reads it on.
+template <typename PathOf>
+const tavorin::DataDir& scratch_dir_holding(PathOf path_of, std::string_view document) {
+    const tavorin::DataDir& dir = scratch_dir();
+    put_file(*path_of(dir), document);
+    return dir;
 }
 
 }  // namespace fuzz

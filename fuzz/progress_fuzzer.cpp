@@ -119,12 +119,9 @@ ModelEntry entry_of(const Value& card) {
     return entry;
 }
 
-Judgement judge(std::string_view text, Value& top) {
+// The records point into `top`, which must outlive the judgement.
+Judgement judge(const Value& top) {
     Judgement j;
-    if (const std::optional<Outcome> outcome = fuzz::parse_model(text, top)) {
-        j.outcome = *outcome;
-        return j;
-    }
     if (top.kind != Value::Kind::object) return j;
     for (std::size_t i = 0; i < top.keys.size(); ++i) {
         if (top.items[i].kind != Value::Kind::object) return j;
@@ -226,20 +223,12 @@ std::string generated_progress(FuzzedDataProvider& in) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string built;
     const std::string_view text = fuzz::document(data, size, built, generated_progress);
-    const std::optional<Progress> parsed = tavorin::parse_progress(text);
-
-    if (parsed) {
-        fuzz::check_round_trip(*parsed, tavorin::progress_text, tavorin::parse_progress, [&](std::string_view written) {
-            Value top;
-            const Judgement rules = judge(written, top);
-            return rules.outcome == Outcome::accept && holds(*parsed, rules);
-        });
-    }
+    const std::optional<Progress> parsed =
+        fuzz::check_reader(text, tavorin::parse_progress, tavorin::progress_text, judge, holds);
 
     // The store: the same bytes as progress.json give the record read, or an empty one, reported damaged and
     // copied beside as they were.
-    const tavorin::DataDir& dir = fuzz::scratch_dir();
-    fuzz::put_file(*tavorin::progress_path(dir), text);
+    const tavorin::DataDir& dir = fuzz::scratch_dir_holding(tavorin::progress_path, text);
     std::vector<std::pair<std::filesystem::path, std::string>> writes;
     tavorin::ProgressStore store(dir, [&](const std::filesystem::path& path, std::string_view bytes) {
         writes.emplace_back(path, bytes);
@@ -251,9 +240,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(parsed ? writes.empty() : writes.size() == 1 && writes[0].second == text &&
                                         writes[0].first.filename() == "progress.json.bak",
           "a damaged file is copied beside, byte for byte, and nothing else is written");
-
-    Value top;
-    const Judgement expected = judge(text, top);
-    fuzz::check_verdict(expected.outcome, parsed, [&](const Progress& got) { return holds(got, expected); });
     return 0;
 }

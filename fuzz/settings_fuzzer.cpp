@@ -31,11 +31,11 @@ struct Judgement {
     double clamped_interval = 0.0;
 };
 
-constexpr std::string_view keys[7] = {"ui_language",   "show_transcription", "show_translation",
-                                      "active_levels", "auto_scroll",        "auto_scroll_interval",
-                                      "index"};
+// The keys are the program's own (the unit tests hold their spelling); what the model judges is what each may hold.
+constexpr auto& keys = tavorin::settings_key::required;
 // Optional switches of the object form: on only when given as true; absent or any other value is off.
-constexpr std::string_view switch_keys[4] = {"read_aloud", "slow_speech", "say_it_back", "practice"};
+constexpr std::string_view switch_keys[4] = {tavorin::settings_key::read_aloud, tavorin::settings_key::slow_speech,
+                                             tavorin::settings_key::say_it_back, tavorin::settings_key::practice};
 
 bool& switch_field(Settings& s, std::size_t which) {
     bool* const fields[4] = {&s.read_aloud, &s.slow_speech, &s.say_it_back, &s.practice};
@@ -43,7 +43,7 @@ bool& switch_field(Settings& s, std::size_t which) {
 }
 
 // The optional practice direction: English to Spanish only when given as exactly that text.
-constexpr std::string_view direction_key = "practice_direction";
+constexpr std::string_view direction_key = tavorin::settings_key::practice_direction;
 tavorin::PracticeDirection direction_of(const Value& value) {
     const bool other = value.kind == Value::Kind::string && value.text == "english_to_spanish";
     return other ? tavorin::PracticeDirection::english_to_spanish : tavorin::PracticeDirection::spanish_to_english;
@@ -121,14 +121,9 @@ bool take_field(std::size_t field, const Value& value, Judgement& j) {
     return false;
 }
 
-Judgement judge(std::string_view text) {
+Judgement judge(const Value& top) {
     Judgement j;
-    Value top;
-    if (const std::optional<Outcome> outcome = fuzz::parse_model(text, top)) {
-        j.outcome = *outcome;
-        return j;
-    }
-    Outcome doubt = Outcome::accept;
+    fuzz::SkippedMembers skipped;
     if (top.kind == Value::Kind::array) {
         if (top.items.size() != 7) return j;
         for (std::size_t field = 0; field < 7; ++field) {
@@ -139,23 +134,19 @@ Judgement judge(std::string_view text) {
         }
     } else if (top.kind == Value::Kind::object) {
         bool seen[7] = {};
-        std::vector<std::string> others;
         for (std::size_t i = 0; i < top.keys.size(); ++i) {
             const std::string& key = top.keys[i];
             const Value& value = top.items[i];
             std::size_t field = 0;
             while (field < 7 && keys[field] != key) ++field;
             if (field == 7) {
-                // Skipped whatever they hold; a repeated other key, or repeats inside its value, are not decided.
-                if (std::find(others.begin(), others.end(), key) != others.end()) doubt = Outcome::unjudged;
+                skipped.skip(key, value);
                 for (std::size_t which = 0; which < std::size(switch_keys); ++which) {
                     if (key == switch_keys[which]) {
                         switch_field(j.settings, which) = value.kind == Value::Kind::boolean && value.boolean;
                     }
                 }
                 if (key == direction_key) j.settings.practice_direction = direction_of(value);
-                others.push_back(key);
-                if (fuzz::repeats_a_key(value)) doubt = Outcome::unjudged;
                 continue;
             }
             if (seen[field]) {
@@ -177,7 +168,7 @@ Judgement judge(std::string_view text) {
     } else {
         return j;
     }
-    if (j.outcome != Outcome::unjudged) j.outcome = doubt;
+    if (j.outcome != Outcome::unjudged) j.outcome = skipped.doubt();
     return j;
 }
 
@@ -232,21 +223,11 @@ std::string generated_settings(FuzzedDataProvider& in) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string built;
     const std::string_view text = fuzz::document(data, size, built, generated_settings);
-    const std::optional<Settings> parsed = tavorin::parse_settings(text);
-
-    if (parsed) {
-        fuzz::check_round_trip(*parsed, tavorin::settings_text, tavorin::parse_settings, [&](std::string_view written) {
-            const Judgement rules = judge(written);
-            return rules.outcome == Outcome::accept && same_settings(*parsed, rules);
-        });
-    }
+    const std::optional<Settings> parsed =
+        fuzz::check_reader(text, tavorin::parse_settings, tavorin::settings_text, judge, same_settings);
 
     // The start-up path: the same bytes as settings.json give the record read, or the defaults.
-    const tavorin::DataDir& dir = fuzz::scratch_dir();
-    fuzz::put_file(*tavorin::settings_path(dir), text);
+    const tavorin::DataDir& dir = fuzz::scratch_dir_holding(tavorin::settings_path, text);
     check(tavorin::read_settings(dir) == parsed.value_or(Settings{}), "a rejected file gives the defaults");
-
-    const Judgement expected = judge(text);
-    fuzz::check_verdict(expected.outcome, parsed, [&](const Settings& got) { return same_settings(got, expected); });
     return 0;
 }

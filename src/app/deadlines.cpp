@@ -1,7 +1,6 @@
 #include "app/deadlines.h"
 
-#include <cmath>
-#include <limits>
+#include <algorithm>
 
 namespace tavorin {
 namespace {
@@ -30,22 +29,6 @@ Deadline notes_flush(const TavorinApp& app) {
 }
 
 }  // namespace
-
-Deadline earliest(std::initializer_list<Deadline> deadlines) {
-    Deadline soonest;
-    for (const Deadline& deadline : deadlines) {
-        if (deadline && (!soonest || *deadline < *soonest)) soonest = deadline;
-    }
-    return soonest;
-}
-
-// `since + delay` rounded may lie a hair below the first t whose difference reaches `delay`; a frame woken there
-// would do nothing and ask again.
-double first_clock_reaching(double since, double delay) {
-    double t = since + delay;
-    while (t - since < delay) t = std::nextafter(t, std::numeric_limits<double>::infinity());
-    return t;
-}
 
 Deadline record_deadline(const TavorinApp& app, double now) {
     return earliest({card_fade(app, now), next_automatic_step(app), notes_flush(app)});

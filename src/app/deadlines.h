@@ -2,15 +2,11 @@
 // When the next frame must run although no event arrives: the times at which something on the screen or in
 // the files changes by itself. Between events the window sleeps until the earliest of them.
 #include <algorithm>
-#include <initializer_list>
-#include <optional>
 
 #include "app/app.h"
+#include "app/deadline.h"
 
 namespace tavorin {
-
-// A frame-clock time by which the next frame must run; none when only an event can change anything.
-using Deadline = std::optional<double>;
 
 // How long a card takes to fade in after a change of card.
 constexpr double card_fade_seconds = 0.18;
@@ -23,11 +19,6 @@ inline double turn_delay(const Settings& settings) { return static_cast<double>(
 inline double turn_clock_start(const TavorinApp& app) {
     return std::max(app.view_state.last_advance_time, app.view_state.card_shown_time);
 }
-
-Deadline earliest(std::initializer_list<Deadline> deadlines);
-
-// The first frame-clock time t at which `t - since >= delay` holds, as the rules compare it.
-double first_clock_reaching(double since, double delay);
 
 // What the record will do by itself, seen at the end of a frame at `now`: the card's fade-in (a frame at every
 // display period until it ends), the next automatic step, and the flush of the notes once the typing has paused.

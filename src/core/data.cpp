@@ -4,6 +4,7 @@
 #include <array>
 #include <chrono>
 #include <exception>
+#include <map>
 
 #include "core/json_tree.h"
 #include "core/text.h"
@@ -141,6 +142,19 @@ std::vector<std::size_t> filter_expressions(const FilterInput& input) {
 
 bool contains_level(const std::vector<Level>& levels, Level level) {
     return std::find(levels.begin(), levels.end(), level) != levels.end();
+}
+
+std::vector<CategoryCount> category_counts(const std::vector<Expression>& expressions,
+                                           const std::vector<Level>& active_levels) {
+    const auto by_bytes = [](const std::string& a, const std::string& b) { return byte_less(a, b); };
+    std::map<std::string, std::size_t, decltype(by_bytes)> counts(by_bytes);
+    for (const Expression& expression : expressions) {
+        if (contains_level(active_levels, expression.level)) ++counts[expression.category];
+    }
+    std::vector<CategoryCount> result;
+    result.reserve(counts.size());
+    for (auto& [name, count] : counts) result.push_back({name, count});
+    return result;
 }
 
 bool toggle_level(std::vector<Level>& active_levels, Level level) {

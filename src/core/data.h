@@ -58,6 +58,15 @@ bool toggle_level(std::vector<Level>& active_levels, Level level);
 
 bool contains_level(const std::vector<Level>& levels, Level level);
 
+struct CategoryCount {
+    std::string name;
+    std::size_t count = 0;
+    bool operator==(const CategoryCount&) const = default;
+};
+// Categories of the entries whose level is active, ordered by unsigned bytes.
+std::vector<CategoryCount> category_counts(const std::vector<Expression>& expressions,
+                                           const std::vector<Level>& active_levels);
+
 // Wrapping steps; both give 0 for an empty list.
 std::size_t next_index(std::size_t current, std::size_t size);
 std::size_t previous_index(std::size_t current, std::size_t size);

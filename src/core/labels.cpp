@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
+
+#include "core/text.h"
 
 namespace tavorin {
 
@@ -137,17 +138,6 @@ constexpr Labels english_labels{
     .cards = "{} cards",
     .practise_ahead = "Practise ahead",
     .practice_keys = "Space: turn · Up/Down: answer",
-};
-
-// Byte order with bytes as unsigned values, a prefix before its longer names.
-constexpr bool byte_less(std::string_view a, std::string_view b) {
-    return std::lexicographical_compare(
-        a.begin(), a.end(), b.begin(), b.end(),
-        [](char x, char y) { return static_cast<unsigned char>(x) < static_cast<unsigned char>(y); });
-}
-
-struct ByteLess {
-    bool operator()(const std::string& a, const std::string& b) const { return byte_less(a, b); }
 };
 
 struct DisplayName {
@@ -289,18 +279,6 @@ std::string_view category_display_name(std::string_view stored_name) {
         [](const DisplayName& row, std::string_view name) { return byte_less(row.stored, name); });
     if (found != display_names.end() && found->stored == stored_name) return found->english;
     return stored_name;
-}
-
-std::vector<CategoryCount> category_counts(const std::vector<Expression>& expressions,
-                                           const std::vector<Level>& active_levels) {
-    std::map<std::string, std::size_t, ByteLess> counts;
-    for (const Expression& expression : expressions) {
-        if (contains_level(active_levels, expression.level)) ++counts[expression.category];
-    }
-    std::vector<CategoryCount> result;
-    result.reserve(counts.size());
-    for (auto& [name, count] : counts) result.push_back({name, count});
-    return result;
 }
 
 std::string category_entry_text(const CategoryCount& category, UILanguage language) {

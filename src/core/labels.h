@@ -1,13 +1,10 @@
 #pragma once
 // Interface languages, their label sets, and category names.
-#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 #include "core/data.h"
 
@@ -107,15 +104,6 @@ const Labels& labels_for(UILanguage language);
 
 // English display name of a stored (Spanish) category name; the name itself when unknown.
 std::string_view category_display_name(std::string_view stored_name);
-
-struct CategoryCount {
-    std::string name;
-    std::size_t count = 0;
-    bool operator==(const CategoryCount&) const = default;
-};
-// Categories of the entries whose level is active, ordered by unsigned bytes.
-std::vector<CategoryCount> category_counts(const std::vector<Expression>& expressions,
-                                           const std::vector<Level>& active_levels);
 
 // "Saludos (18)" in Spanish, "Saludos · Greetings (18)" in English.
 std::string category_entry_text(const CategoryCount& category, UILanguage language);

@@ -1,6 +1,5 @@
 #include "core/settings.h"
 
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -14,12 +13,6 @@
 namespace tavorin {
 
 namespace {
-
-// In file order, which is also the order of the array form.
-constexpr std::array<std::string_view, 7> field_keys{
-    "ui_language", "show_transcription", "show_translation", "active_levels",
-    "auto_scroll", "auto_scroll_interval", "index",
-};
 
 // Doubles beyond the float range saturate rather than overflow into infinity.
 float to_float(double value) {
@@ -77,7 +70,7 @@ bool optional_switch(JsonValue record, std::string_view key) {
 
 // The practice direction: a direction's text; absent, of another type or another text reads as the default.
 PracticeDirection optional_direction(JsonValue record) {
-    const auto member = optional_member(record, "practice_direction");
+    const auto member = optional_member(record, settings_key::practice_direction);
     if (!member || !member->is(JsonKind::string)) return Settings{}.practice_direction;
     return parse_practice_direction(member->text()).value_or(Settings{}.practice_direction);
 }
@@ -95,6 +88,11 @@ std::string quoted(std::string_view text) {
     out += text;
     out += '"';
     return out;
+}
+
+// The start of a member's line: `  "key": `.
+std::string member(std::string_view key) {
+    return "  " + quoted(key) + ": ";
 }
 
 std::string interval_text(float value) {
@@ -119,7 +117,7 @@ std::optional<std::filesystem::path> settings_path(const DataDir& dir) { return 
 std::optional<Settings> parse_settings(std::string_view text) {
     std::optional<JsonTree> document = read_json(text);
     if (!document) return std::nullopt;
-    const auto fields = record_fields(document->root(), field_keys);
+    const auto fields = record_fields(document->root(), settings_key::required);
     if (!fields) return std::nullopt;
     const auto& [language, transcription, translation, levels, auto_scroll, interval, index] = *fields;
 
@@ -132,20 +130,21 @@ std::optional<Settings> parse_settings(std::string_view text) {
                        take(interval_of(interval), settings.auto_scroll_interval) &&
                        take(whole_number<std::uint64_t>(index), settings.index);
     if (!valid) return std::nullopt;
-    settings.read_aloud = optional_switch(document->root(), "read_aloud");
-    settings.slow_speech = optional_switch(document->root(), "slow_speech");
-    settings.say_it_back = optional_switch(document->root(), "say_it_back");
-    settings.practice = optional_switch(document->root(), "practice");
+    settings.read_aloud = optional_switch(document->root(), settings_key::read_aloud);
+    settings.slow_speech = optional_switch(document->root(), settings_key::slow_speech);
+    settings.say_it_back = optional_switch(document->root(), settings_key::say_it_back);
+    settings.practice = optional_switch(document->root(), settings_key::practice);
     settings.practice_direction = optional_direction(document->root());
     return settings;
 }
 
 std::string settings_text(const Settings& settings) {
+    const auto boolean = [](bool value) { return std::string(value ? "true" : "false"); };
     std::string out = "{\n";
-    out += "  \"ui_language\": " + quoted(ui_language_text(settings.ui_language)) + ",\n";
-    out += "  \"show_transcription\": " + std::string(settings.show_transcription ? "true" : "false") + ",\n";
-    out += "  \"show_translation\": " + std::string(settings.show_translation ? "true" : "false") + ",\n";
-    out += "  \"active_levels\": ";
+    out += member(settings_key::ui_language) + quoted(ui_language_text(settings.ui_language)) + ",\n";
+    out += member(settings_key::show_transcription) + boolean(settings.show_transcription) + ",\n";
+    out += member(settings_key::show_translation) + boolean(settings.show_translation) + ",\n";
+    out += member(settings_key::active_levels);
     if (settings.active_levels.empty()) {
         out += "[]";
     } else {
@@ -157,15 +156,16 @@ std::string settings_text(const Settings& settings) {
         out += "  ]";
     }
     out += ",\n";
-    out += "  \"auto_scroll\": " + std::string(settings.auto_scroll ? "true" : "false") + ",\n";
-    out += "  \"auto_scroll_interval\": " + interval_text(settings.auto_scroll_interval) + ",\n";
-    out += "  \"index\": " + std::to_string(settings.index);
-    if (settings.read_aloud) out += ",\n  \"read_aloud\": true";
-    if (settings.slow_speech) out += ",\n  \"slow_speech\": true";
-    if (settings.say_it_back) out += ",\n  \"say_it_back\": true";
-    if (settings.practice) out += ",\n  \"practice\": true";
+    out += member(settings_key::auto_scroll) + boolean(settings.auto_scroll) + ",\n";
+    out += member(settings_key::auto_scroll_interval) + interval_text(settings.auto_scroll_interval) + ",\n";
+    out += member(settings_key::index) + std::to_string(settings.index);
+    if (settings.read_aloud) out += ",\n" + member(settings_key::read_aloud) + "true";
+    if (settings.slow_speech) out += ",\n" + member(settings_key::slow_speech) + "true";
+    if (settings.say_it_back) out += ",\n" + member(settings_key::say_it_back) + "true";
+    if (settings.practice) out += ",\n" + member(settings_key::practice) + "true";
     if (settings.practice_direction != Settings{}.practice_direction) {
-        out += ",\n  \"practice_direction\": " + quoted(practice_direction_text(settings.practice_direction));
+        out += ",\n" + member(settings_key::practice_direction) +
+               quoted(practice_direction_text(settings.practice_direction));
     }
     out += "\n}";
     return out;

@@ -1,5 +1,6 @@
 #pragma once
 // The persisted choices and the settings.json format.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -32,6 +33,27 @@ struct Settings {
     // Levels element by element, the interval as a 32-bit float.
     bool operator==(const Settings&) const = default;
 };
+
+// The keys of settings.json, spelled once for its reader, its writer and the fuzz model of its rules.
+namespace settings_key {
+inline constexpr std::string_view ui_language = "ui_language";
+inline constexpr std::string_view show_transcription = "show_transcription";
+inline constexpr std::string_view show_translation = "show_translation";
+inline constexpr std::string_view active_levels = "active_levels";
+inline constexpr std::string_view auto_scroll = "auto_scroll";
+inline constexpr std::string_view auto_scroll_interval = "auto_scroll_interval";
+inline constexpr std::string_view index = "index";
+// The seven every file holds, in file order, which is also the order of the array form.
+inline constexpr std::array<std::string_view, 7> required{
+    ui_language, show_transcription, show_translation, active_levels, auto_scroll, auto_scroll_interval, index,
+};
+// The optional keys, in file order.
+inline constexpr std::string_view read_aloud = "read_aloud";
+inline constexpr std::string_view slow_speech = "slow_speech";
+inline constexpr std::string_view say_it_back = "say_it_back";
+inline constexpr std::string_view practice = "practice";
+inline constexpr std::string_view practice_direction = "practice_direction";
+}  // namespace settings_key
 
 // The automatic advance's interval in seconds: from min to max in whole steps.
 inline constexpr float min_interval = 5.0f;

@@ -1,5 +1,6 @@
 #pragma once
 // Small UTF-8 text helpers shared by filtering, notes and export.
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -18,6 +19,13 @@ std::string_view trim_white_space(std::string_view text);
 
 // Full Unicode lower-case mapping (special cases such as U+0130 and final sigma included).
 std::string lower_case(std::string_view text);
+
+// Byte order with bytes as unsigned values, a prefix before its longer texts: the order of code points.
+constexpr bool byte_less(std::string_view a, std::string_view b) {
+    return std::lexicographical_compare(
+        a.begin(), a.end(), b.begin(), b.end(),
+        [](char x, char y) { return static_cast<unsigned char>(x) < static_cast<unsigned char>(y); });
+}
 
 // Number of code points.
 std::size_t code_point_count(std::string_view text);

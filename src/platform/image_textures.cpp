@@ -32,12 +32,12 @@ ImageTextures::~ImageTextures() {
     for (const auto& [key, texture] : cache_) glDeleteTextures(1, &texture);
 }
 
-ImTextureID ImageTextures::texture(const EmbeddedImage& image, ImVec2 size, float scale) {
-    const int width = std::max(1, static_cast<int>(std::lround(size.x * scale)));
-    const int height = std::max(1, static_cast<int>(std::lround(size.y * scale)));
-    const auto key = std::make_tuple(std::string(image.uri), width, height);
+TextureHandle ImageTextures::texture(const EmbeddedImage& image, DrawnSize size, float scale) {
+    const int width = std::max(1, static_cast<int>(std::lround(size.width * scale)));
+    const int height = std::max(1, static_cast<int>(std::lround(size.height * scale)));
+    const auto key = std::make_tuple(std::string(image.name), width, height);
     if (const auto found = cache_.find(key); found != cache_.end()) {
-        return reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(found->second));
+        return found->second;
     }
     GLuint texture = 0;
     if (std::optional<RgbaImage> raster = decode_png(image.png)) {
@@ -51,7 +51,7 @@ ImTextureID ImageTextures::texture(const EmbeddedImage& image, ImVec2 size, floa
                      pixels.pixels.data());
     }
     cache_.emplace(key, texture);
-    return reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(texture));
+    return texture;
 }
 
 }  // namespace tavorin

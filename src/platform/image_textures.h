@@ -1,5 +1,5 @@
 #pragma once
-// The program's images as OpenGL textures, cached by URI and pixel size.
+// The program's images as OpenGL textures, cached by name and pixel size.
 #include <map>
 #include <string>
 #include <tuple>
@@ -16,7 +16,7 @@ public:
     ~ImageTextures();
 
     // The texture of the image at `size` points × `scale`; 0 when its PNG cannot be decoded.
-    ImTextureID texture(const EmbeddedImage& image, ImVec2 size, float scale);
+    TextureHandle texture(const EmbeddedImage& image, DrawnSize size, float scale);
 
 private:
     std::map<std::tuple<std::string, int, int>, unsigned> cache_;

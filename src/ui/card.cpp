@@ -3,6 +3,7 @@
 
 #include "app/deadlines.h"
 #include "app/frame_rules.h"
+#include "core/position_text.h"
 #include "imgui_internal.h"
 #include "ui/theme.h"
 #include "ui/views.h"

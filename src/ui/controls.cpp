@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/position_text.h"
 #include "core/settings.h"
 #include "imgui_internal.h"
 #include "imgui_stdlib.h"
@@ -86,7 +87,7 @@ bool checkbox(std::string_view label, const char* id, bool* value) {
 }
 
 bool search_field(const char* id, std::string* text, std::string_view hint, ImVec2 size) {
-    const ScopedFont notes_font(font(text_style::field));
+    const ScopedFont field_font(font(text_style::field));
     const ScopedStyleVar padding(ImGuiStyleVar_FramePadding,
                                  ImVec2(12.0f, std::max(0.0f, (size.y - ImGui::GetFontSize()) * 0.5f)));
     const ImVec4 sunken = palette::vec(palette::sunken_fill);
@@ -97,19 +98,6 @@ bool search_field(const char* id, std::string* text, std::string_view hint, ImVe
     const bool changed = ImGui::InputTextWithHint(id, hint_text.c_str(), text);
     accent_border_if_hovered();
     return changed;
-}
-
-long round_half_even(double value) {
-    return std::lrint(value);  // the default rounding mode rounds halves to even
-}
-
-std::string percent_text(float fraction) {
-    return std::to_string(round_half_even(100.0 * static_cast<double>(fraction))) + "%";
-}
-
-float progress_fraction(std::size_t index, std::size_t size) {
-    if (size == 0) return 0.0f;
-    return std::min(1.0f, static_cast<float>(index + 1) / static_cast<float>(size));
 }
 
 void progress_bar(float fraction, ImVec2 size, ImU32 fill) {

@@ -24,17 +24,12 @@ float checkbox_height();
 // The id stays the same whatever the label says.
 bool checkbox(std::string_view label, const char* id, bool* value);
 
-// A single-line text field in the notes text style; true when the user changed the text.
+// A single-line text field in the fields' text style; true when the user changed the text.
 bool search_field(const char* id, std::string* text, std::string_view hint, ImVec2 size);
 
 inline constexpr float progress_bar_height = 20.0f;
-// The position bar: accent fill and the rounded percentage inside.
+// The position bar: accent fill and the rounded percentage inside (`position_fraction`).
 void progress_bar(float fraction, ImVec2 size, ImU32 fill);
-std::string percent_text(float fraction);
-// (current_index + 1) / size, or 0 for an empty list.
-float progress_fraction(std::size_t index, std::size_t size);
-// Round half to even, as the percentages are shown.
-long round_half_even(double value);
 
 // A slider over the interval's range and steps, normalising the value whenever it is drawn.
 void interval_slider(const char* id, float* interval, float width);

@@ -1,6 +1,7 @@
 #include "ui/frame.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "app/deadlines.h"
 #include "app/frame_rules.h"
@@ -22,8 +23,8 @@ bool widget_held() {
 
 FrameInput toolkit_input() {
     const ImGuiIO& io = ImGui::GetIO();
-    return {text_field_has_focus(), widget_held(), any_set(io.MouseDown), any_set(io.MouseReleased),
-            io.MouseDelta.x};
+    return {text_field_has_focus(), widget_held(), std::ranges::any_of(io.MouseDown, std::identity{}),
+            std::ranges::any_of(io.MouseReleased, std::identity{}), io.MouseDelta.x};
 }
 
 constexpr ImGuiWindowFlags panel_flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |

@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/position_text.h"
 #include "ui/theme.h"
+#include "ui/view_parts.h"
 #include "ui/views.h"
 
 namespace tavorin {
@@ -64,24 +66,34 @@ float header_controls(ViewContext& view, float top) {
     return ImGui::GetItemRectMax().x;
 }
 
+// The position counter, its width taken before the search field beside it may change the list.
+RowItem counter_item(const ViewContext& view) {
+    const Deck& deck = view.app.deck;
+    const RowItem counter = text_item(position_text(deck.current_index(), deck.size()), text_style::position, 16.0f);
+    return {counter.size, counter.gap, [&view](ImVec2) {
+                const Deck& now = view.app.deck;
+                if (!now.empty()) text(position_text(now.current_index(), now.size()), text_style::position);
+            }};
+}
+
 // Seen from the left: Translation, Transcription, hint, search field, counter. Where the row is short, the hint
 // goes first, then the search field narrows to its narrowest.
 std::vector<RowItem> right_group(ViewContext& view, float available) {
-    const Deck& deck = view.app.deck;
-    std::vector<RowItem> items = switch_items(view, "fullscreen_translation", "fullscreen_transcription");
-    items.push_back(keyboard_hint_item(view));
-    const std::size_t search_at = items.size();
-    items.push_back({ImVec2(search_width, search_height), 16.0f, [&view](ImVec2 size) { search_deck(view, "##fullscreen_search", size); }});
-    // The counter's width is taken before the search field may change the list.
-    const RowItem counter = text_item(position_text(deck.current_index(), deck.size()), text_style::position, 16.0f);
-    items.push_back({counter.size, counter.gap, [&view](ImVec2) {
-                         const Deck& now = view.app.deck;
-                         if (!now.empty()) text(position_text(now.current_index(), now.size()), text_style::position);
-                     }});
-    if (row_width(items) > available) items.erase(items.begin() + static_cast<std::ptrdiff_t>(search_at) - 1);
-    RowItem& search = items[items.size() - 2];
+    const RowItem hint = keyboard_hint_item(view);
+    const RowItem counter = counter_item(view);
+    const auto row = [&](bool with_hint, float search_field_width) {
+        std::vector<RowItem> items = switch_items(view, "fullscreen_translation", "fullscreen_transcription");
+        if (with_hint) items.push_back(hint);
+        items.push_back({ImVec2(search_field_width, search_height), 16.0f,
+                         [&view](ImVec2 size) { search_deck(view, "##fullscreen_search", size); }});
+        items.push_back(counter);
+        return items;
+    };
+    std::vector<RowItem> items = row(true, search_width);
+    if (row_width(items) <= available) return items;
+    items = row(false, search_width);
     const float excess = row_width(items) - available;
-    if (excess > 0) search.size.x = std::max(narrowest_search_width, search_width - excess);
+    if (excess > 0) items = row(false, std::max(narrowest_search_width, search_width - excess));
     return items;
 }
 
@@ -129,7 +141,7 @@ void show_fullscreen(ViewContext& view) {
     const Expression expression = deck.current_expression();
     const LevelColor color = level_color(expression.level);
     gap(20.0f);
-    progress_bar(progress_fraction(deck.current_index(), deck.size()),
+    progress_bar(position_fraction(deck.current_index(), deck.size()),
                  ImVec2(ImGui::GetContentRegionAvail().x, progress_bar_height), level_color_u32(color));
     gap(24.0f);
     constexpr float button_height = 48.0f;

@@ -12,6 +12,14 @@
 #include "ui/theme.h"
 
 namespace tavorin {
+namespace {
+
+// The shell's texture of the image drawn at `size`, as ImGui takes it.
+ImTextureID texture(Shell& shell, const EmbeddedImage& image, ImVec2 size) {
+    return reinterpret_cast<ImTextureID>(shell.image_texture(image, {size.x, size.y}));
+}
+
+}  // namespace
 
 ImVec2 fit_image(const EmbeddedImage& image, ImVec2 max_size) {
     const float scale = std::min(max_size.x / image.width, max_size.y / image.height);
@@ -19,15 +27,15 @@ ImVec2 fit_image(const EmbeddedImage& image, ImVec2 max_size) {
 }
 
 void image(Shell& shell, const EmbeddedImage& picture, ImVec2 size) {
-    ImGui::Image(shell.image_texture(picture, size), size, ImVec2(0, 0), ImVec2(1, 1), ImVec4(1, 1, 1, ImGui::GetStyle().Alpha));
+    ImGui::Image(texture(shell, picture, size), size, ImVec2(0, 0), ImVec2(1, 1), ImVec4(1, 1, 1, ImGui::GetStyle().Alpha));
 }
 
-EmbeddedImage icon_image() { return {"bytes://../../assets/icon.svg", assets::icon_112_png(), 512, 512}; }
-EmbeddedImage logo_image() { return {"bytes://../../assets/logo.svg", assets::logo_128_png(), 572, 627}; }
-EmbeddedImage arrow_left_image() { return {"bytes://../../assets/arrow_left.svg", assets::arrow_left_36_png(), 24, 24}; }
-EmbeddedImage arrow_right_image() { return {"bytes://../../assets/arrow_right.svg", assets::arrow_right_36_png(), 24, 24}; }
-EmbeddedImage shuffle_image() { return {"bytes://../../assets/shuffle.svg", assets::shuffle_36_png(), 24, 24}; }
-EmbeddedImage speaker_image() { return {"bytes://../../assets/speaker.svg", assets::speaker_36_png(), 24, 24}; }
+EmbeddedImage icon_image() { return {"icon_112.png", assets::icon_112_png(), 512, 512}; }
+EmbeddedImage logo_image() { return {"logo_128.png", assets::logo_128_png(), 572, 627}; }
+EmbeddedImage arrow_left_image() { return {"arrow_left_36.png", assets::arrow_left_36_png(), 24, 24}; }
+EmbeddedImage arrow_right_image() { return {"arrow_right_36.png", assets::arrow_right_36_png(), 24, 24}; }
+EmbeddedImage shuffle_image() { return {"shuffle_36.png", assets::shuffle_36_png(), 24, 24}; }
+EmbeddedImage speaker_image() { return {"speaker_36.png", assets::speaker_36_png(), 24, 24}; }
 
 bool icon_button(Shell& shell, const char* id, const EmbeddedImage& icon, float icon_max, std::string_view label,
                  const TextStyle& label_style, ImVec2 size) {
@@ -44,7 +52,7 @@ bool icon_button(Shell& shell, const char* id, const EmbeddedImage& icon, float 
     const ImU32 tint = faded(IM_COL32_WHITE);
     ImDrawList* draw_list = ImGui::GetWindowDrawList();
     const float icon_top = rect.Min.y + std::floor((rect.GetHeight() - icon_size.y) * 0.5f);
-    draw_list->AddImage(shell.image_texture(icon, icon_size), ImVec2(x, icon_top),
+    draw_list->AddImage(texture(shell, icon, icon_size), ImVec2(x, icon_top),
                         ImVec2(x + icon_size.x, icon_top + icon_size.y), ImVec2(0, 0), ImVec2(1, 1), tint);
     if (!label.empty()) {
         x += icon_size.x + spacing;
@@ -80,7 +88,7 @@ bool icon_mark_button(Shell& shell, const char* id, const EmbeddedImage& icon, I
     const ImVec2 min(rect.Min.x + std::floor((size.x - icon_size.x) * 0.5f),
                      rect.Min.y + std::floor((size.y - icon_size.y) * 0.5f));
     const unsigned color = lit ? palette::text : palette::muted_text;
-    ImGui::GetWindowDrawList()->AddImage(shell.image_texture(icon, icon_size), min,
+    ImGui::GetWindowDrawList()->AddImage(texture(shell, icon, icon_size), min,
                                          ImVec2(min.x + icon_size.x, min.y + icon_size.y), ImVec2(0, 0),
                                          ImVec2(1, 1), icon_tint(color, dimmed ? dimmed_opacity : 1.0f));
     return clicked;

@@ -24,22 +24,24 @@ void logo(ViewContext& view) {
     image(view.shell, logo_image(), size);
 }
 
-// Two buttons of this height fill the box as two rows 28 high with the item spacing between them did.
-constexpr float language_button_height = 30.0f;
-constexpr float language_text_inset = 8.0f;
+// The rows of a choice box touch, with no item spacing between them: two of them stand 60 points high inside
+// the box's margins.
+constexpr float choice_row_height = 30.0f;
+constexpr float choice_text_inset = 8.0f;
 
-bool language_button(std::string_view name, bool selected, float width) {
-    const std::string id = "##language_" + std::string(name);
+// One row of a choice box, named by its text; true when clicked.
+bool choice_row(std::string_view name, bool selected, float width) {
+    const std::string id = "##choice_" + std::string(name);
     // Without item spacing a selectable does not reach past its size (so the box keeps its margin), and the
     // two rows touch.
     bool clicked = false;
     {
         const ScopedStyleVar no_spacing(ImGuiStyleVar_ItemSpacing, ImVec2(0.0f, 0.0f));
-        clicked = ImGui::Selectable(id.c_str(), selected, 0, ImVec2(width, language_button_height));
+        clicked = ImGui::Selectable(id.c_str(), selected, 0, ImVec2(width, choice_row_height));
     }
     const ImVec2 min = ImGui::GetItemRectMin();
-    const float text_top = min.y + std::floor((language_button_height - ImGui::GetFontSize()) * 0.5f);
-    ImGui::GetWindowDrawList()->AddText(ImVec2(min.x + language_text_inset, text_top), ImGui::GetColorU32(ImGuiCol_Text),
+    const float text_top = min.y + std::floor((choice_row_height - ImGui::GetFontSize()) * 0.5f);
+    ImGui::GetWindowDrawList()->AddText(ImVec2(min.x + choice_text_inset, text_top), ImGui::GetColorU32(ImGuiCol_Text),
                                         name.data(), name.data() + name.size());
     return clicked;
 }
@@ -50,7 +52,7 @@ std::optional<std::size_t> choice_box(const std::array<std::string_view, 2>& nam
     const float width = ImGui::GetContentRegionAvail().x;
     box({palette::rgb(palette::open_fill), 0, 8.0f, ImVec4(6, 6, 6, 6), width}, [&] {
         for (std::size_t row = 0; row < names.size(); ++row) {
-            if (language_button(names[row], row == selected, ImGui::CalcItemWidth())) clicked = row;
+            if (choice_row(names[row], row == selected, ImGui::CalcItemWidth())) clicked = row;
         }
     });
     return clicked;

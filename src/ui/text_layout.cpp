@@ -81,10 +81,6 @@ void right_aligned_row(std::span<const RowItem> items, float right, float row_to
     }
 }
 
-std::string position_text(std::size_t index, std::size_t size) {
-    return std::to_string(index + 1) + "/" + std::to_string(size);
-}
-
 void separator() {
     const ImVec2 pos = ImGui::GetCursorScreenPos();
     const float width = ImGui::GetContentRegionAvail().x;

@@ -23,8 +23,6 @@ void text(std::string_view text, const TextStyle& style);
 void centered_wrapped_text(std::string_view text, const TextStyle& style, float width);
 // Text that wraps at the right edge of the space available.
 void wrapped_text(std::string_view text, const TextStyle& style);
-// "3/587"
-std::string position_text(std::size_t index, std::size_t size);
 
 // One item of a row: its size, the extra gap before it (on top of the item spacing; none before the first)
 // and what draws it at the cursor in that size.

@@ -39,8 +39,7 @@ inline constexpr std::array<float, 3> neutral_accent{0.35f, 0.35f, 0.40f};
 
 enum class FontStyle { Regular, Italic };
 
-// How a text of one role looks: size in points, colour, face. Views ask for text by role; the fonts baked are
-// exactly the sizes this table names.
+// How a text of one role looks: size in points, colour, face.
 struct TextStyle {
     float size;
     unsigned color = palette::text;
@@ -49,49 +48,54 @@ struct TextStyle {
     constexpr TextStyle in(unsigned other_color) const { return {size, other_color, face}; }
 };
 
-namespace text_style {
-// ImGui's own widgets (checkboxes, sliders, values) and the default font.
-inline constexpr TextStyle body{14.0f};
-// The card.
-inline constexpr TextStyle spanish{52.0f};
-inline constexpr TextStyle transcription{23.0f, palette::muted_text};
-inline constexpr TextStyle translation{31.0f, palette::soft_text};
-inline constexpr TextStyle level_badge{18.0f};  // in the level's colour
-inline constexpr TextStyle category{18.0f, palette::muted_text};
-inline constexpr TextStyle card_position{17.0f, palette::hint_text};
-inline constexpr TextStyle card_heading{18.0f, palette::muted_text};
-inline constexpr TextStyle example_spanish{20.0f, palette::soft_text, FontStyle::Italic};
-inline constexpr TextStyle example_english{17.0f, palette::hint_text};
-// Headers of the views.
-inline constexpr TextStyle title{22.0f};
-inline constexpr TextStyle fullscreen_title{20.0f};
-inline constexpr TextStyle keyboard_hint{12.0f, palette::hint_text};
-inline constexpr TextStyle position{14.0f, palette::muted_text};
-inline constexpr TextStyle caption{13.0f, palette::muted_text};
-inline constexpr TextStyle value{13.0f, palette::hint_text};
-inline constexpr TextStyle empty_list{16.0f, palette::muted_text};
-inline constexpr TextStyle fullscreen_empty_list{18.0f, palette::muted_text};
-// The side panel.
-inline constexpr TextStyle heading{12.0f, palette::muted_text};
-inline constexpr TextStyle level_name{15.0f};  // in the level's colour
-inline constexpr TextStyle level_count{13.0f, palette::hint_text};
-inline constexpr TextStyle message{10.0f, palette::hint_text};
-inline constexpr TextStyle voice_hint{10.0f, palette::hint_text};  // what to install for a Spanish voice
-// Widgets.
-inline constexpr TextStyle button{14.0f};
-inline constexpr TextStyle small_button{12.0f};
-inline constexpr TextStyle navigation_button{15.0f};
-inline constexpr TextStyle field{17.0f};  // the notes editor and the search fields
-inline constexpr TextStyle note_counter{11.0f, palette::hint_text};
-inline constexpr TextStyle bar_percent{11.0f, palette::hint_text};
+// Every text style, one line each: its role, then its size, colour and face. Views ask for text by role
+// (`text_style::spanish`); the fonts are baked from `text_style::all`, which is made from the same lines, so no
+// style can be left without its font.
+#define TAVORIN_TEXT_STYLES(STYLE)                                                                           \
+    /* ImGui's own widgets (checkboxes, sliders, values) and the default font. */                           \
+    STYLE(body, 14.0f)                                                                                       \
+    /* The card. */                                                                                          \
+    STYLE(spanish, 52.0f)                                                                                    \
+    STYLE(transcription, 23.0f, palette::muted_text)                                                         \
+    STYLE(translation, 31.0f, palette::soft_text)                                                            \
+    STYLE(level_badge, 18.0f) /* in the level's colour */                                                    \
+    STYLE(category, 18.0f, palette::muted_text)                                                              \
+    STYLE(card_position, 17.0f, palette::hint_text)                                                          \
+    STYLE(card_heading, 18.0f, palette::muted_text)                                                          \
+    STYLE(example_spanish, 20.0f, palette::soft_text, FontStyle::Italic)                                     \
+    STYLE(example_english, 17.0f, palette::hint_text)                                                        \
+    /* Headers of the views. */                                                                              \
+    STYLE(title, 22.0f)                                                                                      \
+    STYLE(fullscreen_title, 20.0f)                                                                           \
+    STYLE(keyboard_hint, 12.0f, palette::hint_text)                                                          \
+    STYLE(position, 14.0f, palette::muted_text)                                                              \
+    STYLE(caption, 13.0f, palette::muted_text)                                                               \
+    STYLE(value, 13.0f, palette::hint_text)                                                                  \
+    STYLE(empty_list, 16.0f, palette::muted_text)                                                            \
+    STYLE(fullscreen_empty_list, 18.0f, palette::muted_text)                                                 \
+    /* The side panel. */                                                                                    \
+    STYLE(heading, 12.0f, palette::muted_text)                                                               \
+    STYLE(level_name, 15.0f) /* in the level's colour */                                                     \
+    STYLE(level_count, 13.0f, palette::hint_text)                                                            \
+    STYLE(message, 10.0f, palette::hint_text)                                                                \
+    STYLE(voice_hint, 10.0f, palette::hint_text) /* what to install for a Spanish voice */                   \
+    /* Widgets. */                                                                                           \
+    STYLE(button, 14.0f)                                                                                     \
+    STYLE(small_button, 12.0f)                                                                               \
+    STYLE(navigation_button, 15.0f)                                                                          \
+    STYLE(field, 17.0f) /* the notes editor and the search fields */                                         \
+    STYLE(note_counter, 11.0f, palette::hint_text)                                                           \
+    STYLE(bar_percent, 11.0f, palette::hint_text)
 
-inline constexpr std::array all{body,          spanish,          transcription,   translation,     level_badge,
-                                category,      card_position,    card_heading,    example_spanish, example_english,
-                                title,         fullscreen_title, keyboard_hint,   position,        caption,
-                                value,         empty_list,       fullscreen_empty_list, heading,   level_name,
-                                level_count,   message,          voice_hint,      button,          small_button,
-                                navigation_button, field,        note_counter,    bar_percent};
+namespace text_style {
+#define TAVORIN_DEFINE_STYLE(role, ...) inline constexpr TextStyle role{__VA_ARGS__};
+TAVORIN_TEXT_STYLES(TAVORIN_DEFINE_STYLE)
+#define TAVORIN_LIST_STYLE(role, ...) role,
+inline constexpr std::array all{TAVORIN_TEXT_STYLES(TAVORIN_LIST_STYLE)};
+#undef TAVORIN_LIST_STYLE
+#undef TAVORIN_DEFINE_STYLE
 }  // namespace text_style
+#undef TAVORIN_TEXT_STYLES
 
 // Imposes the theme on the style; called at start-up and at the start of every frame.
 void setup_visuals(ImGuiStyle& style);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
+#include <functional>
 
 #include "imgui_internal.h"
 
@@ -26,7 +26,9 @@ double seconds_to_next_blink(float cursor_anim) {
 
 Deadline toolkit_deadline(double now) {
     const ImGuiContext& g = *GImGui;
-    if (any_set(g.IO.MouseDown) || any_set(g.IO.KeysDown)) return now;
+    if (std::ranges::any_of(g.IO.MouseDown, std::identity{}) || std::ranges::any_of(g.IO.KeysDown, std::identity{})) {
+        return now;
+    }
     if (g.ActiveId == 0) return std::nullopt;
     if (g.ActiveId != g.InputTextState.ID) return now;
     if (!g.IO.ConfigInputTextCursorBlink) return std::nullopt;

@@ -34,21 +34,5 @@ void notes_editor(ViewContext& view, const std::string& key);
 void navigation_buttons(ViewContext& view, float row_width, float gap_width, float height);
 // While practising, under the card: "Show answer", or once the card is turned "Not yet" and "Know it".
 void practice_buttons(ViewContext& view, float row_width, float gap_width, float height);
-// While practising, when today's list is done: the message and "Practise ahead", `top_gap` below the header.
-void all_done_message(ViewContext& view, const TextStyle& style, float top_gap);
-
-// Translation and Transcription, as the two views' headers show them.
-std::vector<RowItem> switch_items(ViewContext& view, const char* translation_id, const char* transcription_id);
-RowItem text_item(std::string value, const TextStyle& style, float gap_before);
-// The keyboard hint of the two views' headers, with the keys of the features that are on.
-RowItem keyboard_hint_item(const ViewContext& view);
-// The centred message of an empty list, `top_gap` below the header.
-void empty_list_message(std::string_view message, const TextStyle& style, float top_gap);
-
-// The search field over the deck: each edit refilters it.
-void search_deck(ViewContext& view, const char* id, ImVec2 size);
-
-// The accent of the frame: the current card's level colour, grey for an empty list.
-LevelColor frame_accent(const TavorinApp& app);
 
 }  // namespace tavorin

@@ -97,10 +97,10 @@ TEST(SidePanel, IntervalIsRoundedToFiveWhenFirstDrawn) {
 TEST(SidePanel, LanguageButtonsSwitchFromTheNextFrame) {
     TempDir dir;
     Harness h(four_cards, dir.path());
-    click_in_side_panel(h, "##language_Espanol");
+    click_in_side_panel(h, "##choice_Espanol");
     EXPECT_EQ(h.app->settings.ui_language, UILanguage::Spanish);
     EXPECT_NE(dir.read("settings.json").find("\"ui_language\": \"Spanish\""), std::string::npos);
-    click_in_side_panel(h, "##language_English");
+    click_in_side_panel(h, "##choice_English");
     EXPECT_EQ(h.app->settings.ui_language, UILanguage::English);
 }
 

@@ -6,7 +6,6 @@
 #include <set>
 
 #include "app/shell.h"
-#include "imgui.h"
 
 namespace tavorin::testing {
 
@@ -28,7 +27,7 @@ public:
     void next_frame_by(double at) override {
         next_frame_deadline = next_frame_deadline ? std::min(*next_frame_deadline, at) : at;
     }
-    ImTextureID image_texture(const EmbeddedImage&, ImVec2) override { return reinterpret_cast<ImTextureID>(1); }
+    TextureHandle image_texture(const EmbeddedImage&, DrawnSize) override { return 1; }
 };
 
 }  // namespace tavorin::testing

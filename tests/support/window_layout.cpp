@@ -145,6 +145,9 @@ public:
 
     void comment(const std::string& text) { out_ << "\n# " << text << "\n"; }
     void value(const std::string& name, float points) { out_ << name << "=" << pixel(points) << "\n"; }
+    void count(const std::string& name, int count, const std::string& what) {
+        out_ << name << "=" << count << "  # " << what << "\n";
+    }
     void point(const std::string& name, ImVec2 at, const std::string& what) {
         out_ << name << "_X=" << pixel(at.x) << " " << name << "_Y=" << pixel(at.y) << "  # " << what << "\n";
     }
@@ -170,11 +173,14 @@ ImRect expanded(ImRect rect, float x, float y) {
     return rect;
 }
 
-// The side panel of the normal view; returns the Fullscreen button's centre.
-// As scroll_side_panel in tests/window/lib.sh: wheel turns over the middle of the side panel (negative: down).
+// How far the window tests turn the wheel: the side panel to its end, the first card to its bottom. The layout is
+// found after the same turns, and the tests read them from the layout file.
 constexpr int side_panel_wheel_turns = 5;
-void scroll_side_panel(Harness& h, int turns) {
-    for (int i = 0; i < std::abs(turns); ++i) h.wheel(ImVec2(100.0f, 400.0f), turns < 0 ? -1.0f : 1.0f);
+constexpr int card_wheel_turns = 12;
+
+// Turns the wheel over a point (negative: down), then lets the scrolling settle.
+void turn_wheel(Harness& h, ImVec2 over, int turns) {
+    for (int i = 0; i < std::abs(turns); ++i) h.wheel(over, turns < 0 ? -1.0f : 1.0f);
     h.frames(3);
 }
 
@@ -215,7 +221,7 @@ ImVec2 side_panel(Harness& h, Finder& find, Writer& out) {
     out.comment("Side panel of the normal view (English, the first card).");
     for (const UILanguage language : {UILanguage::Spanish, UILanguage::English}) {
         const std::string name = language == UILanguage::Spanish ? "LANG_ES" : "LANG_EN";
-        const ImRect button = find.control(scroll, "##language_" + std::string(ui_language_selector_name(language)));
+        const ImRect button = find.control(scroll, "##choice_" + std::string(ui_language_selector_name(language)));
         out.point(name, button.GetCenter(), "language button");
         out.point(name + "_FILL", ImVec2(button.Max.x - 12.0f, button.GetCenter().y), "its fill, right of its text");
     }
@@ -233,13 +239,16 @@ ImVec2 side_panel(Harness& h, Finder& find, Writer& out) {
     out.point("FULLSCREEN", fullscreen, "the Fullscreen button");
     voice_hints(h, find, out, scroll);
     // Below the fold at 1200 x 800: the tests scroll the panel to its end first, as here.
-    scroll_side_panel(h, -side_panel_wheel_turns);
+    const ImVec2 wheel_over = find.window(scroll).Rect().GetCenter();
+    out.point("SIDE_SCROLL", wheel_over, "where the wheel turns over the side panel");
+    out.count("SIDE_SCROLL_TURNS", side_panel_wheel_turns, "wheel turns down to the panel's end");
+    turn_wheel(h, wheel_over, -side_panel_wheel_turns);
     out.point("EXPORT", find.control(scroll, "###export").GetCenter(), "the Export notes button, the panel scrolled to its end");
     out.value("FULLSCREEN_AT_END_Y", find.control(scroll, "###fullscreen").GetCenter().y);
     const ImRect practice = find.control(scroll, "###side_practice");
     out.point("PRACTICE_AT_END", ImVec2(practice.Min.x + practice.GetHeight() * 0.5f, practice.GetCenter().y),
               "the Practice checkbox, the panel scrolled to its end");
-    scroll_side_panel(h, side_panel_wheel_turns);
+    turn_wheel(h, wheel_over, side_panel_wheel_turns);
 
     const ImRect panel = find.window("##side_panel").Rect();
     const ImRect below_widgets(panel.Min.x, find.window(scroll).Rect().Max.y, panel.Max.x, panel.Max.y);
@@ -300,12 +309,13 @@ void practice_buttons(Harness& h, Finder& find, Writer& out) {
     h.frames(30);
 }
 
-// The notes field of the first card once the card is scrolled to its bottom (12 turns of the wheel, as the
-// window tests do), and the text cursor in it.
+// The notes field of the first card once the card is scrolled to its bottom by the wheel over the swipe point, and
+// the text cursor in it.
 void notes_field(Harness& h, Finder& find, Writer& out, ImVec2 swipe) {
     out.comment("The \"Hola\" card scrolled to its bottom.");
-    for (int turn = 0; turn < 12; ++turn) h.wheel(swipe, -1.0f);
-    h.frames(10);
+    out.count("CARD_SCROLL_TURNS", card_wheel_turns, "wheel turns down over SWIPE to the card's bottom");
+    turn_wheel(h, swipe, -card_wheel_turns);
+    h.frames(7);
     const ImRect field = find.control("##main_area/##card", "##note", std::nullopt, 12.0f);
     out.point("NOTES", field.GetCenter(), "the notes field");
     out.rect("COUNTER_STRIP", ImRect(field.Max.x - 170.0f, field.Max.y, field.Max.x, field.Max.y + 50.0f),

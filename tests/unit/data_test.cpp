@@ -345,6 +345,52 @@ TEST(ContainsLevel, FindsAnyOccurrence) {
     EXPECT_FALSE(contains_level({}, Level::A1));
 }
 
+// ---- Categories ----
+
+Expression of(std::string category, Level level = Level::A1) {
+    Expression expression;
+    expression.spanish = "x";
+    expression.category = std::move(category);
+    expression.level = level;
+    return expression;
+}
+
+TEST(CategoryCounts, OrderedByUnsignedBytes) {
+    // An ASCII letter sorts before the lead byte of an accented one; a prefix comes first;
+    // lower case comes after upper case, and an accented capital after everything.
+    const std::vector<Expression> expressions{
+        of("Éxito"), of("Días"),  of("Discurso"), of("Descripción"), of("Descripciones"),
+        of("Des"),   of("zona"),  of("Acciones"), of("Días"),
+    };
+    const std::vector<CategoryCount> expected{
+        {"Acciones", 1}, {"Des", 1}, {"Descripciones", 1}, {"Descripción", 1},
+        {"Discurso", 1}, {"Días", 2}, {"zona", 1},         {"Éxito", 1},
+    };
+    EXPECT_EQ(category_counts(expressions, all), expected);
+}
+
+TEST(CategoryCounts, CountOnlyActiveLevelsPerExactName) {
+    const std::vector<Expression> expressions{
+        of("Saludos", Level::A1), of("Comida", Level::B2),  of("Saludos", Level::B1),
+        of("saludos", Level::A1), of("Saludos", Level::A1), of("Viajes", Level::B2),
+    };
+    using Counts = std::vector<CategoryCount>;
+    const struct {
+        std::vector<Level> levels;
+        Counts expected;
+    } cases[] = {
+        {all, {{"Comida", 1}, {"Saludos", 3}, {"Viajes", 1}, {"saludos", 1}}},
+        {{Level::A1}, {{"Saludos", 2}, {"saludos", 1}}},
+        {{Level::B2, Level::B2}, {{"Comida", 1}, {"Viajes", 1}}},
+        {{Level::A2}, {}},
+        {{}, {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(category_counts(expressions, c.levels), c.expected) << c.levels.size();
+    }
+    EXPECT_TRUE(category_counts({}, {Level::A1}).empty());
+}
+
 // ---- Stepping ----
 
 TEST(Stepping, WrapsAroundBothWays) {

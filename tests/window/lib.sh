@@ -235,18 +235,20 @@ swipe() {
     sleep 0.15
 }
 
-scroll_side_panel() {
-    xdotool mousemove "$SIDE_PANEL_X" 400
+# Wheel turns down (button 5) over a point: where and how far, as the layout was found.
+scroll_down() {
+    xdotool mousemove "$1" "$2"
     sleep 0.1
-    xdotool click --repeat 5 --delay 20 5
+    xdotool click --repeat "$3" --delay 20 5
     sleep 0.2
 }
 
+scroll_side_panel() {
+    scroll_down "$SIDE_SCROLL_X" "$SIDE_SCROLL_Y" "$SIDE_SCROLL_TURNS"
+}
+
 scroll_card_to_bottom() {
-    xdotool mousemove "$SWIPE_X" "$SWIPE_Y"
-    sleep 0.1
-    xdotool click --repeat 12 --delay 20 5
-    sleep 0.2
+    scroll_down "$SWIPE_X" "$SWIPE_Y" "$CARD_SCROLL_TURNS"
 }
 
 # Screen: one shot per check, then pixels read from it.

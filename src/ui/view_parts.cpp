@@ -1,0 +1,60 @@
+#include "ui/view_parts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "core/practice_text.h"
+#include "ui/controls.h"
+#include "ui/fonts.h"
+#include "ui/scoped.h"
+#include "ui/theme.h"
+
+namespace tavorin {
+
+std::vector<RowItem> switch_items(ViewContext& view, const char* translation_id, const char* transcription_id) {
+    const Labels& labels = view.labels;
+    const ImVec2 translation(checkbox_width(labels.translation_label), checkbox_height());
+    const ImVec2 transcription(checkbox_width(labels.transcription_label), checkbox_height());
+    return {{translation, 0.0f,
+             [&settings = view.app.settings, &labels = view.labels, translation_id](ImVec2) {
+                 checkbox(labels.translation_label, translation_id, &settings.show_translation);
+             }},
+            {transcription, 12.0f, [&settings = view.app.settings, &labels = view.labels, transcription_id](ImVec2) {
+                 checkbox(labels.transcription_label, transcription_id, &settings.show_transcription);
+             }}};
+}
+
+RowItem text_item(std::string value, const TextStyle& style, float gap_before) {
+    const ImVec2 size = text_size(value, style);
+    return {size, gap_before, [value = std::move(value), style](ImVec2) { text(value, style); }};
+}
+
+RowItem keyboard_hint_item(const ViewContext& view) {
+    const KeysInUse in_use{.read_aloud = view.app.settings.read_aloud, .practice = view.app.practising()};
+    return text_item(keyboard_hint_text(view.labels, in_use), text_style::keyboard_hint, 16.0f);
+}
+
+void empty_list_message(std::string_view message, const TextStyle& style, float top_gap) {
+    gap(top_gap);
+    centered_wrapped_text(message, style, ImGui::GetContentRegionAvail().x);
+}
+
+void all_done_message(ViewContext& view, const TextStyle& style, float top_gap) {
+    TavorinApp& app = view.app;
+    const std::optional<NextDue> next = app.practice.next_day(app.deck, app.settings.practice_direction);
+    empty_list_message(all_done_text(view.labels, next, app.practice.today()), style, top_gap);
+    if (!next) return;
+    gap(16.0f);
+    const ScopedFont button_font(font(text_style::button));
+    const float width = std::max(160.0f, text_size(view.labels.practise_ahead, text_style::button).x + 32.0f);
+    ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::floor((ImGui::GetContentRegionAvail().x - width) * 0.5f));
+    if (text_button(view.labels.practise_ahead, "practise_ahead", ImVec2(width, 36.0f))) app.practise_ahead();
+}
+
+void search_deck(ViewContext& view, const char* id, ImVec2 size) {
+    std::string text = view.app.deck.search_text();
+    if (search_field(id, &text, view.labels.search, size)) view.app.deck.set_search_text(text);
+}
+
+}  // namespace tavorin

@@ -1,0 +1,27 @@
+#pragma once
+// What the normal view and the fullscreen view both draw: the items of their header rows, the search over the
+// deck, and the message of an empty list.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/text_layout.h"
+#include "ui/views.h"
+
+namespace tavorin {
+
+// Translation and Transcription, as the two views' headers show them.
+std::vector<RowItem> switch_items(ViewContext& view, const char* translation_id, const char* transcription_id);
+RowItem text_item(std::string value, const TextStyle& style, float gap_before);
+// The keyboard hint of the two views' headers, with the keys of the features that are on.
+RowItem keyboard_hint_item(const ViewContext& view);
+
+// The search field over the deck: each edit refilters it.
+void search_deck(ViewContext& view, const char* id, ImVec2 size);
+
+// The centred message of an empty list, `top_gap` below the header.
+void empty_list_message(std::string_view message, const TextStyle& style, float top_gap);
+// While practising, when today's list is done: the message and "Practise ahead", `top_gap` below the header.
+void all_done_message(ViewContext& view, const TextStyle& style, float top_gap);
+
+}  // namespace tavorin
