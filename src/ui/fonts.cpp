@@ -15,7 +15,8 @@ namespace {
 constexpr float large_size = 20.0f;
 
 // Latin-1, Latin Extended-A, general punctuation (— … ·) and the replacement character; Noto Sans has no
-// arrows, so the one of practice's directions comes from Noto Sans Symbols.
+// arrows, so the one of practice's directions comes from Noto Sans Symbols. The embedded files hold these
+// glyphs and no others (CMakeLists.txt).
 constexpr ImWchar glyph_ranges[] = {0x0020, 0x017F, 0x2000, 0x206F, 0xFFFD, 0xFFFD, 0};
 constexpr ImWchar last_range_end = 0x2192;
 constexpr ImWchar symbol_ranges[] = {0x2192, last_range_end, 0};
@@ -28,10 +29,10 @@ struct BakedFont {
 };
 std::vector<BakedFont> baked_fonts;
 
-ImFont* add_font(ImFontAtlas& atlas, std::string_view data, float size, float scale) {
+ImFont* add_font(ImFontAtlas& atlas, std::string_view data, std::string_view symbols, float size, float scale) {
     ImFontConfig config;
-    // The bytes live in the program image: marked as the atlas's own, they are not copied for each size
-    // (half a megabyte each); marked back as not its own once added, they are never freed.
+    // The bytes live in the program image: marked as the atlas's own, they are not copied for each size;
+    // marked back as not its own once added, they are never freed.
     config.FontDataOwnedByAtlas = true;
     // Horizontal oversampling places small glyphs on fractions of a pixel; large ones gain little from it
     // and would take most of the atlas.
@@ -40,7 +41,6 @@ ImFont* add_font(ImFontAtlas& atlas, std::string_view data, float size, float sc
     ImFont* added = atlas.AddFontFromMemoryTTF(const_cast<char*>(data.data()), static_cast<int>(data.size()),
                                                std::round(size * scale), &config, glyph_ranges);
     atlas.ConfigData.back().FontDataOwnedByAtlas = false;
-    const std::string_view symbols = assets::font_symbols();
     config.MergeMode = true;
     atlas.AddFontFromMemoryTTF(const_cast<char*>(symbols.data()), static_cast<int>(symbols.size()),
                                std::round(size * scale), &config, symbol_ranges);
@@ -72,13 +72,17 @@ ImFont* find_baked(float size, FontStyle face) {
     return nullptr;
 }
 
-std::string_view font_data(FontStyle face) {
-    return face == FontStyle::Italic ? assets::font_italic() : assets::font_regular();
-}
-
 }  // namespace
 
+FontFiles embedded_fonts() {
+    return {assets::font_regular(), assets::font_italic(), assets::font_symbols()};
+}
+
 void load_fonts(ImFontAtlas& atlas, float scale) {
+    bake_fonts(atlas, scale, embedded_fonts());
+}
+
+void bake_fonts(ImFontAtlas& atlas, float scale, const FontFiles& files) {
     atlas.Clear();
     baked_fonts.clear();
     // The body font first, as ImGui's default; then regular before italic, small to large.
@@ -89,7 +93,8 @@ void load_fonts(ImFontAtlas& atlas, float scale) {
     });
     for (const TextStyle& style : styles) {
         if (find_baked(style.size, style.face)) continue;
-        baked_fonts.push_back({style.size, style.face, add_font(atlas, font_data(style.face), style.size, scale)});
+        const std::string_view face = style.face == FontStyle::Italic ? files.italic : files.regular;
+        baked_fonts.push_back({style.size, style.face, add_font(atlas, face, files.symbols, style.size, scale)});
     }
     atlas.Build();
     for (ImFont* built : atlas.Fonts) trim_index(*built);

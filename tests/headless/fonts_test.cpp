@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <set>
+#include <string>
 
 #include "support/harness.h"
 #include "ui/assets.h"
@@ -46,6 +50,47 @@ TEST(Fonts, EachTextStyleHasItsOwnSizeAndNoOtherIsBaked) {
         EXPECT_EQ(ImGui::GetIO().Fonts->Fonts[0], font(text_style::body)) << "the body font is the default";
         ImGui::DestroyContext(context);
     }
+}
+
+std::string whole_file(const std::string& name) {
+    std::ifstream in(std::string(TAVORIN_NOTO_DIR) + "/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void expect_same_glyphs(const ImFont& embedded, const ImFont& whole) {
+    EXPECT_EQ(embedded.FontSize, whole.FontSize);
+    EXPECT_EQ(embedded.Ascent, whole.Ascent);
+    EXPECT_EQ(embedded.Descent, whole.Descent);
+    EXPECT_EQ(embedded.FallbackGlyph->Codepoint, whole.FallbackGlyph->Codepoint);
+    ASSERT_EQ(embedded.Glyphs.Size, whole.Glyphs.Size) << "size " << whole.FontSize;
+    EXPECT_EQ(std::memcmp(embedded.Glyphs.Data, whole.Glyphs.Data, whole.Glyphs.size_in_bytes()), 0)
+        << "size " << whole.FontSize;
+    ASSERT_EQ(embedded.IndexAdvanceX.Size, whole.IndexAdvanceX.Size);
+    EXPECT_EQ(std::memcmp(embedded.IndexAdvanceX.Data, whole.IndexAdvanceX.Data, whole.IndexAdvanceX.size_in_bytes()), 0);
+}
+
+// The embedded files keep only the glyphs that are baked: baked beside the whole Noto files they are cut
+// from, every glyph's place and advance and every pixel of the atlas are the same, at each display scale.
+TEST(Fonts, EmbeddedFilesBakeExactlyWhatTheWholeFilesBake) {
+    const std::string regular = whole_file("NotoSans-Regular.ttf");
+    const std::string italic = whole_file("NotoSans-Italic.ttf");
+    const std::string symbols = whole_file("NotoSansSymbols-Regular.ttf");
+    ASSERT_FALSE(regular.empty() || italic.empty() || symbols.empty()) << "Noto fonts in " TAVORIN_NOTO_DIR;
+    for (const float scale : {1.0f, 1.5f, 2.0f}) {
+        ImFontAtlas whole;
+        bake_fonts(whole, scale, {regular, italic, symbols});
+        ImFontAtlas embedded;
+        load_fonts(embedded, scale);
+        ASSERT_EQ(embedded.TexWidth, whole.TexWidth);
+        ASSERT_EQ(embedded.TexHeight, whole.TexHeight);
+        EXPECT_EQ(std::memcmp(embedded.TexPixelsAlpha8, whole.TexPixelsAlpha8,
+                              static_cast<std::size_t>(whole.TexWidth) * whole.TexHeight), 0)
+            << "atlas pixels at scale " << scale;
+        ASSERT_EQ(embedded.Fonts.Size, whole.Fonts.Size);
+        for (int i = 0; i < whole.Fonts.Size; ++i) expect_same_glyphs(*embedded.Fonts[i], *whole.Fonts[i]);
+    }
+    EXPECT_LT(assets::font_regular().size() + assets::font_italic().size() + assets::font_symbols().size(),
+              (regular.size() + italic.size() + symbols.size()) / 10);
 }
 
 }  // namespace
