@@ -14,12 +14,11 @@ namespace {
 
 constexpr float large_size = 20.0f;
 
-// Latin-1, Latin Extended-A, general punctuation (— … ·) and the replacement character; Noto Sans has no
-// arrows, so the one of practice's directions comes from Noto Sans Symbols. The embedded files hold these
-// glyphs and no others (CMakeLists.txt).
-constexpr ImWchar glyph_ranges[] = {0x0020, 0x017F, 0x2000, 0x206F, 0xFFFD, 0xFFFD, 0};
-constexpr ImWchar last_range_end = 0x2192;
-constexpr ImWchar symbol_ranges[] = {0x2192, last_range_end, 0};
+// Latin-1, Latin Extended-A, general punctuation (— … ·) and the replacement character where the files map it;
+// Noto Sans has no arrows, so the one of practice's directions comes from Noto Sans Symbols. The embedded files
+// hold these glyphs and no others (CMakeLists.txt). The atlas keeps pointing at the ranges.
+std::array<ImWchar, 7> glyph_ranges{};
+constexpr ImWchar symbol_ranges[] = {0x2192, 0x2192, 0};
 
 // One font for each size and face that some text style names.
 struct BakedFont {
@@ -29,7 +28,7 @@ struct BakedFont {
 };
 std::vector<BakedFont> baked_fonts;
 
-ImFont* add_font(ImFontAtlas& atlas, std::string_view data, std::string_view symbols, float size, float scale) {
+ImFont* add_font(ImFontAtlas& atlas, const FontFiles& files, std::string_view data, float size, float scale) {
     ImFontConfig config;
     // The bytes live in the program image: marked as the atlas's own, they are not copied for each size;
     // marked back as not its own once added, they are never freed.
@@ -39,30 +38,15 @@ ImFont* add_font(ImFontAtlas& atlas, std::string_view data, std::string_view sym
     config.OversampleH = size < large_size ? 2 : 1;
     config.OversampleV = 1;
     ImFont* added = atlas.AddFontFromMemoryTTF(const_cast<char*>(data.data()), static_cast<int>(data.size()),
-                                               std::round(size * scale), &config, glyph_ranges);
+                                               std::round(size * scale), &config, glyph_ranges.data());
     atlas.ConfigData.back().FontDataOwnedByAtlas = false;
+    added->FallbackChar = files.replacement;
     config.MergeMode = true;
-    atlas.AddFontFromMemoryTTF(const_cast<char*>(symbols.data()), static_cast<int>(symbols.size()),
+    atlas.AddFontFromMemoryTTF(const_cast<char*>(files.symbols.data()), static_cast<int>(files.symbols.size()),
                                std::round(size * scale), &config, symbol_ranges);
     atlas.ConfigData.back().FontDataOwnedByAtlas = false;
     added->Scale = 1.0f / scale;  // sizes stay in logical points
     return added;
-}
-
-template <typename T>
-void keep_first(ImVector<T>& entries, int count) {
-    ImVector<T> kept;
-    kept.resize(count);
-    std::copy(entries.begin(), entries.begin() + count, kept.begin());
-    entries.swap(kept);
-}
-
-// ImGui indexes a font by code point up to the highest one baked: for U+FFFD alone, 64 K entries for each
-// size. Every code point past the index shows the fallback glyph, which is U+FFFD itself.
-void trim_index(ImFont& font) {
-    const int count = std::min<int>(last_range_end + 1, font.IndexLookup.Size);
-    keep_first(font.IndexLookup, count);
-    keep_first(font.IndexAdvanceX, count);
 }
 
 ImFont* find_baked(float size, FontStyle face) {
@@ -75,7 +59,7 @@ ImFont* find_baked(float size, FontStyle face) {
 }  // namespace
 
 FontFiles embedded_fonts() {
-    return {assets::font_regular(), assets::font_italic(), assets::font_symbols()};
+    return {assets::font_regular(), assets::font_italic(), assets::font_symbols(), embedded_replacement};
 }
 
 void load_fonts(ImFontAtlas& atlas, float scale) {
@@ -85,6 +69,7 @@ void load_fonts(ImFontAtlas& atlas, float scale) {
 void bake_fonts(ImFontAtlas& atlas, float scale, const FontFiles& files) {
     atlas.Clear();
     baked_fonts.clear();
+    glyph_ranges = {0x0020, 0x017F, 0x2000, 0x206F, files.replacement, files.replacement, 0};
     // The body font first, as ImGui's default; then regular before italic, small to large.
     std::vector<TextStyle> styles(text_style::all.begin(), text_style::all.end());
     std::stable_sort(styles.begin(), styles.end(), [](const TextStyle& a, const TextStyle& b) {
@@ -94,10 +79,9 @@ void bake_fonts(ImFontAtlas& atlas, float scale, const FontFiles& files) {
     for (const TextStyle& style : styles) {
         if (find_baked(style.size, style.face)) continue;
         const std::string_view face = style.face == FontStyle::Italic ? files.italic : files.regular;
-        baked_fonts.push_back({style.size, style.face, add_font(atlas, face, files.symbols, style.size, scale)});
+        baked_fonts.push_back({style.size, style.face, add_font(atlas, files, face, style.size, scale)});
     }
     atlas.Build();
-    for (ImFont* built : atlas.Fonts) trim_index(*built);
 }
 
 ImFont* font(const TextStyle& style) {
