@@ -49,9 +49,10 @@ trap cleanup EXIT
   { echo "no layout: build tavorin_window_layout beside $program" >&2; exit 2; }
 source "$work/layout.sh"
 
-# Xvfb picks a free display and reports it; the screen of the window tests, so their points apply.
+# Xvfb picks a free display and reports it; the screen of the window tests, so their points apply. Without
+# -noreset it would reset whenever its last client leaves, between two runs, and refuse a client meanwhile.
 exec {display_fd}<> <(:)
-Xvfb -displayfd "$display_fd" -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd "$display_fd" -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 read -r -t 10 -u "$display_fd" display_number || { echo "Xvfb did not start" >&2; exit 2; }
 export DISPLAY=":$display_number"
