@@ -55,7 +55,7 @@ sanitize:
 	@$(DEPS) build test
 	@cmake --preset sanitize >/dev/null
 	@cmake --build build-asan -j $(JOBS) --target $(SANITIZE_TARGETS)
-	ctest --test-dir build-asan --output-on-failure -j $(JOBS) -E '^(window|wine|crash|package|speech)\.'
+	ctest --test-dir build-asan --output-on-failure -j $(JOBS) -E '^(window|wine|crash|package|speech|sound)\.'
 
 # libFuzzer targets of the file readers (clang), each run for FUZZ_SECONDS.
 fuzz:

@@ -23,15 +23,19 @@
 namespace tavorin::bench {
 namespace {
 
+// What is switched on beyond the plain viewer.
+enum class Feature { none, read_aloud, practice };
+
 // An ImGui context with the program's fonts built and a record whose data folder is a fresh temporary one; its
 // voice speaks nothing and takes no time.
 class Frames {
 public:
-    Frames(const std::string& collection, bool fullscreen, bool read_aloud) : rng_(12345) {
+    Frames(const std::string& collection, bool fullscreen, Feature feature) : rng_(12345) {
         context_ = testing::create_headless_context(ImVec2(1200, 800));
         app_ = std::make_unique<TavorinApp>(AppSources{collection, folder_.path(), &rng_});
         app_->view_state.fullscreen = fullscreen;
-        app_->settings.read_aloud = read_aloud;
+        app_->settings.read_aloud = feature == Feature::read_aloud;
+        if (feature == Feature::practice) practise_a_few();
         // Past the first frame's settings write and the card's fade-in: the steady state.
         for (int i = 0; i < 30; ++i) frame();
     }
@@ -51,6 +55,15 @@ public:
     std::size_t vertices() const { return static_cast<std::size_t>(ImGui::GetDrawData()->TotalVtxCount); }
 
 private:
+    // Practice on with ten cards answered: the counts and the strip have something to show.
+    void practise_a_few() {
+        app_->set_practice(true);
+        for (int card = 0; card < 10; ++card) {
+            app_->view_state.card_turned = true;
+            app_->answer(card % 3 == 0 ? Answer::not_yet : Answer::know_it);
+        }
+    }
+
     testing::TempDir folder_;
     std::mt19937_64 rng_;
     ImGuiContext* context_ = nullptr;
@@ -60,17 +73,19 @@ private:
     std::unique_ptr<TavorinApp> app_;
 };
 
-// Arguments: collection size (587 = the shipped one, all A1), fullscreen view (0/1), read-aloud (0/1).
+// Arguments: collection size (587 = the shipped one, all A1), fullscreen view (0/1), what is on (0 nothing,
+// 1 read-aloud, 2 practice).
 void BM_Frame(benchmark::State& state) {
     const bool fullscreen = state.range(1) == 1;
-    const bool read_aloud = state.range(2) == 1;
-    Frames frames(collection_of(static_cast<std::size_t>(state.range(0))), fullscreen, read_aloud);
+    const auto feature = static_cast<Feature>(state.range(2));
+    Frames frames(collection_of(static_cast<std::size_t>(state.range(0))), fullscreen, feature);
     for (auto _ : state) frames.frame();
-    state.SetLabel(std::string(fullscreen ? "fullscreen view" : "normal view") + (read_aloud ? ", read-aloud" : ""));
+    constexpr const char* features[] = {"", ", read-aloud", ", practice"};
+    state.SetLabel(std::string(fullscreen ? "fullscreen view" : "normal view") + features[state.range(2)]);
     state.counters["vertices"] = static_cast<double>(frames.vertices());
 }
 BENCHMARK(BM_Frame)
-    ->ArgsProduct({{587, 10'000, 100'000}, {0, 1}, {0, 1}})
+    ->ArgsProduct({{587, 10'000, 100'000}, {0, 1}, {0, 1, 2}})
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMicrosecond);
 

@@ -63,7 +63,9 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# libspeechd2 comes through shlibdeps; the service and a Spanish voice are what read-aloud speaks with.
+# Read-aloud opens libspeechd2, and recording libpulse0's libpulse-simple, with dlopen, out of shlibdeps' sight,
+# so they are named here (shlibdeps adds the rest); the service and a Spanish voice are what read-aloud speaks with.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libspeechd2, libpulse0")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "speech-dispatcher, speech-dispatcher-espeak-ng")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)

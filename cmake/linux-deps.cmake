@@ -4,7 +4,8 @@ pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET GLOBAL imgui)
 pkg_check_modules(GLFW REQUIRED IMPORTED_TARGET GLOBAL glfw3)
 pkg_check_modules(UTF8PROC REQUIRED IMPORTED_TARGET GLOBAL libutf8proc)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET GLOBAL stb)
-pkg_check_modules(SPEECHD REQUIRED IMPORTED_TARGET GLOBAL speech-dispatcher)
+pkg_check_modules(SPEECHD REQUIRED speech-dispatcher)
+pkg_check_modules(PULSE_SIMPLE REQUIRED libpulse-simple)
 find_package(nlohmann_json 3 REQUIRED GLOBAL)
 find_package(OpenGL REQUIRED GLOBAL)
 
@@ -14,4 +15,11 @@ add_library(tavorin::utf8proc ALIAS PkgConfig::UTF8PROC)
 add_library(tavorin::stb ALIAS PkgConfig::STB)
 add_library(tavorin::json ALIAS nlohmann_json::nlohmann_json)
 add_library(tavorin::gl ALIAS OpenGL::GL)
-add_library(tavorin::speech ALIAS PkgConfig::SPEECHD)
+# libspeechd's headers only: the voice opens the library (and glib with it) with dlopen when first used.
+add_library(tavorin::speech INTERFACE IMPORTED GLOBAL)
+set_target_properties(tavorin::speech PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${SPEECHD_INCLUDE_DIRS}"
+                                                 INTERFACE_LINK_LIBRARIES "${CMAKE_DL_LIBS}")
+# libpulse-simple's headers only: the microphone opens the library (and libpulse with it) when first used.
+add_library(tavorin::sound INTERFACE IMPORTED GLOBAL)
+set_target_properties(tavorin::sound PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${PULSE_SIMPLE_INCLUDE_DIRS}"
+                                                INTERFACE_LINK_LIBRARIES "${CMAKE_DL_LIBS}")

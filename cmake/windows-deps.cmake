@@ -40,6 +40,9 @@ set_target_properties(tavorin::gl PROPERTIES IMPORTED_LIBNAME opengl32)
 # SAPI 5: MinGW-w64's libsapi.a only holds the interface ids; the objects come from ole32, a system DLL.
 add_library(tavorin::speech INTERFACE IMPORTED)
 set_target_properties(tavorin::speech PROPERTIES INTERFACE_LINK_LIBRARIES "sapi;ole32")
+# The microphone and playback: winmm, a system DLL.
+add_library(tavorin::sound INTERFACE IMPORTED)
+set_target_properties(tavorin::sound PROPERTIES INTERFACE_LINK_LIBRARIES "winmm")
 
 # ImGui with the same configuration as Debian's libimgui: stb_truetype and stb_rect_pack come from stb.
 set(imgui_dir "${TAVORIN_DEPS_SOURCES}/imgui")

@@ -35,10 +35,11 @@ constexpr std::string_view keys[7] = {"ui_language",   "show_transcription", "sh
                                       "active_levels", "auto_scroll",        "auto_scroll_interval",
                                       "index"};
 // Optional switches of the object form: on only when given as true; absent or any other value is off.
-constexpr std::string_view switch_keys[3] = {"read_aloud", "slow_speech", "practice"};
+constexpr std::string_view switch_keys[4] = {"read_aloud", "slow_speech", "say_it_back", "practice"};
 
 bool& switch_field(Settings& s, std::size_t which) {
-    return which == 0 ? s.read_aloud : which == 1 ? s.slow_speech : s.practice;
+    bool* const fields[4] = {&s.read_aloud, &s.slow_speech, &s.say_it_back, &s.practice};
+    return *fields[which];
 }
 
 // The optional practice direction: English to Spanish only when given as exactly that text.

@@ -10,7 +10,7 @@ set -euo pipefail
 
 declare -A task_packages=(
   [build]="cmake g++ make pkg-config libimgui-dev libglfw3-dev libgl-dev libstb-dev nlohmann-json3-dev
-           libutf8proc-dev libspeechd-dev fonts-noto-core fonttools python3"
+           libutf8proc-dev libspeechd-dev libpulse-dev fonts-noto-core fonttools python3"
   [run]="libgl1-mesa-dri"
   [test]="libgtest-dev libgmock-dev libgl1-mesa-dri xvfb xauth xdotool x11-utils imagemagick python3 time strace
           wine wine64 desktop-file-utils appstream dpkg-dev fakeroot file lintian man-db icoutils

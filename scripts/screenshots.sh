@@ -1,6 +1,6 @@
 #!/bin/bash
-# Remakes the README's pictures from the real program under Xvfb: the normal view and the fullscreen
-# presentation, in docs/screenshots. Usage: scripts/screenshots.sh [built tavorin, default build/tavorin];
+# Remakes the README's pictures from the real program under Xvfb: the normal view, the fullscreen
+# presentation and practice, in docs/screenshots. Usage: scripts/screenshots.sh [built tavorin, default build/tavorin];
 # tavorin_window_layout, built beside it, says where its buttons are.
 ROOT=$(realpath "$(dirname "$0")/..")
 PROGRAM=${1:-$ROOT/build/tavorin}
@@ -21,4 +21,16 @@ import -window "$WIN" "$OUT/normal.png"
 click "$FULLSCREEN_X" "$FULLSCREEN_Y"
 sleep 2  # the window fills the screen
 import -window root "$OUT/fullscreen.png"
-[ "$TEST_FAILED" -eq 0 ] && echo "made $OUT/normal.png and $OUT/fullscreen.png"
+stop_app
+
+# Practice: three cards answered, the fourth turned, the side panel scrolled to the counts and the strip.
+new_app_dir
+echo -n "${DEFAULT_SETTINGS/\"index\": 0/\"index\": 0, \"practice\": true}" >"$APP_DIR/settings.json"
+start_app_drawn || exit 1
+xdotool mousemove "$NEUTRAL_X" "$NEUTRAL_Y"
+key space Up space Down space Up space
+scroll_side_panel
+xdotool mousemove "$NEUTRAL_X" "$NEUTRAL_Y"
+sleep 1
+import -window "$WIN" "$OUT/practice.png"
+[ "$TEST_FAILED" -eq 0 ] && echo "made $OUT/normal.png, $OUT/fullscreen.png and $OUT/practice.png"

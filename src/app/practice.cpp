@@ -12,7 +12,7 @@ void Practice::load() {
     if (loaded_) return;
     ProgressStore::Loaded loaded = store_.load();
     progress_ = std::move(loaded.progress);
-    damaged_ = loaded.damaged;
+    notice_ = loaded.damaged ? PracticeNotice::damaged : PracticeNotice::none;
     loaded_ = true;
     ++progress_version_;
 }
@@ -54,8 +54,8 @@ void Practice::record(const Expression& card, PracticeDirection direction, Answe
     const CardProgress* before = progress_.find(card.spanish, direction);
     progress_.record(card.spanish, direction,
                      answer_card(before ? std::optional(*before) : std::nullopt, answer, today_));
-    store_.save(progress_);
-    damaged_ = false;
+    // A failed save keeps the old file whole; the answers stay here and go with the next save.
+    notice_ = store_.save(progress_) ? PracticeNotice::none : PracticeNotice::not_saved;
     ++progress_version_;
 }
 

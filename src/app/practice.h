@@ -8,6 +8,7 @@
 
 #include "app/deck.h"
 #include "core/practice.h"
+#include "core/practice_text.h"
 
 namespace tavorin {
 
@@ -37,8 +38,7 @@ public:
     // Takes in the cards of the next day that brings any.
     bool take_in_next_day(const Deck& deck, PracticeDirection direction);
 
-    // Set when the file read was damaged, until the first answer replaces it.
-    bool damaged() const { return damaged_; }
+    PracticeNotice notice() const { return notice_; }
 
 private:
     TodayRequest request(const Deck& deck, PracticeDirection direction) const;
@@ -49,7 +49,7 @@ private:
     std::optional<StudyDay> through_;
     Progress progress_;
     bool loaded_ = false;
-    bool damaged_ = false;
+    PracticeNotice notice_ = PracticeNotice::none;
 
     // What the cached counts were computed from.
     struct CountsKey {

@@ -6,9 +6,14 @@ namespace tavorin {
 
 void ReadAloud::update(const ReadAloudFrame& frame) {
     const ReadAloudFrame before = std::exchange(frame_, frame);
-    if (frame.read_aloud && !before.read_aloud) voice_.connect();
+    if (frame.read_aloud && !before.read_aloud) {
+        service_wait_.ask(frame.now, answered());
+        voice_.connect();
+    }
     if ((before.read_aloud && !frame.read_aloud) || (before.hands_free && !frame.hands_free)) stop();
     if (!frame.read_aloud) return;
+    // A service given up on: what was waiting for it is dropped, not said late.
+    if (voice_missing()) stop();
 
     if (talking_ && !voice_.speaking()) {
         talking_ = false;
@@ -18,10 +23,14 @@ void ReadAloud::update(const ReadAloudFrame& frame) {
 }
 
 void ReadAloud::card_shown(const Expression& card, double now) {
+    if (!voice_missing()) repeat_card(card, now);
+}
+
+void ReadAloud::repeat_card(const Expression& card, double now) {
     if (!frame_.read_aloud) return;
     sentences_.clear();
     next_ = 0;
-    if (frame_.hands_free) {
+    if (frame_.hands_free && !frame_.shadowing) {
         for (const auto& example : card.examples) sentences_.push_back(example.first);
     }
     speech_began_ = now;
@@ -52,15 +61,35 @@ bool ReadAloud::holds_step(double now) const {
 
 std::optional<double> ReadAloud::next_frame_time(double now) const {
     if (!frame_.read_aloud) return std::nullopt;
-    if (talking_) return now + speech_watch_period;
+    if (talking_ || service_wait_.watching(now, answered())) return now + speech_watch_period;
     if (sentences_left()) return speech_ended_ + sentence_pause;
     if (holds_step(now)) return speech_ended_ + pause_after_speech;
     return std::nullopt;
 }
 
+bool ReadAloud::voice_missing() const {
+    return lacks_spanish_voice(voice_.availability()) || service_wait_.given_up(frame_.now, answered());
+}
+
+std::string_view ReadAloud::voice_hint(const Labels& labels) const {
+    if (!voice_missing()) {
+        return service_wait_.starting(frame_.now, answered()) ? labels.starting_speech_service : std::string_view{};
+    }
+    if (voice_.service() == SpeechService::sapi) return labels.no_voice_sapi;
+    // A service given up on while starting counts as none answering.
+    return voice_.availability() == VoiceAvailability::no_spanish_voice ? labels.no_spanish_voice_speech_dispatcher
+                                                                        : labels.no_voice_speech_dispatcher;
+}
+
 void ReadAloud::say(std::string_view text) {
+    service_wait_.ask(frame_.now, answered());
     voice_.speak(text, frame_.slow_speech ? SpeechRate::slow : SpeechRate::normal);
     talking_ = true;
+}
+
+bool ReadAloud::answered() const {
+    const VoiceAvailability availability = voice_.availability();
+    return availability != VoiceAvailability::unknown && availability != VoiceAvailability::starting;
 }
 
 }  // namespace tavorin

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/service_wait.h"
 #include "app/voice.h"
 #include "core/data.h"
 
@@ -18,6 +19,7 @@ struct ReadAloudFrame {
     bool read_aloud = false;      // the switch
     bool slow_speech = false;     // the second switch
     bool hands_free = false;      // the fullscreen view with automatic advance
+    bool shadowing = false;       // and "Say it back": the card's own text only, for the learner to repeat
 };
 
 class ReadAloud {
@@ -28,7 +30,7 @@ public:
     static constexpr double pause_after_speech = 1.5;
     // A voice that never reports the end of its speech holds the step no longer than this after the card began.
     static constexpr double longest_hold = 60.0;
-    // How often the end of an utterance in progress is looked for.
+    // How often the end of an utterance in progress, or the service's answer, is looked for.
     static constexpr double speech_watch_period = 0.05;
 
     explicit ReadAloud(Voice& voice) : voice_(voice) {}
@@ -38,11 +40,11 @@ public:
     void update(const ReadAloudFrame& frame);
 
     // A newly shown card (a change of card, never the card at start-up): its Spanish text, and in the hands-free
-    // presentation each example's Spanish sentence after it.
+    // presentation each example's Spanish sentence after it. Nothing while no Spanish voice is there.
     void card_shown(const Expression& card, double now);
-    // R and the speaker button: the card again, from the start.
-    void repeat_card(const Expression& card, double now) { card_shown(card, now); }
-    // A click on an example box: its Spanish sentence.
+    // R and the speaker button: the card again, from the start, trying the service again if it had none.
+    void repeat_card(const Expression& card, double now);
+    // A click on an example box: its Spanish sentence, trying the service again if it had none.
     void speak_example(std::string_view spanish_sentence, double now);
     // Escape, and the presentation's Stop.
     void stop();
@@ -57,14 +59,22 @@ public:
 
     // Whether the last frame was in the hands-free presentation.
     bool hands_free() const { return frame_.hands_free; }
+    // From a request to speak until all its sentences have been seen to end.
+    bool speaking() const { return talking_ || sentences_left(); }
 
-    // The speaker button is dimmed and the hint shown while read-aloud is on and no Spanish voice is there.
-    bool voice_missing() const { return voice_.availability() == VoiceAvailability::missing; }
-    SpeechService service() const { return voice_.service(); }
+    // The speaker button is dimmed and the hint shown while read-aloud is on and no Spanish voice is there: the
+    // service said so, or has not answered for `ServiceWait::give_up_after` (then only R, a click or the switch
+    // try it again).
+    bool voice_missing() const;
+    // What to tell under the switches: that the service is starting, or what to install (for Speech Dispatcher,
+    // the service when none answered, else a Spanish voice for it); empty when all is well.
+    std::string_view voice_hint(const Labels& labels) const;
 
 private:
     void say(std::string_view text);
     bool sentences_left() const { return next_ < sentences_.size(); }
+    // Whether the service has answered whether it has a Spanish voice.
+    bool answered() const;
 
     Voice& voice_;
     ReadAloudFrame frame_;
@@ -73,6 +83,7 @@ private:
     bool talking_ = false;                // asked to speak, and not yet seen to have ended
     double speech_began_ = 0.0;           // when the card's reading began
     double speech_ended_ = -pause_after_speech;
+    ServiceWait service_wait_;
 };
 
 }  // namespace tavorin

@@ -52,13 +52,23 @@ constexpr Labels spanish_labels{
     .no_notes_yet = "No hay notas todavía",
     .read_aloud_label = "Leer en voz alta",
     .slow_speech_label = "Habla lenta",
+    .read_aloud_keys = "R: leer",
     .no_voice_speech_dispatcher = "Sin voz en español: instala speech-dispatcher y espeak-ng",
+    .no_spanish_voice_speech_dispatcher =
+        "Speech Dispatcher no tiene voz en español: instala speech-dispatcher-espeak-ng",
     .no_voice_sapi = "Sin voz en español: añade el español en Configuración › Hora e idioma › Voz",
+    .starting_speech_service = "Iniciando el servicio de voz…",
+    .say_it_back_label = "Repetir en voz alta",
+    .no_microphone_pulseaudio = "Sin micrófono: conecta uno y revisa los ajustes de sonido",
+    .no_microphone_winmm = "Sin micrófono: conecta uno y activa Configuración › Privacidad y seguridad › Micrófono › "
+                           "Permitir que las aplicaciones de escritorio accedan al micrófono",
+    .starting_microphone = "Iniciando el micrófono…",
     .practice_label = "Practicar",
     .recognise_direction = "Español → inglés",
     .recall_direction = "Inglés → español",
     .practice_counts = "Para hoy: {} · Nuevas: {} · Aprendidas: {} de {}",
     .progress_damaged = "El archivo de progreso estaba dañado; se guardó una copia como progress.json.bak",
+    .progress_not_saved = "No se pudo guardar el progreso; se guardará con la próxima respuesta",
     .show_answer = "Ver respuesta",
     .not_yet = "Todavía no",
     .know_it = "Lo sé",
@@ -68,6 +78,7 @@ constexpr Labels spanish_labels{
     .one_card = "1 tarjeta",
     .cards = "{} tarjetas",
     .practise_ahead = "Adelantar",
+    .practice_keys = "Espacio: girar · Arriba/Abajo: responder",
 };
 
 constexpr Labels english_labels{
@@ -100,13 +111,22 @@ constexpr Labels english_labels{
     .no_notes_yet = "No notes yet",
     .read_aloud_label = "Read aloud",
     .slow_speech_label = "Slow speech",
+    .read_aloud_keys = "R: read aloud",
     .no_voice_speech_dispatcher = "No Spanish voice: install speech-dispatcher and espeak-ng",
+    .no_spanish_voice_speech_dispatcher = "No Spanish voice in Speech Dispatcher: install speech-dispatcher-espeak-ng",
     .no_voice_sapi = "No Spanish voice: add Spanish in Settings › Time & language › Speech",
+    .starting_speech_service = "Starting the speech service…",
+    .say_it_back_label = "Say it back",
+    .no_microphone_pulseaudio = "No microphone: connect one and check the sound settings",
+    .no_microphone_winmm = "No microphone: connect one and turn on Settings › Privacy & security › Microphone › "
+                           "Let desktop apps access your microphone",
+    .starting_microphone = "Starting the microphone…",
     .practice_label = "Practice",
     .recognise_direction = "Spanish → English",
     .recall_direction = "English → Spanish",
     .practice_counts = "Due today: {} · New: {} · Learned: {} of {}",
     .progress_damaged = "Progress file was damaged; a copy was kept as progress.json.bak",
+    .progress_not_saved = "Progress could not be saved; it will be with the next answer",
     .show_answer = "Show answer",
     .not_yet = "Not yet",
     .know_it = "Know it",
@@ -116,6 +136,7 @@ constexpr Labels english_labels{
     .one_card = "1 card",
     .cards = "{} cards",
     .practise_ahead = "Practise ahead",
+    .practice_keys = "Space: turn · Up/Down: answer",
 };
 
 // Byte order with bytes as unsigned values, a prefix before its longer names.
@@ -248,8 +269,14 @@ std::string fill_in(std::string_view pattern, std::initializer_list<std::string_
     return text;
 }
 
-std::string_view no_spanish_voice_hint(const Labels& labels, SpeechService service) {
-    return service == SpeechService::sapi ? labels.no_voice_sapi : labels.no_voice_speech_dispatcher;
+std::string keyboard_hint_text(const Labels& labels, const KeysInUse& in_use) {
+    std::string hint(labels.keyboard_hint);
+    const auto add = [&hint](bool on, std::string_view keys) {
+        if (on) hint.append(" · ").append(keys);
+    };
+    add(in_use.read_aloud, labels.read_aloud_keys);
+    add(in_use.practice, labels.practice_keys);
+    return hint;
 }
 
 const Labels& labels_for(UILanguage language) {

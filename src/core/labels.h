@@ -51,15 +51,27 @@ struct Labels {
     std::string_view no_notes_yet;
     std::string_view read_aloud_label;
     std::string_view slow_speech_label;
-    // What to do when the speech service has no Spanish voice, per service.
+    std::string_view read_aloud_keys;  // joins the keyboard hint while read-aloud is on
+    // What to do when no Spanish voice speaks: with Speech Dispatcher, when no service answers and when the one
+    // that answers has no Spanish voice; with SAPI.
     std::string_view no_voice_speech_dispatcher;
+    std::string_view no_spanish_voice_speech_dispatcher;
     std::string_view no_voice_sapi;
+    // While the speech service has not answered for a few seconds.
+    std::string_view starting_speech_service;
+    // Say it back: the switch; what to do without a microphone, per sound service; while the microphone has not
+    // answered for a few seconds.
+    std::string_view say_it_back_label;
+    std::string_view no_microphone_pulseaudio;
+    std::string_view no_microphone_winmm;
+    std::string_view starting_microphone;
     // Practice.
     std::string_view practice_label;
     std::string_view recognise_direction;
     std::string_view recall_direction;
     std::string_view practice_counts;  // four "{}": due, new, learned, total
     std::string_view progress_damaged;
+    std::string_view progress_not_saved;
     std::string_view show_answer;
     std::string_view not_yet;
     std::string_view know_it;
@@ -69,6 +81,7 @@ struct Labels {
     std::string_view one_card;
     std::string_view cards;  // "{}": how many
     std::string_view practise_ahead;
+    std::string_view practice_keys;
 };
 
 // The pattern with each "{}" replaced by the next value, in order.
@@ -77,7 +90,17 @@ std::string fill_in(std::string_view pattern, std::initializer_list<std::string_
 // The speech service of the system the program runs on; the hint for a missing voice differs by service.
 enum class SpeechService : std::uint8_t { speech_dispatcher, sapi };
 
-std::string_view no_spanish_voice_hint(const Labels& labels, SpeechService service);
+// The features with keys of their own beyond the arrows and S, by whether each is on.
+struct KeysInUse {
+    bool read_aloud = false;
+    bool practice = false;
+};
+// The keyboard hint, followed by the keys of each feature that is on: "Arrows: navigate · S: shuffle ·
+// R: read aloud".
+std::string keyboard_hint_text(const Labels& labels, const KeysInUse& in_use);
+
+// The sound service the microphone is reached through; the hint for a missing microphone differs by service.
+enum class SoundService : std::uint8_t { pulseaudio, winmm };
 
 // A constant table per language; never allocates.
 const Labels& labels_for(UILanguage language);

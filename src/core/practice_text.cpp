@@ -9,7 +9,9 @@ std::string cards_text(const Labels& labels, std::size_t cards) {
 
 }  // namespace
 
-std::string practice_counts_text(const Labels& labels, const PracticeCounts& counts) {
+std::string practice_counts_text(const Labels& labels, const PracticeCounts& counts, PracticeNotice notice) {
+    if (notice == PracticeNotice::damaged) return std::string(labels.progress_damaged);
+    if (notice == PracticeNotice::not_saved) return std::string(labels.progress_not_saved);
     return fill_in(labels.practice_counts, {std::to_string(counts.due), std::to_string(counts.fresh),
                                             std::to_string(counts.learned), std::to_string(counts.total)});
 }

@@ -134,6 +134,7 @@ std::optional<Settings> parse_settings(std::string_view text) {
     if (!valid) return std::nullopt;
     settings.read_aloud = optional_switch(document->root(), "read_aloud");
     settings.slow_speech = optional_switch(document->root(), "slow_speech");
+    settings.say_it_back = optional_switch(document->root(), "say_it_back");
     settings.practice = optional_switch(document->root(), "practice");
     settings.practice_direction = optional_direction(document->root());
     return settings;
@@ -161,6 +162,7 @@ std::string settings_text(const Settings& settings) {
     out += "  \"index\": " + std::to_string(settings.index);
     if (settings.read_aloud) out += ",\n  \"read_aloud\": true";
     if (settings.slow_speech) out += ",\n  \"slow_speech\": true";
+    if (settings.say_it_back) out += ",\n  \"say_it_back\": true";
     if (settings.practice) out += ",\n  \"practice\": true";
     if (settings.practice_direction != Settings{}.practice_direction) {
         out += ",\n  \"practice_direction\": " + quoted(practice_direction_text(settings.practice_direction));

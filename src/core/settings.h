@@ -25,6 +25,7 @@ struct Settings {
     // read-aloud or practice is first on.
     bool read_aloud = false;
     bool slow_speech = false;
+    bool say_it_back = false;
     bool practice = false;
     PracticeDirection practice_direction = PracticeDirection::spanish_to_english;
 

@@ -19,6 +19,8 @@ constexpr float large_size = 20.0f;
 // hold these glyphs and no others (CMakeLists.txt). The atlas keeps pointing at the ranges.
 std::array<ImWchar, 7> glyph_ranges{};
 constexpr ImWchar symbol_ranges[] = {0x2192, 0x2192, 0};
+constexpr float symbol_growth = 1.4f;
+constexpr float symbol_raise = 0.04f;
 
 // One font for each size and face that some text style names.
 struct BakedFont {
@@ -41,9 +43,11 @@ ImFont* add_font(ImFontAtlas& atlas, const FontFiles& files, std::string_view da
                                                std::round(size * scale), &config, glyph_ranges.data());
     atlas.ConfigData.back().FontDataOwnedByAtlas = false;
     added->FallbackChar = files.replacement;
+    // The symbol font's arrow is drawn small for its em: larger, and raised to sit on the text's middle.
     config.MergeMode = true;
+    config.GlyphOffset = ImVec2(0.0f, -std::round(size * scale * symbol_raise));
     atlas.AddFontFromMemoryTTF(const_cast<char*>(files.symbols.data()), static_cast<int>(files.symbols.size()),
-                               std::round(size * scale), &config, symbol_ranges);
+                               std::round(size * scale * symbol_growth), &config, symbol_ranges);
     atlas.ConfigData.back().FontDataOwnedByAtlas = false;
     added->Scale = 1.0f / scale;  // sizes stay in logical points
     return added;

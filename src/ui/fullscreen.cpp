@@ -67,10 +67,9 @@ float header_controls(ViewContext& view, float top) {
 // Seen from the left: Translation, Transcription, hint, search field, counter. Where the row is short, the hint
 // goes first, then the search field narrows to its narrowest.
 std::vector<RowItem> right_group(ViewContext& view, float available) {
-    const Labels& labels = view.labels;
     const Deck& deck = view.app.deck;
     std::vector<RowItem> items = switch_items(view, "fullscreen_translation", "fullscreen_transcription");
-    items.push_back(text_item(std::string(labels.keyboard_hint), text_style::keyboard_hint, 16.0f));
+    items.push_back(keyboard_hint_item(view));
     const std::size_t search_at = items.size();
     items.push_back({ImVec2(search_width, search_height), 16.0f, [&view](ImVec2 size) { search_deck(view, "##fullscreen_search", size); }});
     // The counter's width is taken before the search field may change the list.

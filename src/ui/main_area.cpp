@@ -16,9 +16,8 @@ constexpr float search_height = 38.0f;
 // Right of the title, seen from the left: Translation, Transcription, hint, counter.
 void title_row_controls(ViewContext& view, float right, float row_top, float row_height) {
     TavorinApp& app = view.app;
-    const Labels& labels = view.labels;
     std::vector<RowItem> items = switch_items(view, "title_translation", "title_transcription");
-    items.push_back(text_item(std::string(labels.keyboard_hint), text_style::keyboard_hint, 16.0f));
+    items.push_back(keyboard_hint_item(view));
     if (!app.deck.empty()) {
         items.push_back(text_item(position_text(app.deck.current_index(), app.deck.size()), text_style::position, 16.0f));
     }
@@ -96,6 +95,11 @@ std::vector<RowItem> switch_items(ViewContext& view, const char* translation_id,
 RowItem text_item(std::string value, const TextStyle& style, float gap_before) {
     const ImVec2 size = text_size(value, style);
     return {size, gap_before, [value = std::move(value), style](ImVec2) { text(value, style); }};
+}
+
+RowItem keyboard_hint_item(const ViewContext& view) {
+    const KeysInUse in_use{.read_aloud = view.app.settings.read_aloud, .practice = view.app.practising()};
+    return text_item(keyboard_hint_text(view.labels, in_use), text_style::keyboard_hint, 16.0f);
 }
 
 void empty_list_message(std::string_view message, const TextStyle& style, float top_gap) {

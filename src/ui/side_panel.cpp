@@ -132,7 +132,7 @@ void category_selector(ViewContext& view) {
     ImGui::EndCombo();
 }
 
-// Read aloud, and while it is on Slow speech and, when no Spanish voice answers, what to install.
+// Read aloud, and while it is on Slow speech and, while the service starts or no Spanish voice answers, a hint.
 void read_aloud_switches(ViewContext& view) {
     Settings& settings = view.app.settings;
     const Labels& labels = view.labels;
@@ -140,9 +140,9 @@ void read_aloud_switches(ViewContext& view) {
     if (!settings.read_aloud) return;
     gap(8.0f);
     checkbox(labels.slow_speech_label, "side_slow_speech", &settings.slow_speech);
-    if (view.read_aloud.voice_missing()) {
+    if (const std::string_view hint = view.read_aloud.voice_hint(labels); !hint.empty()) {
         gap(6.0f);
-        wrapped_text(no_spanish_voice_hint(labels, view.read_aloud.service()), text_style::voice_hint);
+        wrapped_text(hint, text_style::voice_hint);
     }
 }
 
@@ -180,8 +180,7 @@ void practice_controls(ViewContext& view) {
     }
     gap(8.0f);
     const PracticeCounts& counts = app.practice.counts(app.deck, app.settings.practice_direction);
-    wrapped_text(app.practice.damaged() ? std::string(labels.progress_damaged) : practice_counts_text(labels, counts),
-                 text_style::message);
+    wrapped_text(practice_counts_text(labels, counts, app.practice.notice()), text_style::message);
     gap(6.0f);
     box_strip(counts);
 }

@@ -40,6 +40,8 @@ void all_done_message(ViewContext& view, const TextStyle& style, float top_gap);
 // Translation and Transcription, as the two views' headers show them.
 std::vector<RowItem> switch_items(ViewContext& view, const char* translation_id, const char* transcription_id);
 RowItem text_item(std::string value, const TextStyle& style, float gap_before);
+// The keyboard hint of the two views' headers, with the keys of the features that are on.
+RowItem keyboard_hint_item(const ViewContext& view);
 // The centred message of an empty list, `top_gap` below the header.
 void empty_list_message(std::string_view message, const TextStyle& style, float top_gap);
 

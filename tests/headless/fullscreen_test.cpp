@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include "support/harness.h"
 #include "ui/controls.h"
@@ -85,9 +86,9 @@ std::map<ImGuiID, std::pair<float, float>> spans_along(Harness& h, float y, floa
     return spans;
 }
 
-// At every common screen width, in both languages, every header control can be reached and none lies over
-// another: where the row is short, the hint goes, then the search field narrows, then the right-hand group takes
-// a second row.
+// At every common screen width, in both languages, with read-aloud's key in the hint or not, every header control
+// can be reached and none lies over another: where the row is short, the hint goes, then the search field narrows,
+// then the right-hand group takes a second row.
 TEST(FullscreenHeader, EveryControlIsReachableAndNoneCoversAnother) {
     struct Control {
         const char* label;
@@ -96,14 +97,17 @@ TEST(FullscreenHeader, EveryControlIsReachableAndNoneCoversAnother) {
     constexpr float first_row = 48.0f;
     constexpr float second_row = 20.0f + 56.0f + 8.0f + 18.0f;
     for (const float width : {1024.0f, 1280.0f, 1366.0f, 1920.0f}) {
-        for (const UILanguage language : {UILanguage::English, UILanguage::Spanish}) {
+        for (const auto& [language, read_aloud] : {std::pair{UILanguage::English, false}, {UILanguage::Spanish, false},
+                                                   {UILanguage::English, true}, {UILanguage::Spanish, true}}) {
             TempDir dir;
             Harness h(four_cards, dir.path(), ImVec2(width, 900));
             h.app->settings.ui_language = language;
+            h.app->settings.read_aloud = read_aloud;
             h.app->view_state.fullscreen = true;
             h.frame();
             const std::string where = std::to_string(static_cast<int>(width)) +
-                                      (language == UILanguage::English ? " English" : " Spanish");
+                                      (language == UILanguage::English ? " English" : " Spanish") +
+                                      (read_aloud ? ", read-aloud on" : "");
             const Labels& labels = labels_for(language);
             const Control controls[] = {{"##exit", 110}, {"##fullscreen_interval", 120}, {"###play", 90},
                                         {"###fullscreen_translation", checkbox_width(labels.translation_label)},

@@ -27,15 +27,7 @@ std::unique_ptr<Harness> practising(const TempDir& dir, const std::function<void
     Settings settings;
     settings.practice = true;
     if (more) more(settings);
-    dir.write("settings.json", settings_text(settings));
-    auto h = std::make_unique<Harness>(four_cards, dir.path(), display);
-    h->mouse_move(away);
-    h->frames(20);
-    return h;
-}
-
-bool contains(const std::string& text, std::string_view part) {
-    return text.find(part) != std::string::npos;
+    return started_with(dir, settings, display);
 }
 
 // The fullscreen view logs the whole card: its first window holds it.
@@ -129,6 +121,9 @@ TEST(PracticeFrames, AnswersByKeysAndButtonsAreSavedAndStepToTheNextCard) {
     EXPECT_EQ(progress_of(dir, "Gracias")->box, 1);
     EXPECT_EQ(h->app->deck.current_expression().spanish, "El café");
     EXPECT_EQ(h->app->deck.size(), 2u) << "El café, then Adiós again";
+    h->frame({AppKey::Right});
+    EXPECT_NE(dir.read("settings.json").find("\"index\": 0"), std::string::npos)
+        << "settings.json keeps the position in the ordinary list";
 }
 
 TEST(PracticeFrames, TheCountsLineAndTheStripFollowTheAnswers) {
@@ -214,11 +209,9 @@ TEST(PracticeFrames, ADamagedProgressFileIsKeptAndTheLearnerIsTold) {
 
 TEST(PracticeFrames, OffNothingOfItIsDrawnReadOrWritten) {
     TempDir dir;
-    dir.write("settings.json", settings_text(Settings{}));
+    auto started = started_with(dir, Settings{}, display);
+    Harness& h = *started;
     const std::string first_file = dir.read("settings.json");
-    Harness h(four_cards, dir.path(), display);
-    h.mouse_move(away);
-    h.frames(20);
     h.frame({AppKey::Space});
     h.frame({AppKey::Up});
     h.frame({AppKey::Down});

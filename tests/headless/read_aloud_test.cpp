@@ -2,6 +2,7 @@
 // switches and the hint, the speaker button and the example boxes, and nothing of it while it is off.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "core/settings.h"
 #include "support/harness.h"
+#include "ui/text_layout.h"
 
 namespace tavorin::testing {
 namespace {
@@ -23,11 +25,7 @@ std::unique_ptr<Harness> started(const TempDir& dir, bool read_aloud, const std:
     Settings settings;
     settings.read_aloud = read_aloud;
     if (more) more(settings);
-    dir.write("settings.json", settings_text(settings));
-    auto h = std::make_unique<Harness>(four_cards, dir.path(), display);
-    h->mouse_move(away);
-    h->frames(20);
-    return h;
+    return started_with(dir, settings, display);
 }
 
 std::vector<std::string> said(const Harness& h) {
@@ -46,6 +44,7 @@ std::optional<ImVec2> first_hand(Harness& h, float x, float top, float bottom) {
 }
 
 const ImRect badge_row({700, 120}, {1180, 200});
+const ImRect title_row({264, 20}, {1176, 60});  // the main area's title, its switches, the keyboard hint, the counter
 const float card_centre = 720.0f;
 
 // Where the speaker button and the first example box are, with read-aloud on.
@@ -164,7 +163,7 @@ TEST(ReadAloudFrames, HandsFreeWithoutASpanishVoiceStepsAtTheInterval) {
         s.auto_scroll = true;
         s.auto_scroll_interval = 5.0f;
     });
-    h->voice.availability_now = VoiceAvailability::missing;
+    h->voice.availability_now = VoiceAvailability::no_service;
     h->shell.clock = 100.0;
     h->app->view_state.fullscreen = true;
     h->app->view_state.last_advance_time = 100.0;
@@ -174,25 +173,29 @@ TEST(ReadAloudFrames, HandsFreeWithoutASpanishVoiceStepsAtTheInterval) {
     EXPECT_EQ(h->app->deck.current_index(), 1u);
 }
 
-bool contains(const std::string& text, std::string_view part) {
-    return text.find(part) != std::string::npos;
-}
-
 TEST(ReadAloudFrames, SwitchesAndHintInBothLanguages) {
+    constexpr auto speech_dispatcher = SpeechService::speech_dispatcher;
+    constexpr auto no_service = VoiceAvailability::no_service;
+    constexpr auto no_spanish_voice = VoiceAvailability::no_spanish_voice;
     const struct {
         UILanguage language;
         SpeechService service;
+        VoiceAvailability missing;
         const char* read_aloud;
         const char* slow;
         const char* hint;
     } cases[] = {
-        {UILanguage::English, SpeechService::speech_dispatcher, "Read aloud", "Slow speech",
+        {UILanguage::English, speech_dispatcher, no_service, "Read aloud", "Slow speech",
          "No Spanish voice: install speech-dispatcher and espeak-ng"},
-        {UILanguage::Spanish, SpeechService::speech_dispatcher, "Leer en voz alta", "Habla lenta",
+        {UILanguage::Spanish, speech_dispatcher, no_service, "Leer en voz alta", "Habla lenta",
          "Sin voz en español: instala speech-dispatcher y espeak-ng"},
-        {UILanguage::English, SpeechService::sapi, "Read aloud", "Slow speech",
+        {UILanguage::English, speech_dispatcher, no_spanish_voice, "Read aloud", "Slow speech",
+         "No Spanish voice in Speech Dispatcher: install speech-dispatcher-espeak-ng"},
+        {UILanguage::Spanish, speech_dispatcher, no_spanish_voice, "Leer en voz alta", "Habla lenta",
+         "Speech Dispatcher no tiene voz en español: instala speech-dispatcher-espeak-ng"},
+        {UILanguage::English, SpeechService::sapi, no_spanish_voice, "Read aloud", "Slow speech",
          "No Spanish voice: add Spanish in Settings › Time & language › Speech"},
-        {UILanguage::Spanish, SpeechService::sapi, "Leer en voz alta", "Habla lenta",
+        {UILanguage::Spanish, SpeechService::sapi, no_spanish_voice, "Leer en voz alta", "Habla lenta",
          "Sin voz en español: añade el español en Configuración › Hora e idioma › Voz"},
     };
     for (const auto& c : cases) {
@@ -215,7 +218,7 @@ TEST(ReadAloudFrames, SwitchesAndHintInBothLanguages) {
         EXPECT_FALSE(contains(shown, c.hint)) << "a Spanish voice answered";
         EXPECT_EQ(h->voice.connects, 1);
 
-        h->voice.availability_now = VoiceAvailability::missing;
+        h->voice.availability_now = c.missing;
         shown = h->first_window_text();
         EXPECT_TRUE(contains(shown, c.hint));
         // The hint wraps inside the panel, in the export message's colour.
@@ -225,6 +228,59 @@ TEST(ReadAloudFrames, SwitchesAndHintInBothLanguages) {
         h->click(*read_aloud);
         EXPECT_FALSE(h->app->settings.read_aloud);
         EXPECT_EQ(dir.read("settings.json"), first_file) << "off again: the file of before, byte for byte";
+    }
+}
+
+TEST(ReadAloudFrames, TheKeyboardHintNamesRWhileOn) {
+    for (const UILanguage language : {UILanguage::English, UILanguage::Spanish}) {
+        for (const bool on : {false, true}) {
+            const Labels& labels = labels_for(language);
+            const std::string hint = keyboard_hint_text(labels, {.read_aloud = on});
+            SCOPED_TRACE(hint);
+            TempDir dir;
+            auto h = started(dir, on, [&](Settings& s) { s.ui_language = language; });
+            // The normal view draws nothing else of the hint's colour in its title row.
+            const auto normal = Harness::drawn_bounds(palette::hint_text, title_row);
+            ASSERT_TRUE(normal);
+            EXPECT_NEAR(normal->GetWidth(), text_size(hint, text_style::keyboard_hint).x, 2.0f);
+
+            // The fullscreen view, on a screen wide enough for its whole header.
+            h->app->view_state.fullscreen = true;
+            ImGui::GetIO().DisplaySize = ImVec2(1920, 1080);
+            const std::string shown = h->first_window_text();
+            EXPECT_TRUE(contains(shown, hint));
+            EXPECT_EQ(contains(shown, labels.read_aloud_keys), on);
+        }
+    }
+}
+
+// The title row shows from a width on; even at its narrowest the longer hint leaves the switches clear of the
+// title, in both languages.
+TEST(ReadAloudFrames, TheTitleRowHasRoomForTheLongerHint) {
+    for (const UILanguage language : {UILanguage::English, UILanguage::Spanish}) {
+        const Labels& labels = labels_for(language);
+        const std::string longer_hint = keyboard_hint_text(labels, {.read_aloud = true, .practice = true});
+        bool shown = false;
+        for (float width = 960.0f; !shown && width <= 1100.0f; width += 1.0f) {
+            TempDir dir;
+            auto h = started(dir, true, [&](Settings& s) {
+                s.ui_language = language;
+                s.practice = true;
+            });
+            ImGui::GetIO().DisplaySize = ImVec2(width, 800);
+            h->frame();
+            const float title_end = 264.0f + text_size(labels.app_title, text_style::title).x;
+            const ImRect row({title_end, 20}, {width - 24, 60});
+            const auto hint = Harness::drawn_bounds(palette::hint_text, row);
+            if (!hint) continue;
+            shown = true;
+            SCOPED_TRACE(width);
+            EXPECT_NEAR(hint->GetWidth(), text_size(longer_hint, text_style::keyboard_hint).x, 2.0f) << "all of it";
+            const auto switches = Harness::drawn_bounds(palette::widget_fill, ImRect({264, 20}, {width - 24, 60}));
+            ASSERT_TRUE(switches);
+            EXPECT_GT(switches->Min.x, title_end + ImGui::GetStyle().ItemSpacing.x - 1.0f);
+        }
+        EXPECT_TRUE(shown);
     }
 }
 
@@ -267,7 +323,7 @@ TEST(ReadAloudFrames, SpeakerAndClickableExamplesOnlyWhileOn) {
     EXPECT_EQ(speaker_tints(around).front(), IM_COL32_WHITE) << "#F5F5FA, the icon's own colour, under the pointer";
     EXPECT_EQ(ImGui::GetMouseCursor(), ImGuiMouseCursor_Hand);
 
-    h->voice.availability_now = VoiceAvailability::missing;
+    h->voice.availability_now = VoiceAvailability::no_spanish_voice;
     h->hovered_at(at.speaker);
     const ImU32 dimmed = speaker_tints(around).front();
     EXPECT_LT(dimmed >> IM_COL32_A_SHIFT, 128u) << "dimmed without a Spanish voice, under the pointer too";
@@ -291,14 +347,15 @@ struct Vertex {
     }
 };
 
-// What the windows of a view drew in the last frame, leaving out what lies in `left_out`.
-std::vector<Vertex> drawn(const std::vector<std::string>& windows, ImRect left_out = {}) {
+// What the windows of a view drew in the last frame, leaving out what lies in any of `left_out`.
+std::vector<Vertex> drawn(const std::vector<std::string>& windows, const std::vector<ImRect>& left_out = {}) {
     std::vector<Vertex> out;
     for (const std::string& path : windows) {
         const ImGuiWindow* window = Harness::drawn_window(path);
         if (!window) continue;
         for (const ImDrawVert& v : window->DrawList->VtxBuffer) {
-            if (!left_out.Contains(v.pos)) out.push_back({v.pos, v.uv, v.col});
+            const auto inside = [&v](const ImRect& r) { return r.Contains(v.pos); };
+            if (std::none_of(left_out.begin(), left_out.end(), inside)) out.push_back({v.pos, v.uv, v.col});
         }
     }
     return out;
@@ -317,6 +374,7 @@ TEST(ReadAloudFrames, OffTheViewsDrawNothingOfIt) {
         h->app->view_state.fullscreen = fullscreen;
         h->frames(2);
         const std::vector<Vertex> off = drawn(windows);
+        const std::vector<Vertex> off_below_title = drawn(windows, {title_row});
         ASSERT_FALSE(off.empty());
 
         h->app->settings.read_aloud = true;
@@ -324,7 +382,8 @@ TEST(ReadAloudFrames, OffTheViewsDrawNothingOfIt) {
         const std::vector<Vertex> on = drawn(windows);
         EXPECT_GT(on.size(), off.size()) << "the speaker button";
         if (!fullscreen) {
-            EXPECT_TRUE(drawn(windows, speaker) == off) << "on, only the speaker button is added";
+            EXPECT_TRUE(drawn(windows, {speaker, title_row}) == off_below_title)
+                << "on, only the speaker button is added and the keyboard hint changes";
         }
 
         h->app->settings.read_aloud = false;

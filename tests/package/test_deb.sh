@@ -26,9 +26,10 @@ field() {
 [ "$(field Architecture)" = amd64 ] || fail "Architecture is '$(field Architecture)'"
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
 [ "$(field Description | wc -l)" -ge 2 ] || fail "no long Description"
-# Depends comes from the libraries the binary links, so the window, text and speech libraries must be there.
+# Depends comes from the libraries the binary links (the window and text libraries) and those read-aloud and
+# recording open when first used, named in the package's settings (the speech and sound libraries).
 depends=$(field Depends | sed 's/ ([^)]*)//g; s/, /\n/g')
-for library in libc6 libstdc++6 libglfw3 libutf8proc2 libspeechd2; do
+for library in libc6 libstdc++6 libglfw3 libutf8proc2 libspeechd2 libpulse0; do
     grep -qxF "$library" <<<"$depends" || fail "Depends lacks $library: $(field Depends)"
 done
 # Read-aloud speaks through the system's speech service and its Spanish voice, which the package recommends.

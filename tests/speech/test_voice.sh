@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The system's voice against a private Speech Dispatcher with espeak-ng, its audio caught in a WAV file:
 # Spanish speech of a plausible length, slower when asked, a service killed mid-sentence and started again on
-# the next request, and no service at all reported as no Spanish voice without any call waiting.
+# the next request, a service without a Spanish voice told apart from no service at all, neither making any
+# call wait, and a service that cannot start reported as starting.
 #   test_voice.sh <path-to-voice_probe>
 set -u -o pipefail
 PROBE=${1:?usage: $0 <voice_probe>}
@@ -67,11 +68,26 @@ probe "say $HOLA" "wait 15" state
 [[ "$(probe_said)" == "ended "*"ready " ]] || fail "after a restart the probe said '$(probe_said)'"
 expect_speech "Hola after a restart" 0.3 1.5 >/dev/null
 
+echo "--- a service with no voice at all (only the dummy module): told apart from no service"
+speech_without_voices
+probe connect state "say $HOLA" "wait 10" state
+[[ "$(probe_said)" == "no-spanish-voice ended "*"no-spanish-voice " ]] ||
+    fail "with no Spanish voice the probe said '$(probe_said)'"
+
+echo "--- a service slow to start: starting, and no call waits"
+speech_slow_to_start
+start=$SECONDS
+probe connect state "say $HOLA" state
+[[ "$(probe_said)" == "starting starting " ]] || fail "with a service slow to start the probe said '$(probe_said)'"
+[ $((SECONDS - start)) -le 15 ] || fail "the probe took $((SECONDS - start)) s to end"
+stop_private_speech
+unset SPEECHD_CMD
+
 echo "--- no service that can be reached: no Spanish voice, and no call waits"
 speech_unreachable
 start=$SECONDS
 probe connect state "say $HOLA" "wait 10" state
-[[ "$(probe_said)" == "missing ended "*"missing " ]] || fail "with no service the probe said '$(probe_said)'"
+[[ "$(probe_said)" == "no-service ended "*"no-service " ]] || fail "with no service the probe said '$(probe_said)'"
 [ $((SECONDS - start)) -le 5 ] || fail "finding out that there is no service took $((SECONDS - start)) s"
 
 [ "$FAILED" -eq 0 ] && echo "all passed" >&2

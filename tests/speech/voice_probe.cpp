@@ -1,10 +1,11 @@
 // Drives the system's voice from commands on standard input, one a line, and says what it saw on standard
 // output; the speech tests run it against a private speech service.
-//   connect            connect, then wait (up to 10 s) until it is known whether a Spanish voice is there
+//   connect            connect, then wait (up to 10 s) until the service has answered whether a Spanish voice is there
 //   say TEXT           speak at the normal rate        slow TEXT   speak slowly
 //   wait SECONDS       wait until the speech ends: "ended S" (seconds since the say) or "still speaking"
 //   stop               stop the speech
-//   state              "ready", "missing" or "unknown"
+//   state              "ready", "no-service", "no-spanish-voice", "starting" (no answer yet) or "unknown"
+//                      (never asked)
 // Every command answers within its own time: a line "took S" follows each, with the seconds the call itself took.
 #include <chrono>
 #include <cstdio>
@@ -25,7 +26,9 @@ double seconds_since(Clock::time_point start) {
 const char* state_name(tavorin::VoiceAvailability availability) {
     switch (availability) {
         case tavorin::VoiceAvailability::ready: return "ready";
-        case tavorin::VoiceAvailability::missing: return "missing";
+        case tavorin::VoiceAvailability::no_service: return "no-service";
+        case tavorin::VoiceAvailability::no_spanish_voice: return "no-spanish-voice";
+        case tavorin::VoiceAvailability::starting: return "starting";
         default: return "unknown";
     }
 }
@@ -54,7 +57,10 @@ int main() {
         if (command == "connect") {
             voice->connect();
             took = seconds_since(start);
-            wait_for(10, [&] { return voice->availability() != tavorin::VoiceAvailability::unknown; });
+            wait_for(10, [&] {
+                const tavorin::VoiceAvailability availability = voice->availability();
+                return availability == tavorin::VoiceAvailability::ready || tavorin::lacks_spanish_voice(availability);
+            });
         } else if (command == "say" || command == "slow") {
             said = start;
             voice->speak(argument, command == "slow" ? tavorin::SpeechRate::slow : tavorin::SpeechRate::normal);

@@ -26,7 +26,7 @@ public:
     void connect() override { ++connects; }
     void speak(std::string_view text, SpeechRate rate) override {
         spoken.push_back({std::string(text), rate});
-        sounding = availability_now != VoiceAvailability::missing;
+        sounding = !lacks_spanish_voice(availability_now);
     }
     void stop() override {
         ++stops;

@@ -155,4 +155,19 @@ private:
     double last_frame_clock_ = -1.0 / 60.0;
 };
 
+// Whether a drawn text (as `first_window_text` gives it) holds a part.
+inline bool contains(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+}
+
+// A harness whose settings.json holds `settings`, with the pointer outside the window, past the card's fade-in.
+inline std::unique_ptr<Harness> started_with(const TempDir& dir, const Settings& settings,
+                                             ImVec2 display = {1200, 800}) {
+    dir.write("settings.json", settings_text(settings));
+    auto h = std::make_unique<Harness>(four_cards, dir.path(), display);
+    h->mouse_move({-100, -100});
+    h->frames(20);
+    return h;
+}
+
 }  // namespace tavorin::testing

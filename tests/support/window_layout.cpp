@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -177,16 +178,33 @@ void scroll_side_panel(Harness& h, int turns) {
     h.frames(3);
 }
 
-// Where the hint stands when read-aloud is on and no Spanish voice answers.
-void voice_hint(Harness& h, Finder& find, Writer& out, const std::string& scroll) {
+// Where the hint stands when read-aloud is on and no Spanish voice answers, and where the last line of each of
+// the two hints ends, by which the tests tell them apart.
+void voice_hints(Harness& h, Finder& find, Writer& out, const std::string& scroll) {
     h.app->settings.read_aloud = true;
-    h.voice.availability_now = VoiceAvailability::missing;
-    h.frames(3);
-    const ImRect slow = find.control(scroll, "###side_slow_speech");
-    const ImRect panel = find.window(scroll).Rect();
-    const ImRect hint = Finder::drawn(palette::hint_text, ImRect(panel.Min.x, slow.Max.y, panel.Max.x, slow.Max.y + 60.0f),
-                                      "the no-voice hint");
-    out.rect("VOICE_HINT_REGION", expanded(hint, 2.0f, 2.0f), "the hint when read-aloud finds no Spanish voice");
+    const struct {
+        const char* name;
+        VoiceAvailability availability;
+        const char* what;
+    } hints[] = {{"NO_SERVICE_HINT_END", VoiceAvailability::no_service, "the hint when no speech service answers"},
+                 {"NO_SPANISH_VOICE_HINT_END", VoiceAvailability::no_spanish_voice,
+                  "the hint when the service that answers has no Spanish voice"}};
+    std::optional<ImRect> both;
+    for (const auto& hint : hints) {
+        h.voice.availability_now = hint.availability;
+        h.frames(3);
+        const ImRect slow = find.control(scroll, "###side_slow_speech");
+        const ImRect panel = find.window(scroll).Rect();
+        const ImRect text = Finder::drawn(palette::hint_text,
+                                          ImRect(panel.Min.x, slow.Max.y, panel.Max.x, slow.Max.y + 60.0f), hint.what);
+        // The glyphs that reach the bottom rows: those of the last line.
+        const ImRect last_line = Finder::drawn(palette::hint_text, ImRect(text.Min.x, text.Max.y - 4.0f, text.Max.x,
+                                                                          text.Max.y + 1.0f), hint.what);
+        out.value(hint.name, last_line.Max.x);
+        if (!both) both = text;
+        both->Add(text);
+    }
+    out.rect("VOICE_HINT_REGION", expanded(*both, 2.0f, 2.0f), "where either no-voice hint stands");
     h.app->settings.read_aloud = false;
     h.voice.availability_now = VoiceAvailability::ready;
     h.frames(3);
@@ -213,11 +231,14 @@ ImVec2 side_panel(Harness& h, Finder& find, Writer& out) {
               "the Auto-scroll checkbox");
     const ImVec2 fullscreen = find.control(scroll, "###fullscreen").GetCenter();
     out.point("FULLSCREEN", fullscreen, "the Fullscreen button");
-    voice_hint(h, find, out, scroll);
+    voice_hints(h, find, out, scroll);
     // Below the fold at 1200 x 800: the tests scroll the panel to its end first, as here.
     scroll_side_panel(h, -side_panel_wheel_turns);
     out.point("EXPORT", find.control(scroll, "###export").GetCenter(), "the Export notes button, the panel scrolled to its end");
     out.value("FULLSCREEN_AT_END_Y", find.control(scroll, "###fullscreen").GetCenter().y);
+    const ImRect practice = find.control(scroll, "###side_practice");
+    out.point("PRACTICE_AT_END", ImVec2(practice.Min.x + practice.GetHeight() * 0.5f, practice.GetCenter().y),
+              "the Practice checkbox, the panel scrolled to its end");
     scroll_side_panel(h, side_panel_wheel_turns);
 
     const ImRect panel = find.window("##side_panel").Rect();
@@ -262,6 +283,21 @@ ImVec2 main_area(Finder& find, Writer& out) {
     const ImVec2 swipe = find.empty(spanish.GetCenter(), "the Spanish text");
     out.point("SWIPE", swipe, "on the card, where a drag swipes and the wheel scrolls");
     return swipe;
+}
+
+// The buttons under the card while practising: Show answer, then the two answers.
+void practice_buttons(Harness& h, Finder& find, Writer& out) {
+    out.comment("Practice on, the first card: its buttons under the card.");
+    h.app->set_practice(true);
+    h.frames(30);
+    const ImRect area = find.window("##main_area").Rect();
+    out.point("SHOW_ANSWER", find.control("##main_area", "###show_answer", area).GetCenter(), "Show answer");
+    h.frame({AppKey::Space});
+    h.frames(3);
+    out.point("NOT_YET", find.control("##main_area", "###not_yet", area).GetCenter(), "Not yet");
+    out.point("KNOW_IT", find.control("##main_area", "###know_it", area).GetCenter(), "Know it");
+    h.app->set_practice(false);
+    h.frames(30);
 }
 
 // The notes field of the first card once the card is scrolled to its bottom (12 turns of the wheel, as the
@@ -315,6 +351,7 @@ std::string layout_text(const Options& options) {
     out.value("SCREEN_H", options.screen.y / options.scale);
     const ImVec2 fullscreen_button = side_panel(h, find, out);
     const ImVec2 swipe = main_area(find, out);
+    practice_buttons(h, find, out);
     notes_field(h, find, out, swipe);
     fullscreen_view(h, find, out, fullscreen_button, ImVec2(options.screen.x / options.scale,
                                                             options.screen.y / options.scale));

@@ -57,11 +57,25 @@ TEST(Labels, EveryTextOfBothLanguages) {
         {&Labels::no_notes_yet, "No hay notas todavía", "No notes yet"},
         {&Labels::read_aloud_label, "Leer en voz alta", "Read aloud"},
         {&Labels::slow_speech_label, "Habla lenta", "Slow speech"},
+        {&Labels::read_aloud_keys, "R: leer", "R: read aloud"},
         {&Labels::no_voice_speech_dispatcher, "Sin voz en español: instala speech-dispatcher y espeak-ng",
          "No Spanish voice: install speech-dispatcher and espeak-ng"},
+        {&Labels::no_spanish_voice_speech_dispatcher,
+         "Speech Dispatcher no tiene voz en español: instala speech-dispatcher-espeak-ng",
+         "No Spanish voice in Speech Dispatcher: install speech-dispatcher-espeak-ng"},
         {&Labels::no_voice_sapi,
          "Sin voz en español: añade el español en Configuración \u203A Hora e idioma \u203A Voz",
          "No Spanish voice: add Spanish in Settings \u203A Time & language \u203A Speech"},
+        {&Labels::starting_speech_service, "Iniciando el servicio de voz\u2026", "Starting the speech service\u2026"},
+        {&Labels::say_it_back_label, "Repetir en voz alta", "Say it back"},
+        {&Labels::no_microphone_pulseaudio, "Sin micrófono: conecta uno y revisa los ajustes de sonido",
+         "No microphone: connect one and check the sound settings"},
+        {&Labels::no_microphone_winmm,
+         "Sin micrófono: conecta uno y activa Configuración \u203A Privacidad y seguridad \u203A Micrófono \u203A "
+         "Permitir que las aplicaciones de escritorio accedan al micrófono",
+         "No microphone: connect one and turn on Settings \u203A Privacy & security \u203A Microphone \u203A "
+         "Let desktop apps access your microphone"},
+        {&Labels::starting_microphone, "Iniciando el micrófono\u2026", "Starting the microphone\u2026"},
         {&Labels::practice_label, "Practicar", "Practice"},
         {&Labels::recognise_direction, "Español \u2192 inglés", "Spanish \u2192 English"},
         {&Labels::recall_direction, "Inglés \u2192 español", "English \u2192 Spanish"},
@@ -69,6 +83,8 @@ TEST(Labels, EveryTextOfBothLanguages) {
          "Due today: {} \u00B7 New: {} \u00B7 Learned: {} of {}"},
         {&Labels::progress_damaged, "El archivo de progreso estaba dañado; se guardó una copia como progress.json.bak",
          "Progress file was damaged; a copy was kept as progress.json.bak"},
+        {&Labels::progress_not_saved, "No se pudo guardar el progreso; se guardará con la próxima respuesta",
+         "Progress could not be saved; it will be with the next answer"},
         {&Labels::show_answer, "Ver respuesta", "Show answer"},
         {&Labels::not_yet, "Todavía no", "Not yet"},
         {&Labels::know_it, "Lo sé", "Know it"},
@@ -78,10 +94,11 @@ TEST(Labels, EveryTextOfBothLanguages) {
         {&Labels::one_card, "1 tarjeta", "1 card"},
         {&Labels::cards, "{} tarjetas", "{} cards"},
         {&Labels::practise_ahead, "Adelantar", "Practise ahead"},
+        {&Labels::practice_keys, "Espacio: girar \u00B7 Arriba/Abajo: responder", "Space: turn \u00B7 Up/Down: answer"},
     };
     // Every field of the record is in the table.
     static_assert(sizeof(Labels) == std::size(rows) * sizeof(std::string_view));
-    static_assert(std::size(rows) == 45);
+    static_assert(std::size(rows) == 54);
     const Labels& spanish = labels_for(UILanguage::Spanish);
     const Labels& english = labels_for(UILanguage::English);
     for (const auto& row : rows) {
@@ -90,11 +107,23 @@ TEST(Labels, EveryTextOfBothLanguages) {
     }
 }
 
-TEST(Labels, NoVoiceHintNamesTheServiceOfTheSystem) {
-    for (UILanguage language : {UILanguage::Spanish, UILanguage::English}) {
-        const Labels& labels = labels_for(language);
-        EXPECT_EQ(no_spanish_voice_hint(labels, SpeechService::speech_dispatcher), labels.no_voice_speech_dispatcher);
-        EXPECT_EQ(no_spanish_voice_hint(labels, SpeechService::sapi), labels.no_voice_sapi);
+TEST(Labels, KeyboardHintNamesTheKeysOfWhatIsOn) {
+    const struct {
+        UILanguage language;
+        KeysInUse in_use;
+        std::string_view hint;
+    } cases[] = {
+        {UILanguage::English, {}, "Arrows: navigate \u00B7 S: shuffle"},
+        {UILanguage::Spanish, {}, "Flechas: navegar \u00B7 S: aleatorio"},
+        {UILanguage::English, {.read_aloud = true}, "Arrows: navigate \u00B7 S: shuffle \u00B7 R: read aloud"},
+        {UILanguage::Spanish, {.read_aloud = true}, "Flechas: navegar \u00B7 S: aleatorio \u00B7 R: leer"},
+        {UILanguage::English, {.practice = true},
+         "Arrows: navigate \u00B7 S: shuffle \u00B7 Space: turn \u00B7 Up/Down: answer"},
+        {UILanguage::Spanish, {.read_aloud = true, .practice = true},
+         "Flechas: navegar \u00B7 S: aleatorio \u00B7 R: leer \u00B7 Espacio: girar \u00B7 Arriba/Abajo: responder"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(keyboard_hint_text(labels_for(c.language), c.in_use), c.hint);
     }
 }
 

@@ -70,6 +70,12 @@ TEST(ReadAloud, WhatIsSpokenWhen) {
              r.at(0), r.rules.card_shown(gracias, 0), r.frame.hands_free = false, r.voice.finish(), r.at(2);
          },
          {"Gracias"}, 1},
+        {"no Spanish voice: a new card says nothing, R tries the service again",
+         [](Reader& r) {
+             r.voice.availability_now = VoiceAvailability::no_spanish_voice;
+             r.at(0), r.rules.card_shown(hola, 0), r.rules.repeat_card(gracias, 0);
+         },
+         {"Gracias"}, 0},
         {"read-aloud off: nothing is said",
          [](Reader& r) {
              r.frame.read_aloud = false;
@@ -142,7 +148,7 @@ TEST(ReadAloud, NothingHoldsTheStep) {
     };
     const Case cases[] = {
         {"no Spanish voice: the steps come at the interval",
-         [](Reader& r) { r.voice.availability_now = VoiceAvailability::missing; }},
+         [](Reader& r) { r.voice.availability_now = VoiceAvailability::no_service; }},
         {"outside the hands-free presentation", [](Reader& r) { r.frame.hands_free = false; }},
         {"read-aloud off", [](Reader& r) { r.frame.read_aloud = false; }},
     };
@@ -153,6 +159,35 @@ TEST(ReadAloud, NothingHoldsTheStep) {
         c.setup(r);
         r.at(0), r.rules.card_shown(gracias, 0), r.at(5.0);
         EXPECT_FALSE(r.rules.holds_step(5.0));
+    }
+}
+
+TEST(ReadAloud, TheHintSaysWhatIsMissing) {
+    const struct {
+        SpeechService service;
+        VoiceAvailability availability;
+        std::string_view Labels::*hint;  // none: no hint, a Spanish voice is or may be there
+    } cases[] = {
+        {SpeechService::speech_dispatcher, VoiceAvailability::unknown, nullptr},
+        {SpeechService::speech_dispatcher, VoiceAvailability::ready, nullptr},
+        {SpeechService::speech_dispatcher, VoiceAvailability::no_service, &Labels::no_voice_speech_dispatcher},
+        {SpeechService::speech_dispatcher, VoiceAvailability::no_spanish_voice,
+         &Labels::no_spanish_voice_speech_dispatcher},
+        {SpeechService::sapi, VoiceAvailability::ready, nullptr},
+        {SpeechService::sapi, VoiceAvailability::no_spanish_voice, &Labels::no_voice_sapi},
+        {SpeechService::sapi, VoiceAvailability::no_service, &Labels::no_voice_sapi},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.availability));
+        Reader r;
+        r.voice.service_now = c.service;
+        r.voice.availability_now = c.availability;
+        EXPECT_EQ(r.rules.voice_missing(), c.hint != nullptr);
+        if (c.hint == nullptr) continue;
+        for (const UILanguage language : {UILanguage::Spanish, UILanguage::English}) {
+            const Labels& labels = labels_for(language);
+            EXPECT_EQ(r.rules.voice_hint(labels), labels.*c.hint);
+        }
     }
 }
 
@@ -178,6 +213,85 @@ TEST(ReadAloud, TellsWhenItNextNeedsAFrame) {
     EXPECT_FALSE(r.rules.next_frame_time(3.0 + ReadAloud::pause_after_speech));
     r.frame.read_aloud = false, r.at(3.1);
     EXPECT_FALSE(r.rules.next_frame_time(3.1));
+}
+
+
+const Labels& english = labels_for(UILanguage::English);
+
+// A service that takes long to start (or to give up): the hint under the switches as the seconds pass.
+TEST(ReadAloud, AServiceSlowToAnswerIsStartingAfterAWhileThenGivenUp) {
+    struct Case {
+        const char* name;
+        VoiceAvailability answer;  // what the voice says at the moment looked at
+        double now;
+        std::string_view hint;
+        bool missing;
+    };
+    const Case cases[] = {
+        {"no answer yet: nothing said at first", VoiceAvailability::starting, ServiceWait::starting_after - 0.01, "",
+         false},
+        {"no answer for a while: starting", VoiceAvailability::starting, ServiceWait::starting_after,
+         english.starting_speech_service, false},
+        {"still no answer: given up", VoiceAvailability::starting, ServiceWait::give_up_after,
+         english.no_voice_speech_dispatcher, true},
+        {"not yet asked by the thread counts as no answer", VoiceAvailability::unknown, ServiceWait::give_up_after,
+         english.no_voice_speech_dispatcher, true},
+        {"a voice that answered ready", VoiceAvailability::ready, 60, "", false},
+        {"a service that answered it has no Spanish voice", VoiceAvailability::no_spanish_voice, 1,
+         english.no_spanish_voice_speech_dispatcher, true},
+        {"no service answered", VoiceAvailability::no_service, 1, english.no_voice_speech_dispatcher, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reader r;
+        r.voice.availability_now = VoiceAvailability::starting;
+        r.at(0);  // read-aloud comes on
+        r.voice.availability_now = c.answer;
+        r.at(c.now);
+        EXPECT_EQ(r.rules.voice_hint(english), c.hint);
+        EXPECT_EQ(r.rules.voice_missing(), c.missing);
+    }
+    Reader off;
+    off.frame.read_aloud = false;
+    off.voice.availability_now = VoiceAvailability::unknown;
+    off.at(ServiceWait::give_up_after);
+    EXPECT_EQ(off.rules.voice_hint(english), "") << "never asked: nothing to say";
+}
+
+TEST(ReadAloud, OnceGivenUpOnlyTheLearnersRequestTriesAgain) {
+    Reader r;
+    r.voice.availability_now = VoiceAvailability::starting;
+    r.frame.hands_free = true;
+    r.at(0), r.rules.card_shown(hola, 0);
+    r.at(5), r.rules.card_shown(gracias, 5);
+    EXPECT_TRUE(r.rules.holds_step(5)) << "the presentation waits for an answer a while";
+    r.at(ServiceWait::give_up_after);
+    EXPECT_TRUE(r.rules.voice_missing()) << "a request during the wait does not put the hint off";
+    EXPECT_EQ(r.voice.stops, 1) << "what waited for the service is dropped";
+    EXPECT_FALSE(r.rules.holds_step(ServiceWait::give_up_after));
+
+    r.at(12), r.rules.card_shown(hola, 12);
+    EXPECT_EQ(r.texts(), (std::vector<std::string>{"Hola", "Gracias"})) << "a new card does not try again";
+    r.rules.repeat_card(hola, 12);
+    r.at(13);
+    EXPECT_FALSE(r.rules.voice_missing()) << "R tries again, and the wait starts anew";
+    r.at(12 + ServiceWait::give_up_after);
+    EXPECT_TRUE(r.rules.voice_missing());
+    r.rules.speak_example("Hola, ¿qué tal?", 23);
+    r.frame.read_aloud = false, r.at(23.5);
+    r.frame.read_aloud = true, r.at(24);
+    EXPECT_EQ(r.texts(), (std::vector<std::string>{"Hola", "Gracias", "Hola", "Hola, ¿qué tal?"}));
+    EXPECT_EQ(r.voice.connects, 2) << "a click and the switch try again too";
+    EXPECT_FALSE(r.rules.voice_missing());
+}
+
+TEST(ReadAloud, WatchesForTheServicesAnswerUntilItGivesUp) {
+    Reader r;
+    r.voice.availability_now = VoiceAvailability::starting;
+    r.at(0);
+    EXPECT_EQ(r.rules.next_frame_time(2.0), 2.0 + ReadAloud::speech_watch_period);
+    r.at(ServiceWait::give_up_after);
+    EXPECT_FALSE(r.rules.next_frame_time(ServiceWait::give_up_after)) << "given up: no frame until the learner asks";
 }
 
 }  // namespace

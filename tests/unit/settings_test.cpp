@@ -124,6 +124,7 @@ TEST(SettingsText, ReadsBackAsTheSameRecord) {
         changed([](Settings& s) { s.read_aloud = true; }),
         changed([](Settings& s) { s.read_aloud = s.slow_speech = true; }),
         changed([](Settings& s) { s.slow_speech = true; }),
+        changed([](Settings& s) { s.read_aloud = s.say_it_back = true; }),
         changed([](Settings& s) { s.practice = true; }),
         changed([](Settings& s) { s.practice_direction = PracticeDirection::english_to_spanish; }),
     };
@@ -213,15 +214,16 @@ TEST(SettingsText, OptionalKeysFollowTheSevenOnlyWhileNotTheDefault) {
         {changed([](Settings& s) { s.read_aloud = s.slow_speech = true; }),
          seven_keys + ",\n  \"read_aloud\": true,\n  \"slow_speech\": true\n}"},
         {changed([](Settings& s) { s.slow_speech = true; }), seven_keys + ",\n  \"slow_speech\": true\n}"},
+        {changed([](Settings& s) { s.say_it_back = true; }), seven_keys + ",\n  \"say_it_back\": true\n}"},
         {changed([](Settings& s) { s.practice = true; }), seven_keys + ",\n  \"practice\": true\n}"},
         {changed([](Settings& s) { s.practice_direction = PracticeDirection::english_to_spanish; }),
          seven_keys + ",\n  \"practice_direction\": \"english_to_spanish\"\n}"},
         {changed([](Settings& s) {
-             s.read_aloud = s.slow_speech = s.practice = true;
+             s.read_aloud = s.slow_speech = s.say_it_back = s.practice = true;
              s.practice_direction = PracticeDirection::english_to_spanish;
          }),
-         seven_keys + ",\n  \"read_aloud\": true,\n  \"slow_speech\": true,\n  \"practice\": true,\n"
-                      "  \"practice_direction\": \"english_to_spanish\"\n}"},
+         seven_keys + ",\n  \"read_aloud\": true,\n  \"slow_speech\": true,\n  \"say_it_back\": true,\n"
+                      "  \"practice\": true,\n  \"practice_direction\": \"english_to_spanish\"\n}"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(settings_text(c.settings), c.text);
@@ -257,6 +259,8 @@ TEST(ParseSettings, OptionalKeysReadAsTheDefaultUnlessValid) {
          speech(false, true)},
         {"false", with(R"("read_aloud": false, "slow_speech": false)"), Settings{}},
         {"a string", with(R"("read_aloud": "true", "slow_speech": "yes")"), Settings{}},
+        {"say it back true", with(R"("say_it_back": true)"), changed([](Settings& s) { s.say_it_back = true; })},
+        {"say it back of another type", with(R"("say_it_back": 1)"), Settings{}},
         {"a number", with(R"("read_aloud": 1, "slow_speech": 1)"), Settings{}},
         {"null", with(R"("read_aloud": null, "slow_speech": null)"), Settings{}},
         {"an object", with(R"("read_aloud": {"on": true}, "slow_speech": [true])"), Settings{}},

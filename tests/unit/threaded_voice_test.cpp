@@ -9,12 +9,18 @@
 
 #include <gtest/gtest.h>
 
+#include "support/eventually.h"
+
 namespace tavorin {
 namespace {
 
-// A speech service the test steers: whether it opens, whether the connection holds, when speech ends.
+using testing::eventually;
+
+// A speech service the test steers: whether it answers and opens, whether the connection holds, when speech
+// ends.
 struct Service {
     std::mutex mutex;
+    bool answers = true;
     bool opens = true;
     bool connection_holds = true;
     bool sounding = false;
@@ -30,6 +36,10 @@ public:
         ++service_.opened;
         service_.connection_holds = service_.opens;
         return service_.opens;
+    }
+    bool reached() const override {
+        const std::lock_guard lock(service_.mutex);
+        return service_.answers;
     }
     bool say(const std::string& text, SpeechRate) override {
         const std::lock_guard lock(service_.mutex);
@@ -52,15 +62,6 @@ public:
 private:
     Service& service_;
 };
-
-bool eventually(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
 
 struct VoiceOverFake {
     Service service;
@@ -97,17 +98,27 @@ TEST(ThreadedVoice, StopEndsTheSpeechAndANewTextCutsIn) {
     EXPECT_TRUE(eventually([&] { return !v.voice.speaking(); }));
 }
 
+TEST(ThreadedVoice, ASpanishVoiceMissingFromTheServiceIsToldFromNoService) {
+    for (const bool answers : {true, false}) {
+        VoiceOverFake v;
+        v.set([answers](Service& s) { s.answers = answers, s.opens = false; });
+        v.voice.connect();
+        const VoiceAvailability told = answers ? VoiceAvailability::no_spanish_voice : VoiceAvailability::no_service;
+        EXPECT_TRUE(eventually([&] { return v.voice.availability() == told; })) << answers;
+    }
+}
+
 TEST(ThreadedVoice, NoServiceMeansNoSpanishVoiceAndNothingSpeaking) {
     VoiceOverFake v;
-    v.set([](Service& s) { s.opens = false; });
+    v.set([](Service& s) { s.answers = false, s.opens = false; });
     v.voice.connect();
-    ASSERT_TRUE(eventually([&] { return v.voice.availability() == VoiceAvailability::missing; }));
+    ASSERT_TRUE(eventually([&] { return v.voice.availability() == VoiceAvailability::no_service; }));
     v.voice.speak("Hola", SpeechRate::normal);
     EXPECT_TRUE(eventually([&] { return !v.voice.speaking(); }));
     EXPECT_TRUE(v.said().empty());
 
     // The service comes back: the next request finds it.
-    v.set([](Service& s) { s.opens = true; });
+    v.set([](Service& s) { s.answers = true, s.opens = true; });
     v.voice.speak("Hola", SpeechRate::normal);
     EXPECT_TRUE(eventually([&] { return v.said().size() == 1; }));
     EXPECT_EQ(v.voice.availability(), VoiceAvailability::ready);
@@ -162,7 +173,7 @@ private:
     std::shared_ptr<HangingService> service_;
 };
 
-TEST(ThreadedVoice, ClosingDoesNotWaitForAServiceThatHangs) {
+TEST(ThreadedVoice, ClosingDoesNotWaitForAServiceThatHangsWhileStarting) {
     const auto service = std::make_shared<HangingService>();
     auto voice = std::make_unique<ThreadedVoice>(std::make_unique<HangingBackend>(service),
                                                  SpeechService::speech_dispatcher);
@@ -171,6 +182,7 @@ TEST(ThreadedVoice, ClosingDoesNotWaitForAServiceThatHangs) {
         std::unique_lock lock(service->mutex);
         ASSERT_TRUE(service->released.wait_for(lock, std::chrono::seconds(10), [&] { return service->open_entered; }));
     }
+    EXPECT_EQ(voice->availability(), VoiceAvailability::starting) << "no answer yet";
     voice.reset();  // returns although the service is still being opened
     const std::lock_guard lock(service->mutex);
     EXPECT_FALSE(service->let_go);

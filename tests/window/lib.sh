@@ -260,17 +260,37 @@ pixel() {
     convert "$SHOT" -format "%[hex:u.p{$1,$2}]" info:
 }
 
-# Pixels of small #78788C text on the side panel's #12121A (grey with a touch of blue) where the hint is written.
-voice_hint_shown() {
+# "X Y" a line, in screen pixels, of each pixel of small #78788C text on the side panel's #12121A (grey with a touch
+# of blue) where the voice hint is written.
+voice_hint_pixels() {
     local x y width height
     IFS=, read -r x y width height <<<"$VOICE_HINT_REGION"
-    shot && [ "$(convert "$SHOT" -crop "${width}x${height}+${x}+${y}" +repage txt:- | python3 -c '
+    shot && convert "$SHOT" -crop "${width}x${height}+${x}+${y}" +repage txt:- | python3 -c '
 import re, sys
-n = 0
-for r, g, b in re.findall(r"#([0-9A-F]{2})([0-9A-F]{2})([0-9A-F]{2})", sys.stdin.read()):
+left, top = int(sys.argv[1]), int(sys.argv[2])
+for px, py, r, g, b in re.findall(r"^(\d+),(\d+):.*#([0-9A-F]{2})([0-9A-F]{2})([0-9A-F]{2})", sys.stdin.read(), re.M):
     r, g, b = int(r, 16), int(g, 16), int(b, 16)
-    n += r == g and r >= 0x30 and 8 <= b - r <= 20
-print(n)')" -gt 200 ]
+    if r == g and r >= 0x30 and 8 <= b - r <= 20:
+        print(left + int(px), top + int(py))' "$x" "$y"
+}
+
+# How many pixels of the voice hint there are: a longer hint has more.
+voice_hint_size() {
+    voice_hint_pixels | wc -l
+}
+
+voice_hint_shown() {
+    [ "$(voice_hint_size)" -gt 200 ]
+}
+
+# Whether the hint's last line ends at $1 (NO_SERVICE_HINT_END, NO_SPANISH_VOICE_HINT_END), give or take 3 pixels:
+# the rightmost of its pixels in the four lowest rows that hold any.
+voice_hint_ends_at() {
+    local end
+    end=$(voice_hint_pixels | awk '{x[NR] = $1; y[NR] = $2; if ($2 > bottom) bottom = $2}
+        END {for (i = 1; i <= NR; i++) if (y[i] > bottom - 4 && x[i] > right) right = x[i]; print right + 0}')
+    echo "    the no-voice hint's last line ends at $end, expected $1" >&2
+    [ "$end" -ge $(($1 - 3)) ] && [ "$end" -le $(($1 + 3)) ]
 }
 
 pixel_is() {

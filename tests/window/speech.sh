@@ -3,8 +3,11 @@
 #   start_private_speech DIR   private HOME and XDG_RUNTIME_DIR under DIR (exported for what the test starts);
 #                              the service itself starts on the first request, as on a desktop
 #   speech_unreachable         from now on no service can start: libspeechd's autospawn is refused
+#   speech_without_voices      from now on the service that starts has only the dummy module: no voice at all
+#   speech_slow_to_start       from now on starting the service takes half a minute and fails, as Speech
+#                              Dispatcher can when its socket cannot be made
 #   kill_speech_dispatcher     kills the running service at once (SIGKILL), as a crash would
-#   stop_private_speech        ends the service, if running
+#   stop_private_speech        ends the service, if running, and waits until it has
 #   speech_mark                    remembers how much audio the WAV holds
 #   speech_since_mark              "SECONDS PEAK" of the audio spoken since the mark (peak from 0 to 1)
 # The ALSA file plugin starts the WAV afresh whenever the espeak-ng module opens the device, and appends while
@@ -22,7 +25,7 @@ start_private_speech() {
     mkdir -p "$SPEECH_HOME/.config/speech-dispatcher" "$root/speech-run"
     chmod 700 "$root/speech-run"
     export HOME="$SPEECH_HOME" XDG_RUNTIME_DIR="$root/speech-run" XDG_CONFIG_HOME="$SPEECH_HOME/.config"
-    unset SPEECHD_ADDRESS
+    unset SPEECHD_ADDRESS SPEECHD_CMD
     cat >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf" <<CONF
 AudioOutputMethod "alsa"
 AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
@@ -46,6 +49,20 @@ speech_unreachable() {
     echo "DisableAutoSpawn" >>"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf"
 }
 
+speech_without_voices() {
+    stop_private_speech
+    sed -i -e 's/^AddModule .*/AddModule "dummy" "sd_dummy" ""/' -e 's/^DefaultModule .*/DefaultModule dummy/' \
+        "$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf"
+}
+
+# libspeechd runs SPEECHD_CMD in place of the service and waits for it to end.
+speech_slow_to_start() {
+    stop_private_speech
+    printf '#!/bin/sh\nsleep 30 </dev/null >/dev/null 2>&1\nexit 1\n' >"$SPEECH_HOME/slow-speech-dispatcher"
+    chmod +x "$SPEECH_HOME/slow-speech-dispatcher"
+    export SPEECHD_CMD="$SPEECH_HOME/slow-speech-dispatcher"
+}
+
 speech_dispatcher_pid() {
     cat "$XDG_RUNTIME_DIR/speech-dispatcher/pid/speech-dispatcher.pid" 2>/dev/null
 }
@@ -56,10 +73,21 @@ kill_speech_dispatcher() {
     [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
 }
 
+# Whether a process runs and is no zombie, which has closed its socket already.
+process_running() {
+    local state
+    state=$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)
+    [ -n "$state" ] && [ "$state" != Z ]
+}
+
+# Waits (up to 5 s) until the service has ended: one still ending would answer the next connection.
 stop_private_speech() {
-    local pid
+    local pid i
     pid=$(speech_dispatcher_pid)
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null
+    if [ -n "$pid" ] && kill "$pid" 2>/dev/null; then
+        for i in $(seq 100); do process_running "$pid" || break; sleep 0.05; done
+    fi
+    [ -n "${SPEECHD_CMD:-}" ] && pkill -f -- "$SPEECHD_CMD"
     rm -f "$XDG_RUNTIME_DIR/speech-dispatcher/pid/speech-dispatcher.pid"
     true
 }

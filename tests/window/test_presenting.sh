@@ -98,7 +98,8 @@ test_resized_window_is_repainted_at_once() {
     start_app_drawn || return
     xdotool windowsize "$WIN" 1400 900
     wait_until 1 pixel_is 1390 890 0D0D12 || fail "the new area was not drawn: #$(pixel 1390 890)"
-    check_pixel "$SIDE_PANEL_X" "$SIDE_PANEL_Y" 12121A "side panel after resizing"
+    # The panel's empty foot moves down with the window's bottom edge.
+    check_pixel "$SIDE_PANEL_X" $((SIDE_PANEL_Y + 100)) 12121A "side panel after resizing"
 }
 
 # At rest nothing reaches the window system: no frame is drawn, and nothing is asked of it every frame (each

@@ -1,8 +1,9 @@
 #!/bin/bash
 # Read-aloud in the real program against a private Speech Dispatcher with espeak-ng whose speech lands in a WAV
 # file: R speaks the card, a longer card speaks longer, a service killed mid-sentence is started again by the
-# next R, the hands-free presentation steps only after each card's speech, and with no service to reach the hint
-# shows while stepping, notes and settings work as before.
+# next R, the hands-free presentation steps only after each card's speech, with no service to reach the hint
+# shows while stepping, notes and settings work as before, a service without a Spanish voice gets a hint of its
+# own, a service slow to start is said to be starting, and the speech library is loaded only once read-aloud is on.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/speech.sh"
 source "$(dirname "$0")/notes.sh"
@@ -11,11 +12,13 @@ trap 'stop_paced_speech; cleanup' EXIT
 
 readonly LONG_CARD=392  # "¿Este autobús va al centro?"
 
-# A fresh folder and speech service; settings.json with read-aloud on at the given position, and any more keys.
+# A fresh folder and speech service, changed by the command given if any (speech_unreachable, ...); settings.json
+# with read-aloud on at the given position, and any more keys.
 start_reading_app() {
-    local index=$1 more=${2:-}
+    local index=$1 more=${2:-} change_speech=${3:-true}
     new_app_dir
     start_private_speech "$APP_DIR"
+    "$change_speech"
     printf '{"ui_language":"English","show_transcription":true,"show_translation":true,"active_levels":["A1"],"auto_scroll":false,"auto_scroll_interval":5,"index":%s,"read_aloud":true%s}' \
         "$index" "$more" >"$APP_DIR/settings.json"
     start_app_drawn
@@ -112,13 +115,9 @@ test_hands_free_reads_each_card_and_steps_after_its_speech() {
 }
 
 test_without_a_service_the_hint_shows_and_the_rest_works() {
-    new_app_dir
-    start_private_speech "$APP_DIR"
-    speech_unreachable
-    printf '{"ui_language":"English","show_transcription":true,"show_translation":true,"active_levels":["A1"],"auto_scroll":false,"auto_scroll_interval":5,"index":0,"read_aloud":true}' \
-        >"$APP_DIR/settings.json"
-    start_app_drawn || return
+    start_reading_app 0 "" speech_unreachable || return
     wait_until 10 voice_hint_shown || fail "no hint under the switches"
+    voice_hint_ends_at "$NO_SERVICE_HINT_END" || fail "the hint is not the one for no service"
     key r
     key Right
     expect_setting index 1
@@ -130,5 +129,68 @@ test_without_a_service_the_hint_shows_and_the_rest_works() {
     kill -0 "$APP_PID" 2>/dev/null || fail "the program ended"
 }
 
+test_a_service_without_a_spanish_voice_names_the_voice_to_install() {
+    start_reading_app 0 "" speech_without_voices || return
+    wait_until 10 voice_hint_shown || fail "no hint under the switches"
+    voice_hint_ends_at "$NO_SPANISH_VOICE_HINT_END" || fail "the hint is not the one for a service without a voice"
+    key r
+    key Right
+    expect_setting index 1
+}
+
+# The shared libraries the running program has mapped, one a line.
+mapped_libraries() {
+    awk '$6 ~ /\.so/ {n = split($6, part, "/"); print part[n]}' "/proc/$APP_PID/maps" | sort -u
+}
+
+speech_library_mapped() {
+    mapped_libraries | grep -q '^libspeechd\.so'
+}
+
+# Speech Dispatcher's library, and glib with it, are loaded when read-aloud is first on, not at start.
+test_the_speech_library_is_loaded_only_for_read_aloud() {
+    new_app_dir
+    start_private_speech "$APP_DIR"
+    printf '{"ui_language":"English","show_transcription":true,"show_translation":true,"active_levels":["A1"],"auto_scroll":false,"auto_scroll_interval":5,"index":0}' \
+        >"$APP_DIR/settings.json"
+    start_app_drawn || return
+    key Right
+    expect_setting index 1
+    local loaded
+    loaded=$(mapped_libraries | grep -E '^lib(speechd|glib-2\.0|pcre2-8)\.so' | tr '\n' ' ')
+    [ -z "$loaded" ] || fail "read-aloud off, yet loaded: $loaded"
+    echo "    $(mapped_libraries | wc -l) libraries mapped with read-aloud off" >&2
+    stop_app
+    start_reading_app 0 || return
+    wait_until 10 speech_library_mapped || fail "read-aloud on, and libspeechd not loaded"
+    echo "    $(mapped_libraries | wc -l) libraries mapped with read-aloud on" >&2
+}
+
+hint_pixels_above() {
+    [ "$(voice_hint_size)" -gt "$1" ]
+}
+
+# A service that takes half a minute to fail to start: the hint says it is starting after 3 s and that there is
+# no service after 10 s, and the rest works meanwhile.
+test_a_service_slow_to_start_says_so_then_gives_up() {
+    local start=$SECONDS starting no_voice
+    start_reading_app 0 "" speech_slow_to_start || return
+    if [ $((SECONDS - start)) -lt 2 ]; then voice_hint_shown && fail "a hint before the service had a moment to start"; fi
+    wait_until 8 hint_pixels_above 100 || fail "nothing said while the service starts"
+    [ $((SECONDS - start)) -ge 2 ] || fail "the starting hint came $((SECONDS - start)) s after the start"
+    starting=$(voice_hint_size)
+    key Right
+    expect_setting index 1
+    wait_until 12 hint_pixels_above $((starting * 3 / 2)) ||
+        fail "no no-voice hint after the wait: $(voice_hint_size) pixels of hint against $starting while starting"
+    no_voice=$(voice_hint_size)
+    voice_hint_ends_at "$NO_SERVICE_HINT_END" || fail "the hint after the wait is not the one for no service"
+    echo "    hint pixels: $starting while starting, $no_voice with no voice, $((SECONDS - start)) s after the start" >&2
+    kill -0 "$APP_PID" 2>/dev/null || fail "the program ended"
+    stop_private_speech
+}
+
 run_tests test_r_speaks_the_card_longer_for_a_longer_card test_a_service_killed_mid_sentence_is_started_again_by_r \
-    test_hands_free_reads_each_card_and_steps_after_its_speech test_without_a_service_the_hint_shows_and_the_rest_works
+    test_hands_free_reads_each_card_and_steps_after_its_speech test_without_a_service_the_hint_shows_and_the_rest_works \
+    test_a_service_without_a_spanish_voice_names_the_voice_to_install test_a_service_slow_to_start_says_so_then_gives_up \
+    test_the_speech_library_is_loaded_only_for_read_aloud

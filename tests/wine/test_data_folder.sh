@@ -5,6 +5,7 @@
 source "$(dirname "$0")/../window/lib.sh"
 source "$(dirname "$0")/../window/notes.sh"
 source "$(dirname "$0")/../window/data_folder.sh"
+source "$(dirname "$0")/../window/practice.sh"
 
 readonly SHARED_PREFIX=${2:-}
 [ -f "$SHARED_PREFIX/system.reg" ] || { echo "no Wine prefix at '$SHARED_PREFIX'" >&2; exit 2; }
@@ -40,16 +41,27 @@ roaming_settings_written() {
     [ -n "$folder" ] && [ -f "$folder/settings.json" ]
 }
 
-test_read_only_program_folder_keeps_data_in_appdata() {
+# A read-only program folder and the learner's own prefix; DATA_DIR becomes %APPDATA%\Tavorin. Where Wine keeps
+# the profile depends on the user name it takes: it is found from a first run's settings.
+read_only_app_dir_with_appdata() {
     read_only_app_dir || return
     use_learner_prefix
-    # Where Wine keeps the profile depends on the user name it takes: find it from the first run's settings.
     start_app || return
-    wait_until 20 roaming_settings_written || { fail "no settings.json in %APPDATA%\\Tavorin"; return; }
+    wait_until 20 roaming_settings_written || { fail "no settings.json in %APPDATA%\\Tavorin"; return 1; }
     DATA_DIR=$(roaming_folders)
     echo "    data folder: ${DATA_DIR#"$LEARNER_PREFIX"/}"
     stop_app
+}
+
+test_read_only_program_folder_keeps_data_in_appdata() {
+    read_only_app_dir_with_appdata || return
     note_and_language_survive_a_restart
+    program_folder_untouched
+}
+
+test_read_only_program_folder_keeps_progress_in_appdata() {
+    read_only_app_dir_with_appdata || return
+    first_answer_is_kept
     program_folder_untouched
 }
 
@@ -61,4 +73,5 @@ test_writable_program_folder_leaves_appdata_alone() {
     [ -z "$(roaming_folders)" ] || fail "a writable program folder, yet Wine's profile got $(roaming_folders)"
 }
 
-run_tests test_read_only_program_folder_keeps_data_in_appdata test_writable_program_folder_leaves_appdata_alone
+run_tests test_read_only_program_folder_keeps_data_in_appdata test_read_only_program_folder_keeps_progress_in_appdata \
+    test_writable_program_folder_leaves_appdata_alone

@@ -7,6 +7,7 @@
 # Usage: test_windows_program.sh <tavorin.exe> <Wine prefix made by make_prefix.sh>
 source "$(dirname "$0")/../window/lib.sh"
 source "$(dirname "$0")/../window/notes.sh"
+source "$(dirname "$0")/../window/practice.sh"
 
 export WINEPREFIX=${2:-} WINEDEBUG=-all
 [ -f "$WINEPREFIX/system.reg" ] || { echo "no Wine prefix at '$WINEPREFIX'" >&2; exit 2; }
@@ -123,8 +124,17 @@ test_note_typed_across_automatic_steps_stays_on_one_card() {
     note_typed_across_automatic_steps
 }
 
+test_practice_answers_survive_a_restart() {
+    practice_answers_survive_a_restart
+}
+
+test_damaged_progress_file_is_kept() {
+    damaged_progress_file_is_kept
+}
+
 run_tests test_window_and_first_run_settings test_right_arrow_steps test_leftovers_of_dead_writers_are_removed \
-    test_typed_note_is_saved_exported_and_reloaded test_note_typed_across_automatic_steps_stays_on_one_card test_folder_named_with_non_ascii_letters \
+    test_typed_note_is_saved_exported_and_reloaded test_note_typed_across_automatic_steps_stays_on_one_card \
+    test_practice_answers_survive_a_restart test_damaged_progress_file_is_kept test_folder_named_with_non_ascii_letters \
     test_read_aloud_without_a_voice_shows_the_hint_and_keeps_the_interval \
     test_no_display_fails_with_error test_old_graphics_with_standard_error_print_the_error \
     test_old_graphics_started_from_explorer_show_a_message_box

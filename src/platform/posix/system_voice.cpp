@@ -1,5 +1,5 @@
-// The voice through Speech Dispatcher (libspeechd), language "es", with the module and voice the user's
-// Speech Dispatcher chooses for Spanish.
+// The voice through Speech Dispatcher (libspeechd, opened when the voice is first used), language "es", with the
+// module and voice the user's Speech Dispatcher chooses for Spanish.
 #include <poll.h>
 #include <speech-dispatcher/libspeechd.h>
 #include <sys/socket.h>
@@ -14,11 +14,45 @@
 #include <string>
 #include <string_view>
 
+#include "platform/posix/shared_library.h"
 #include "platform/speech/system_voice.h"
 #include "platform/speech/threaded_voice.h"
 
 namespace tavorin {
 namespace {
+
+// The functions of libspeechd the voice calls.
+struct Speechd {
+    decltype(&spd_get_default_address) get_default_address;
+    decltype(&SPDConnectionAddress__free) free_address;
+    decltype(&spd_open2) open;
+    decltype(&spd_close) close;
+    decltype(&spd_set_language) set_language;
+    decltype(&spd_set_voice_rate) set_voice_rate;
+    decltype(&spd_set_notification_on) set_notification_on;
+    decltype(&spd_say) say;
+    decltype(&spd_cancel) cancel;
+};
+
+std::optional<Speechd> load_speechd() {
+    const SharedLibrary library("libspeechd.so.2");
+    Speechd api{};
+    const bool found = library.find(api.get_default_address, "spd_get_default_address") &&
+                       library.find(api.free_address, "SPDConnectionAddress__free") &&
+                       library.find(api.open, "spd_open2") && library.find(api.close, "spd_close") &&
+                       library.find(api.set_language, "spd_set_language") &&
+                       library.find(api.set_voice_rate, "spd_set_voice_rate") &&
+                       library.find(api.set_notification_on, "spd_set_notification_on") &&
+                       library.find(api.say, "spd_say") && library.find(api.cancel, "spd_cancel");
+    if (!found) return std::nullopt;
+    return api;
+}
+
+// libspeechd, loaded by the voice's thread at its first opening; none when it is not installed.
+const Speechd* speechd() {
+    static const std::optional<Speechd> api = load_speechd();
+    return api ? &*api : nullptr;
+}
 
 // Speech Dispatcher's rate runs from -100 to 100; this is about 70 % of the normal speed of espeak-ng.
 constexpr int slow_rate = -50;
@@ -94,14 +128,14 @@ private:
 // Whether the output module the service picks for Spanish has a Spanish voice. libspeechd takes about seven
 // seconds to read espeak-ng's list of thirteen thousand voices; read here, it takes the service's one second.
 // None when the service could not be asked.
-std::optional<bool> has_spanish_voice() {
+std::optional<bool> has_spanish_voice(const Speechd& spd) {
     char* error = nullptr;
-    SPDConnectionAddress* address = spd_get_default_address(&error);
+    SPDConnectionAddress* address = spd.get_default_address(&error);
     std::free(error);
     if (address == nullptr) return std::nullopt;
     const bool on_socket = address->method == SPD_METHOD_UNIX_SOCKET && address->unix_socket_name != nullptr;
     const std::string path = on_socket ? address->unix_socket_name : "";
-    SPDConnectionAddress__free(address);
+    spd.free_address(address);
     if (!on_socket) return true;  // a service on the network: its voices are taken on trust
 
     SocketConnection service(path);
@@ -123,24 +157,30 @@ public:
     // A service that was just ending for want of clients goes away under the first attempt; the second starts
     // a new one.
     bool open() override {
+        reached_ = false;
+        spd_ = speechd();
+        if (spd_ == nullptr) return false;  // Speech Dispatcher's library is not installed: no service
         std::optional<bool> spanish;
         for (int attempt = 0; attempt < 2 && !spanish; ++attempt) spanish = open_once();
+        reached_ = spanish.has_value();
         return spanish.value_or(false);
     }
 
+    bool reached() const override { return reached_; }
+
     bool say(const std::string& text, SpeechRate rate) override {
         if (!alive()) return false;
-        spd_cancel(connection_);
+        spd_->cancel(connection_);
         const int wanted = rate == SpeechRate::slow ? slow_rate : 0;
-        if (wanted != rate_ && spd_set_voice_rate(connection_, wanted) == 0) rate_ = wanted;
-        const int message = spd_say(connection_, SPD_MESSAGE, text.c_str());
+        if (wanted != rate_ && spd_->set_voice_rate(connection_, wanted) == 0) rate_ = wanted;
+        const int message = spd_->say(connection_, SPD_MESSAGE, text.c_str());
         if (message < 0) return false;
         current_message_ = static_cast<std::size_t>(message);
         return true;
     }
 
     void cancel() override {
-        if (alive()) spd_cancel(connection_);
+        if (alive()) spd_->cancel(connection_);
     }
 
     std::optional<bool> sounding() override {
@@ -150,7 +190,7 @@ public:
 
     void close() override {
         if (connection_ == nullptr) return;
-        spd_close(connection_);
+        spd_->close(connection_);
         connection_ = nullptr;
     }
 
@@ -159,11 +199,11 @@ private:
     std::optional<bool> open_once() {
         char* error = nullptr;
         // Speech Dispatcher starts itself when it is not running (autospawn), which takes about a second.
-        connection_ = spd_open2("tavorin", "read-aloud", nullptr, SPD_MODE_THREADED, nullptr, 1, &error);
+        connection_ = spd_->open("tavorin", "read-aloud", nullptr, SPD_MODE_THREADED, nullptr, 1, &error);
         std::free(error);
         if (connection_ == nullptr) return std::nullopt;  // no service, and none could be started
         const std::optional<bool> spanish =
-            spd_set_language(connection_, "es") == 0 ? has_spanish_voice() : std::nullopt;
+            spd_->set_language(connection_, "es") == 0 ? has_spanish_voice(*spd_) : std::nullopt;
         if (spanish != true) {
             close();
             return spanish;
@@ -173,8 +213,8 @@ private:
         rate_ = 0;
         connection_->callback_end = on_speech_event;
         connection_->callback_cancel = on_speech_event;
-        spd_set_notification_on(connection_, SPD_END);
-        spd_set_notification_on(connection_, SPD_CANCEL);
+        spd_->set_notification_on(connection_, SPD_END);
+        spd_->set_notification_on(connection_, SPD_CANCEL);
         return true;
     }
 
@@ -185,7 +225,9 @@ private:
         return ::poll(&socket, 1, 0) == 0 || (socket.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) == 0;
     }
 
+    const Speechd* spd_ = nullptr;
     SPDConnection* connection_ = nullptr;
+    bool reached_ = false;  // whether the last open found a service, Spanish voice or not
     std::size_t current_message_ = 0;
     int rate_ = 0;
 };

@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <utility>
 
@@ -11,12 +10,10 @@ namespace {
 
 // How often the thread looks at an utterance in progress: the end of speech is seen this late at most.
 constexpr std::chrono::milliseconds watch_period{50};
-// How long closing waits for an idle thread to close the service before leaving it to finish alone.
-constexpr std::chrono::milliseconds shutdown_wait{200};
 
 }  // namespace
 
-struct ThreadedVoice::Shared {
+struct ThreadedVoice::Shared final : ServiceShared {
     struct Requests {
         bool connect = false;
         bool stop = false;
@@ -27,7 +24,7 @@ struct ThreadedVoice::Shared {
 
     explicit Shared(std::unique_ptr<SpeechBackend> service) : backend(std::move(service)) {}
 
-    void run();
+    void run() override;
     bool reopen();
     void handle(const Requests& requests);
     void watch(std::uint64_t generation);
@@ -38,12 +35,7 @@ struct ThreadedVoice::Shared {
     std::atomic<std::uint64_t> requested{0};
     std::atomic<std::uint64_t> finished{0};
 
-    std::mutex mutex;
-    std::condition_variable wake;  // the thread's requests, and its end
-    Requests requests;             // under the mutex
-    bool pending = false;          // under the mutex
-    bool quit = false;             // under the mutex
-    bool ended = false;            // under the mutex: the thread has closed the service and returns
+    Requests requests;  // under the mutex
 
     // The thread's own.
     bool connected = false;
@@ -51,21 +43,7 @@ struct ThreadedVoice::Shared {
 };
 
 ThreadedVoice::ThreadedVoice(std::unique_ptr<SpeechBackend> backend, SpeechService service)
-    : service_(service), shared_(std::make_shared<Shared>(std::move(backend))) {}
-
-ThreadedVoice::~ThreadedVoice() {
-    std::unique_lock lock(shared_->mutex);
-    shared_->quit = true;
-    shared_->wake.notify_all();
-    if (!thread_.joinable()) return;
-    const bool ended = shared_->wake.wait_for(lock, shutdown_wait, [this] { return shared_->ended; });
-    lock.unlock();
-    if (ended) {
-        thread_.join();
-    } else {
-        thread_.detach();  // it holds what it shares with the voice, and ends when the service lets it
-    }
-}
+    : service_(service), shared_(std::make_shared<Shared>(std::move(backend))), thread_(shared_) {}
 
 bool ThreadedVoice::speaking() const {
     return shared_->requested.load() != shared_->finished.load();
@@ -78,7 +56,7 @@ VoiceAvailability ThreadedVoice::availability() const {
 void ThreadedVoice::connect() {
     std::unique_lock lock(shared_->mutex);
     shared_->requests.connect = true;
-    post(lock);
+    thread_.post(lock);
 }
 
 void ThreadedVoice::speak(std::string_view text, SpeechRate rate) {
@@ -88,24 +66,17 @@ void ThreadedVoice::speak(std::string_view text, SpeechRate rate) {
     requests.rate = rate;
     requests.stop = false;
     requests.generation = ++shared_->requested;
-    post(lock);
+    thread_.post(lock);
 }
 
 void ThreadedVoice::stop() {
     std::unique_lock lock(shared_->mutex);
-    if (!thread_.joinable()) return;  // never asked for anything: nothing sounds
+    if (!thread_.started()) return;  // never asked for anything: nothing sounds
     Shared::Requests& requests = shared_->requests;
     requests.text.reset();
     requests.stop = true;
     requests.generation = ++shared_->requested;
-    post(lock);
-}
-
-void ThreadedVoice::post(std::unique_lock<std::mutex>& lock) {
-    shared_->pending = true;
-    if (!thread_.joinable()) thread_ = std::thread([shared = shared_] { shared->run(); });
-    lock.unlock();
-    shared_->wake.notify_all();
+    thread_.post(lock);
 }
 
 void ThreadedVoice::Shared::run() {
@@ -132,15 +103,18 @@ void ThreadedVoice::Shared::run() {
     }
     lock.unlock();
     if (connected) backend->close();
-    lock.lock();
-    ended = true;
-    wake.notify_all();
+    finish();
 }
 
 bool ThreadedVoice::Shared::reopen() {
     if (connected) backend->close();
+    availability = VoiceAvailability::starting;
     connected = backend->open();
-    availability = connected ? VoiceAvailability::ready : VoiceAvailability::missing;
+    if (connected) {
+        availability = VoiceAvailability::ready;
+    } else {
+        availability = backend->reached() ? VoiceAvailability::no_spanish_voice : VoiceAvailability::no_service;
+    }
     return connected;
 }
 

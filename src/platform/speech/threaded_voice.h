@@ -6,9 +6,9 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "app/voice.h"
+#include "platform/service_thread.h"
 
 namespace tavorin {
 
@@ -18,6 +18,9 @@ public:
     virtual ~SpeechBackend() = default;
     // Opens the service (starting it if need be); true when it will speak in a Spanish voice.
     virtual bool open() = 0;
+    // After an open that failed: whether it reached the service, which then had no Spanish voice. A service
+    // that is part of the system is always reached.
+    virtual bool reached() const { return true; }
     // Speaks the text, cutting off what was being said; false when the connection is lost.
     virtual bool say(const std::string& text, SpeechRate rate) = 0;
     virtual void cancel() = 0;
@@ -29,11 +32,6 @@ public:
 class ThreadedVoice final : public Voice {
 public:
     ThreadedVoice(std::unique_ptr<SpeechBackend> backend, SpeechService service);
-    // Returns at once, or nearly: a thread still inside the service (opening it can take seconds) is left to
-    // finish by itself, so closing the program never waits for speech.
-    ~ThreadedVoice() override;
-    ThreadedVoice(const ThreadedVoice&) = delete;
-    ThreadedVoice& operator=(const ThreadedVoice&) = delete;
 
     void connect() override;
     void speak(std::string_view text, SpeechRate rate) override;
@@ -43,14 +41,13 @@ public:
     SpeechService service() const override { return service_; }
 
 private:
-    // What the voice and its thread share; the thread keeps it alive for as long as it runs.
+    // What the voice and its thread share.
     struct Shared;
-    // Under the lock: starts the thread on the first request.
-    void post(std::unique_lock<std::mutex>& lock);
 
     const SpeechService service_;
     const std::shared_ptr<Shared> shared_;
-    std::thread thread_;
+    // Closing the program never waits for speech.
+    ServiceThread thread_;
 };
 
 }  // namespace tavorin

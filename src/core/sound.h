@@ -1,0 +1,49 @@
+#pragma once
+// Sound as the microphone gives it and playback takes it: mono 16-bit samples at 16 kHz.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace tavorin {
+
+using Samples = std::vector<std::int16_t>;
+
+inline constexpr int sound_sample_rate = 16000;
+
+// The samples in `seconds` of sound.
+constexpr std::size_t samples_in(double seconds) {
+    return static_cast<std::size_t>(seconds * sound_sample_rate + 0.5);
+}
+
+// The root mean square of the samples, from 0 (silence, or none) to 1 (a full-scale square wave).
+double rms_level(std::span<const std::int16_t> samples);
+
+// Tells when a speaker has finished, from the signal's level: a moving RMS over the last 50 ms against a threshold
+// above the room's noise, which is the quietest 50 ms of the first 150 ms.
+class SpeechEnd {
+public:
+    static constexpr double block_seconds = 0.01;
+    static constexpr std::size_t window_blocks = 5;   // the moving RMS: 50 ms
+    static constexpr std::size_t noise_blocks = 15;   // the room's noise: the first 150 ms
+    static constexpr double noise_factor = 4.0;       // speech is this much louder than the room (12 dB)...
+    static constexpr double quietest_speech = 0.01;   // ...and at least this loud (-40 dBFS)
+
+    // The next samples of the recording, in order.
+    void add(std::span<const std::int16_t> samples);
+    bool heard_speech() const { return last_loud_block_ != 0; }
+    // Seconds of quiet since the speaker last spoke; 0 before they have spoken.
+    double quiet_after_speech() const;
+
+private:
+    void end_block();
+    bool loud(double window_rms) const;
+
+    double block_sum_ = 0.0;  // squares of the block in progress
+    std::size_t block_count_ = 0;
+    double recent_[window_blocks] = {};  // mean squares of the last blocks, a ring
+    std::size_t blocks_ = 0;             // blocks ended so far
+    double room_noise_ = 1.0;            // the quietest window of the first blocks
+    std::size_t last_loud_block_ = 0;    // the number of the last loud block, from 1; 0 for none
+};
+
+}  // namespace tavorin

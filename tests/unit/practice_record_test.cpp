@@ -1,0 +1,47 @@
+// The record's practice part over a failing disk: answers that could not be saved are kept, said, and saved with
+// the next answer that can be.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "app/practice.h"
+#include "support/failing_writers.h"
+#include "support/temp_dir.h"
+
+namespace tavorin::testing {
+namespace {
+
+const StudyDay day = std::chrono::sys_days(std::chrono::year(2026) / 12 / 16);
+
+Expression card(std::string spanish) {
+    return {.spanish = std::move(spanish)};
+}
+
+TEST(PracticeRecord, AnswersThatCouldNotBeSavedGoWithTheNextSave) {
+    for (const FailingWriter& failing : failing_writers()) {
+        SCOPED_TRACE(failing.name);
+        TempDir dir;
+        bool disk_full = true;
+        Practice practice(dir.path(),
+                          [&](const std::filesystem::path& path, std::string_view text) {
+                              return disk_full ? failing.writer(path, text) : write_file_atomic(path, text);
+                          },
+                          [] { return day; });
+        practice.load();
+        practice.record(card("Hola"), PracticeDirection::spanish_to_english, Answer::know_it);
+        EXPECT_EQ(practice.notice(), PracticeNotice::not_saved);
+        EXPECT_FALSE(dir.exists("progress.json"));
+        ASSERT_TRUE(practice.progress().find("Hola", PracticeDirection::spanish_to_english));
+
+        disk_full = false;
+        practice.record(card("Adiós"), PracticeDirection::spanish_to_english, Answer::not_yet);
+        EXPECT_EQ(practice.notice(), PracticeNotice::none);
+        const std::optional<Progress> saved = parse_progress(dir.read("progress.json"));
+        ASSERT_TRUE(saved);
+        EXPECT_TRUE(saved->find("Hola", PracticeDirection::spanish_to_english)) << "the answer of the failed save";
+        EXPECT_TRUE(saved->find("Adiós", PracticeDirection::spanish_to_english));
+    }
+}
+
+}  // namespace
+}  // namespace tavorin::testing

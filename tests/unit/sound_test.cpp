@@ -1,0 +1,65 @@
+#include "core/sound.h"
+
+#include <cmath>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "support/signals.h"
+
+namespace tavorin {
+namespace {
+
+using testing::quiet;
+using testing::then;
+using testing::tone;
+
+TEST(RmsLevel, OfSilenceASquareWaveAndASine) {
+    EXPECT_EQ(rms_level({}), 0.0);
+    EXPECT_EQ(rms_level(Samples(100, 0)), 0.0);
+    Samples square(100);
+    for (std::size_t i = 0; i < square.size(); ++i) square[i] = i % 2 == 0 ? -32768 : 32767;
+    EXPECT_NEAR(rms_level(square), 1.0, 1e-4);
+    EXPECT_NEAR(rms_level(tone(1.0, 0.5)), 0.5 / std::sqrt(2.0), 1e-3);
+}
+
+// The recording is fed in 20 ms pieces, as the microphone hands it out.
+SpeechEnd listened(const Samples& signal) {
+    SpeechEnd speech_end;
+    constexpr std::size_t piece = samples_in(0.02);
+    for (std::size_t at = 0; at < signal.size(); at += piece) {
+        speech_end.add(std::span<const std::int16_t>(signal).subspan(at, std::min(piece, signal.size() - at)));
+    }
+    return speech_end;
+}
+
+TEST(SpeechEnd, QuietCountsFromTheEndOfSpeechAboveTheRoomsNoise) {
+    struct Case {
+        const char* name;
+        Samples signal;
+        bool speech;
+        double quiet;  // seconds of quiet after speech, to the nearest 60 ms (the window and a block)
+    };
+    const Case cases[] = {
+        {"silence", quiet(3.0, 0.0), false, 0.0},
+        {"a quiet room", quiet(3.0), false, 0.0},
+        {"a tone to the end", then(quiet(0.3), tone(1.0)), true, 0.0},
+        {"a tone, then quiet", then(then(quiet(0.3), tone(1.0)), quiet(1.5)), true, 1.5},
+        {"a tone with a gap, then quiet",
+         then(then(then(then(quiet(0.3), tone(0.5)), quiet(0.6)), tone(0.5)), quiet(0.8)), true, 0.8},
+        {"speech under the floor of -40 dBFS is not speech", then(quiet(0.3, 0.0), tone(1.0, 0.01)), false, 0.0},
+        {"a noisy room: speech must rise well above it", then(quiet(0.3, 0.05), tone(1.0, 0.15)), false, 0.0},
+        {"a noisy room and a clear voice", then(then(quiet(0.3, 0.05), tone(1.0, 0.5)), quiet(1.0, 0.05)), true, 1.0},
+        {"speaking from the first moment: the quietest of the first 150 ms is the room",
+         then(then(tone(0.1), quiet(0.05, 0.0)), then(tone(1.0), quiet(1.2))), true, 1.2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SpeechEnd speech_end = listened(c.signal);
+        EXPECT_EQ(speech_end.heard_speech(), c.speech);
+        EXPECT_NEAR(speech_end.quiet_after_speech(), c.quiet, 0.06);
+    }
+}
+
+}  // namespace
+}  // namespace tavorin

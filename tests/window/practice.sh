@@ -1,0 +1,110 @@
+# Practice in the real program, for the Linux and the Windows program: answers by keys and a click, kept in
+# progress.json across a restart; a damaged progress.json. Sourced after lib.sh.
+
+readonly COLLECTION="$(dirname "${BASH_SOURCE[0]}")/../../assets/expressions.json"
+
+progress() {
+    cat "$DATA_DIR/progress.json" 2>/dev/null
+}
+
+# progress.json in short, one line per card in collection order: "card box due answers misses", the due day
+# as days after today's study day (which starts at 04:00).
+progress_summary() {
+    python3 - "$DATA_DIR/progress.json" "$COLLECTION" <<'PY'
+import datetime, json, sys
+progress = json.load(open(sys.argv[1], encoding="utf-8"))
+cards = [e["spanish"] for e in json.load(open(sys.argv[2], encoding="utf-8"))["expressions"]]
+today = (datetime.datetime.now() - datetime.timedelta(hours=4)).date()
+for card in cards:
+    entry = progress.get(card, {}).get("spanish_to_english")
+    if entry:
+        due = (datetime.date.fromisoformat(entry["due"]) - today).days
+        print(card, entry["box"], f"{due:+d}", entry["answers"], entry["misses"])
+PY
+}
+
+summary_is() {
+    [ "$(progress_summary 2>/dev/null)" = "$1" ]
+}
+
+expect_progress() {
+    wait_until 5 summary_is "$1" || fail "progress.json, in short:
+$(progress_summary 2>&1)
+expected:
+$1"
+}
+
+know_it() {
+    key space Up
+}
+
+# The program started, practice switched on by its checkbox, the pointer on the central area's empty corner.
+start_practising() {
+    start_app_drawn || return
+    scroll_side_panel
+    click "$PRACTICE_AT_END_X" "$PRACTICE_AT_END_Y"
+    expect_setting practice true
+    xdotool mousemove "$NEUTRAL_X" "$NEUTRAL_Y"
+}
+
+# Practice switched on, the first card known: progress.json in DATA_DIR.
+first_answer_is_kept() {
+    start_practising || return
+    know_it
+    expect_progress "Hola 1 +1 1 0"
+}
+
+# Practice switched on; Hola known by keys, Buenos días not yet, Buenas tardes known by a click; four more cards
+# known, after which Buenos días comes back and is known; all of it read back after a restart.
+practice_answers_survive_a_restart() {
+    new_app_dir "${1:-}"
+    start_practising || return
+    know_it
+    key space Down
+    key space
+    click "$KNOW_IT_X" "$KNOW_IT_Y"
+    expect_progress "Hola 1 +1 1 0
+Buenos días 1 +0 1 1
+Buenas tardes 1 +1 1 0"
+    [ -n "${TAVORIN_SHOTS:-}" ] && shot && cp "$SHOT" "$TAVORIN_SHOTS/practice_strip.png"
+
+    # Buenas tardes was the first of the five others; Buenos días comes back after the fifth.
+    xdotool mousemove "$NEUTRAL_X" "$NEUTRAL_Y"
+    know_it
+    know_it
+    know_it
+    know_it
+    know_it
+    local answered="Hola 1 +1 1 0
+Buenos días 2 +2 2 1
+Buenas tardes 1 +1 1 0
+Buenas noches 1 +1 1 0
+¿Qué tal? 1 +1 1 0
+¿Cómo estás? 1 +1 1 0
+¿Cómo está usted? 1 +1 1 0"
+    expect_progress "$answered"
+    restart_app || return
+    expect_setting_stays practice true
+    expect_progress "$answered"
+    # The next new card in collection order, after the seven answered.
+    know_it
+    expect_progress "$answered
+¡Buenas! 1 +1 1 0"
+    [ -n "${TAVORIN_SHOTS:-}" ] && progress >"$TAVORIN_SHOTS/progress_after_restart.json"
+}
+
+
+# A damaged progress.json is kept as progress.json.bak, and practice starts afresh and saves.
+damaged_progress_file_is_kept() {
+    new_app_dir
+    printf '{"ui_language":"English","show_transcription":true,"show_translation":true,"active_levels":["A1"],"auto_scroll":false,"auto_scroll_interval":10,"index":0,"practice":true}' \
+        >"$APP_DIR/settings.json"
+    printf '{"Hola": {"spanish_to_english": ' >"$DATA_DIR/progress.json"
+    start_app_drawn || return
+    wait_until 5 test -e "$DATA_DIR/progress.json.bak" || fail "no progress.json.bak"
+    [ "$(cat "$DATA_DIR/progress.json.bak")" = '{"Hola": {"spanish_to_english": ' ] ||
+        fail "progress.json.bak holds: $(cat "$DATA_DIR/progress.json.bak")"
+    xdotool mousemove "$NEUTRAL_X" "$NEUTRAL_Y"
+    know_it
+    expect_progress "Hola 1 +1 1 0"
+}
