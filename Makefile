@@ -65,13 +65,19 @@ fuzz:
 	fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
 
 # Google Benchmark figures, then start-up, peak memory and CPU at rest of the real program under Xvfb, beside a
-# bare window that only clears, in one table.
+# bare Dear ImGui window, in one table; SOAK_SECONDS of a learner's use and what memory it leaves; then the same
+# two built for Windows, under Wine (WINE=0 leaves them out).
+WINE ?= 1
+SOAK_SECONDS ?= 60
 bench:
 	@$(DEPS) build bench
 	@cmake --preset bench >/dev/null
 	@cmake --build build-bench -j $(JOBS) --target tavorin_bench tavorin tavorin_window_floor tavorin_window_layout
+	@if [ "$(WINE)" = 1 ]; then $(DEPS) windows --windows-sources build-windows/deps && \
+		cmake --preset windows >/dev/null && cmake --build build-windows -j $(JOBS) --target tavorin tavorin_window_floor; fi
 	build-bench/tavorin_bench $(BENCH_ARGS)
-	bench/startup.sh build-bench/tavorin build-bench/tavorin_window_floor
+	SOAK_SECONDS=$(SOAK_SECONDS) bench/startup.sh build-bench/tavorin build-bench/tavorin_window_floor \
+		$(if $(filter 1,$(WINE)),build-windows/tavorin.exe build-windows/tavorin_window_floor.exe)
 
 # The Debian package, from the install rules: build/package/tavorin_<version>_amd64.deb.
 package: build

@@ -1,24 +1,34 @@
 #!/usr/bin/env bash
-# The program beside a bare window, under Xvfb, with public tools only (Xvfb, xdotool, /proc):
-#   bench/startup.sh [path/to/tavorin [path/to/tavorin_window_floor]]   (default: build-bench/)
-#   RUNS=5 REST_SECONDS=10 bench/startup.sh
+# The program beside a bare Dear ImGui window, under Xvfb, with public tools only (Xvfb, xdotool, /proc):
+#   bench/startup.sh [path/to/tavorin [path/to/tavorin_window_floor [tavorin.exe tavorin_window_floor.exe]]]
+#   RUNS=5 REST_SECONDS=10 SOAK_SECONDS=60 bench/startup.sh
 # For each binary, RUNS runs (the two in turn), each from a fresh folder (its data folder), measured from just
 # before exec:
 #   first frame   - settings.json appears: both write it at the end of their first frame
 #   CPU to it     - user + system time the process has used by then (10 ms ticks)
-#   peak RSS      - VmHWM of the process, in the normal view and again after the fullscreen one
+#   peak RSS      - VmHWM of the process, in the normal view and again after the fullscreen one; and how far
+#                   the program's is above the bare window's (the median of the runs' differences)
 # and on the last run, over REST_SECONDS at rest, the CPU of the process and of the X server and how often the
 # process's threads woke (context switches, voluntary and not, of all its threads), in the normal view, then in
 # fullscreen with automatic advance off and then on (the bare window goes fullscreen on a click).
+# Then one more run of the program: SOAK_SECONDS (0: none) of stepping, searching and typing a note and taking
+# it back, round after round, and its RSS after the first round and at the end: what stays is a leak.
 # Then, when KWordQuiz is installed (a flash-card program learners might pick instead), its peak RSS, CPU and
 # wake-ups at rest beside Tavorin's, each run with a fresh home folder.
+# Given the two Windows builds, the same start-up and peak memory of both under Wine (a fresh prefix, made by
+# tests/wine/make_prefix.sh), as a ratio, since Wine's own cost is in both.
 set -euo pipefail
 
 program=$(realpath "${1:-build-bench/tavorin}")
 floor=$(realpath "${2:-$(dirname "$program")/tavorin_window_floor}")
+wine_program=${3:+$(realpath "$3")}
+wine_floor=${4:+$(realpath "$4")}
 runs=${RUNS:-5}
 rest_seconds=${REST_SECONDS:-10}
-for tool in Xvfb xdotool; do
+soak_seconds=${SOAK_SECONDS:-60}
+tools=(Xvfb xdotool)
+if [[ -n "$wine_program" ]]; then tools+=(wine wineserver); fi
+for tool in "${tools[@]}"; do
   command -v "$tool" >/dev/null || { echo "missing $tool (scripts/install-deps.sh installs it)" >&2; exit 2; }
 done
 
@@ -27,6 +37,7 @@ xvfb_pid=""
 child=""
 cleanup() {
   if [[ -n "$child" ]]; then kill "$child" 2>/dev/null || true; fi
+  if [[ -n "${WINEPREFIX:-}" ]]; then wineserver -k 2>/dev/null || true; fi
   if [[ -n "$xvfb_pid" ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
   rm -rf "$work"
 }
@@ -38,9 +49,10 @@ trap cleanup EXIT
   { echo "no layout: build tavorin_window_layout beside $program" >&2; exit 2; }
 source "$work/layout.sh"
 
-# Xvfb picks a free display and reports it; the screen of the window tests, so their points apply.
+# Xvfb picks a free display and reports it; the screen of the window tests, so their points apply. Without
+# -noreset it would reset whenever its last client leaves, between two runs, and refuse a client meanwhile.
 exec {display_fd}<> <(:)
-Xvfb -displayfd "$display_fd" -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd "$display_fd" -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 read -r -t 10 -u "$display_fd" display_number || { echo "Xvfb did not start" >&2; exit 2; }
 export DISPLAY=":$display_number"
@@ -48,6 +60,7 @@ export DISPLAY=":$display_number"
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 peak_rss_mib() { awk '/VmHWM/ {printf "%.1f", $2 / 1024}' "/proc/$1/status"; }
+rss_mib() { awk '/VmRSS/ {printf "%.1f", $2 / 1024}' "/proc/$1/status"; }
 hz=$(getconf CLK_TCK)
 
 # Every time one of the process's threads was switched in: voluntary and involuntary context switches of all
@@ -73,24 +86,40 @@ measure_rest() {
 
 median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
+# start_fresh FOLDER COMMAND...: starts the program copied into FOLDER, its data folder, and waits for its
+# first frame; sets child and first_frame_ms.
+first_frame_ms=""
+start_fresh() {
+  local folder=$1 start deadline
+  shift
+  start=$(now_ms)
+  "$@" </dev/null >/dev/null 2>"$folder/stderr.txt" &
+  child=$!
+  deadline=$((start + 30000))
+  until [[ -e "$folder/settings.json" ]]; do
+    (($(now_ms) < deadline)) || { echo "$folder: no first frame within 30 s" >&2; cat "$folder/stderr.txt" >&2; exit 1; }
+    sleep 0.002
+  done
+  first_frame_ms=$(($(now_ms) - start))
+}
+
+stop_child() {
+  kill -TERM "$child"
+  wait "$child" || true
+  child=""
+}
+
 # measure_run NAME BINARY RUN: one run; its figures are added to the lists of that name (space-separated), and
 # the last run also measures the three views at rest: normal, fullscreen, fullscreen with automatic advance.
-declare -A frames cpus normals first_frame first_cpu rss_normal rss_full rest_normal rest_full rest_playing
+declare -A frames cpus normals fulls first_frame first_cpu rss_normal rss_full rest_normal rest_full rest_playing
 declare -A wakes_normal wakes_full wakes_playing
 measure_run() {
-  local name=$1 binary=$2 run=$3 folder start deadline
+  local name=$1 binary=$2 run=$3 folder
   folder="$work/$name$run"
   mkdir -p "$folder"
   cp "$binary" "$folder/tavorin"
-  start=$(now_ms)
-  "$folder/tavorin" </dev/null >/dev/null 2>"$folder/stderr.txt" &
-  child=$!
-  deadline=$((start + 20000))
-  until [[ -e "$folder/settings.json" ]]; do
-    (($(now_ms) < deadline)) || { echo "$name run $run: no first frame within 20 s" >&2; cat "$folder/stderr.txt" >&2; exit 1; }
-    sleep 0.002
-  done
-  frames[$name]+=" $(($(now_ms) - start))"
+  start_fresh "$folder" "$folder/tavorin"
+  frames[$name]+=" $first_frame_ms"
   cpus[$name]+=" $(($(cpu_ticks "$child") * 1000 / hz))"
   sleep 1  # past start-up work
   if ((run == runs)); then
@@ -98,27 +127,92 @@ measure_run() {
     rest_normal[$name]=$rest_cpu wakes_normal[$name]=$rest_wakeups
   fi
   normals[$name]+=" $(peak_rss_mib "$child")"
+  # The pointer is left where it clicked, over a button, as a learner's would be.
+  xdotool mousemove "$FULLSCREEN_X" "$FULLSCREEN_Y" sleep 0.3 click 1 sleep 1
+  fulls[$name]+=" $(peak_rss_mib "$child")"
   if ((run == runs)); then
-    # The pointer is left where it clicked, over a button, as a learner's would be.
-    xdotool mousemove "$FULLSCREEN_X" "$FULLSCREEN_Y" sleep 0.3 click 1 sleep 1
     measure_rest "$child"
     rest_full[$name]=$rest_cpu wakes_full[$name]=$rest_wakeups
-    rss_full[$name]=$(peak_rss_mib "$child")
     xdotool mousemove "$PLAY_FS_X" "$PLAY_FS_Y" sleep 0.3 click 1 sleep 1
     measure_rest "$child"
     rest_playing[$name]=$rest_cpu wakes_playing[$name]=$rest_wakeups
   fi
-  kill -TERM "$child"
-  wait "$child" || true
-  child=""
+  stop_child
+}
+
+# A key held a moment, as a learner's is: text fields read the held state.
+press() {
+  local k
+  for k in "$@"; do xdotool keydown "$k" sleep 0.08 keyup "$k" sleep 0.08; done
+}
+
+# One round of a learner's use, in the normal view from the first card: a note typed and taken back (letters
+# only: with the field missed, they are no keys of the program), a search typed and cleared, steps forward and
+# back.
+learner_round() {
+  xdotool mousemove "$SWIPE_X" "$SWIPE_Y" sleep 0.1 click --repeat 12 --delay 20 5 sleep 0.2
+  xdotool mousemove "$NOTES_X" "$NOTES_Y" sleep 0.25 click 1 sleep 0.15
+  press l a n o t a BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace
+  xdotool mousemove "$NEUTRAL_X" "$NEUTRAL_Y" sleep 0.25 click 1 sleep 0.15
+  xdotool mousemove "$SWIPE_X" "$SWIPE_Y" sleep 0.1 click --repeat 12 --delay 20 4 sleep 0.2
+  xdotool mousemove "$SEARCH_X" "$SEARCH_Y" sleep 0.25 click 1 sleep 0.15
+  press h o l BackSpace BackSpace BackSpace
+  xdotool mousemove "$NEUTRAL_X" "$NEUTRAL_Y" sleep 0.25 click 1 sleep 0.15
+  press Right Right Right Right Left Left Left Left
+}
+
+# SOAK_SECONDS of learner rounds in one run of the program: its RSS after the first round (what first use
+# allocates) and at the end, and its peak.
+soak_rounds="" soak_first="" soak_last="" soak_peak=""
+measure_soak() {
+  local folder="$work/soak" start
+  mkdir -p "$folder"
+  cp "$program" "$folder/tavorin"
+  start_fresh "$folder" "$folder/tavorin"
+  sleep 1
+  learner_round
+  soak_first=$(rss_mib "$child")
+  soak_rounds=1
+  start=$(now_ms)
+  while (($(now_ms) - start < soak_seconds * 1000)); do
+    learner_round
+    soak_rounds=$((soak_rounds + 1))
+  done
+  sleep 1.5  # the note's flush
+  soak_last=$(rss_mib "$child")
+  soak_peak=$(peak_rss_mib "$child")
+  stop_child
+}
+
+# One run of a Windows build under Wine: first frame and peak working set (the VmHWM of the process that
+# runs the .exe).
+measure_wine_run() {
+  local name=$1 binary=$2 run=$3 folder
+  folder="$work/$name$run"
+  mkdir -p "$folder"
+  cp "$binary" "$folder/tavorin.exe"
+  start_fresh "$folder" wine "$folder/tavorin.exe"
+  frames[$name]+=" $first_frame_ms"
+  sleep 1.5
+  normals[$name]+=" $(peak_rss_mib "$child")"
+  stop_child
+}
+
+# The median of the runs' differences between two lists of figures (the runs alternate, so each pair shares
+# the machine's load).
+median_difference() {
+  local a=($1) b=($2) differences=() i
+  for i in "${!a[@]}"; do differences+=("$(awk -v x="${a[$i]}" -v y="${b[$i]}" 'BEGIN { printf "%.1f", x - y }')"); done
+  median "${differences[@]}"
 }
 
 # The medians of a name's runs.
 summarise() {
   local name=$1
   first_frame[$name]=$(median ${frames[$name]})
-  first_cpu[$name]=$(median ${cpus[$name]})
+  first_cpu[$name]=$(median ${cpus[$name]:-})
   rss_normal[$name]=$(median ${normals[$name]})
+  rss_full[$name]=$(median ${fulls[$name]:-})
 }
 
 # measure_peer NAME COMMAND: peak RSS one second after its window shows (median), CPU and wake-ups at rest
@@ -154,8 +248,22 @@ for run in $(seq 1 "$runs"); do
 done
 summarise program
 summarise floor
+if ((soak_seconds > 0)); then measure_soak; fi
 peer=$(command -v kwordquiz || true)
 if [[ -n "$peer" ]]; then measure_peer kwordquiz "$peer"; fi
+if [[ -n "$wine_program" ]]; then
+  export WINEPREFIX="$work/wine-prefix" WINEDEBUG=-all
+  bash "$(dirname "$0")/../tests/wine/make_prefix.sh" "$WINEPREFIX" >"$work/wine-prefix.log" 2>&1 ||
+    { echo "no Wine prefix:" >&2; cat "$work/wine-prefix.log" >&2; exit 1; }
+  wineserver -p  # one server for every run, started before the first is timed
+  measure_wine_run wine_warm_up "$wine_floor" 0
+  for run in $(seq 1 "$runs"); do
+    measure_wine_run wine_program "$wine_program" "$run"
+    measure_wine_run wine_floor "$wine_floor" "$run"
+  done
+  summarise wine_program
+  summarise wine_floor
+fi
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
 echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), Xvfb $DISPLAY," \
@@ -165,11 +273,13 @@ header() {
   row figure tavorin "$1" ratio
   printf '|%s|%s|%s|%s|\n' "$(printf -- '-%.0s' {1..46})" "$(printf -- '-%.0s' {1..18})" "$(printf -- '-%.0s' {1..18})" "-------"
 }
-header "window floor"
+header "bare window"
 row "exec to first frame (ms)" "${first_frame[program]}" "${first_frame[floor]}" "$(ratio "${first_frame[program]}" "${first_frame[floor]}")"
 row "CPU to first frame (ms)" "${first_cpu[program]}" "${first_cpu[floor]}" "$(ratio "${first_cpu[program]}" "${first_cpu[floor]}")"
 row "peak RSS, normal view (MiB)" "${rss_normal[program]}" "${rss_normal[floor]}" "$(ratio "${rss_normal[program]}" "${rss_normal[floor]}")"
+row "  above the bare window (MiB)" "$(median_difference "${normals[program]}" "${normals[floor]}")" ""
 row "peak RSS, after fullscreen (MiB)" "${rss_full[program]}" "${rss_full[floor]}" "$(ratio "${rss_full[program]}" "${rss_full[floor]}")"
+row "  above the bare window (MiB)" "$(median_difference "${fulls[program]}" "${fulls[floor]}")" ""
 row "CPU at rest, normal view (X server)" "${rest_normal[program]}" "${rest_normal[floor]}"
 row "CPU at rest, fullscreen (X server)" "${rest_full[program]}" "${rest_full[floor]}"
 row "CPU at rest, fullscreen + auto advance (X)" "${rest_playing[program]}" "${rest_playing[floor]}"
@@ -177,9 +287,30 @@ row "wake-ups/s at rest, normal view" "${wakes_normal[program]}" "${wakes_normal
 row "wake-ups/s at rest, fullscreen" "${wakes_full[program]}" "${wakes_full[floor]}"
 row "wake-ups/s at rest, fullscreen + advance" "${wakes_playing[program]}" "${wakes_playing[floor]}"
 
-[[ -n "$peer" ]] || { echo "(KWordQuiz is not installed: no comparison with it)"; exit 0; }
-echo
-header KWordQuiz
-row "peak RSS, normal view (MiB)" "${rss_normal[program]}" "${peer_rss[kwordquiz]}" "$(ratio "${rss_normal[program]}" "${peer_rss[kwordquiz]}")"
-row "CPU at rest, normal view (X server)" "${rest_normal[program]}" "${peer_rest[kwordquiz]}"
-row "wake-ups/s at rest, normal view" "${wakes_normal[program]}" "${peer_wakes[kwordquiz]}"
+if ((soak_seconds > 0)); then
+  echo
+  echo "$soak_seconds s of stepping, searching and typing a note and taking it back ($soak_rounds rounds, one run):" \
+    "RSS $soak_first MiB after the first round, $soak_last MiB at the end" \
+    "($(awk -v a="$soak_last" -v b="$soak_first" 'BEGIN { printf "%+.1f", a - b }') MiB), peak $soak_peak MiB"
+fi
+
+if [[ -n "$peer" ]]; then
+  echo
+  header KWordQuiz
+  row "peak RSS, normal view (MiB)" "${rss_normal[program]}" "${peer_rss[kwordquiz]}" "$(ratio "${rss_normal[program]}" "${peer_rss[kwordquiz]}")"
+  row "CPU at rest, normal view (X server)" "${rest_normal[program]}" "${peer_rest[kwordquiz]}"
+  row "wake-ups/s at rest, normal view" "${wakes_normal[program]}" "${peer_wakes[kwordquiz]}"
+else
+  echo "(KWordQuiz is not installed: no comparison with it)"
+fi
+
+if [[ -n "$wine_program" ]]; then
+  echo
+  echo "Under Wine $(wine --version), tavorin.exe beside the bare window built the same way:"
+  header "bare window"
+  row "exec to first frame (ms)" "${first_frame[wine_program]}" "${first_frame[wine_floor]}" \
+    "$(ratio "${first_frame[wine_program]}" "${first_frame[wine_floor]}")"
+  row "peak working set (MiB)" "${rss_normal[wine_program]}" "${rss_normal[wine_floor]}" \
+    "$(ratio "${rss_normal[wine_program]}" "${rss_normal[wine_floor]}")"
+  row "  above the bare window (MiB)" "$(median_difference "${normals[wine_program]}" "${normals[wine_floor]}")" ""
+fi

@@ -10,14 +10,14 @@ set -euo pipefail
 
 declare -A task_packages=(
   [build]="cmake g++ make pkg-config libimgui-dev libglfw3-dev libgl-dev libstb-dev nlohmann-json3-dev
-           libutf8proc-dev libspeechd-dev libpulse-dev fonts-noto-core python3"
+           libutf8proc-dev libspeechd-dev libpulse-dev fonts-noto-core fonttools python3"
   [run]="libgl1-mesa-dri"
   [test]="libgtest-dev libgmock-dev libgl1-mesa-dri xvfb xauth xdotool x11-utils imagemagick python3 time strace
           wine wine64 desktop-file-utils appstream dpkg-dev fakeroot file lintian man-db icoutils
           speech-dispatcher speech-dispatcher-espeak-ng sox pulseaudio pulseaudio-utils"
-  [bench]="libbenchmark-dev libgl1-mesa-dri xvfb xauth xdotool x11-utils time kwordquiz"
+  [bench]="libbenchmark-dev libgl1-mesa-dri xvfb xauth xdotool x11-utils time kwordquiz wine wine64"
   [fuzz]="clang libclang-rt-14-dev llvm"
-  [windows]="cmake make g++-mingw-w64-x86-64-posix dpkg-dev nlohmann-json3-dev libstb-dev fonts-noto-core python3"
+  [windows]="cmake make g++-mingw-w64-x86-64-posix dpkg-dev nlohmann-json3-dev libstb-dev fonts-noto-core fonttools python3"
   [windows-installer]="nsis"
   [images]="librsvg2-bin icoutils"
   [package]="dpkg-dev fakeroot file"

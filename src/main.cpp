@@ -2,6 +2,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "app/read_aloud.h"
 #include "platform/heap.h"
@@ -14,11 +17,12 @@
 #include "ui/fonts.h"
 #include "ui/theme.h"
 
-int main() {
-    IMGUI_CHECKVERSION();
+namespace {
+
+// The window, with the program's icon; the icon's pixels are the window system's once the window has them.
+std::unique_ptr<tavorin::GlfwShell> open_window(std::string& error) {
     using namespace tavorin;
-    share_one_heap();
-    const std::optional<RgbaImage> icon = decode_png(assets::icon_png());
+    std::optional<RgbaImage> icon = decode_png(assets::icon_png());
     if (!icon) {
         std::fputs("failed to load app icon\n", stderr);
         std::abort();
@@ -26,10 +30,18 @@ int main() {
     WindowOptions options;
     options.icon_width = icon->width;
     options.icon_height = icon->height;
-    options.icon_rgba = icon->pixels;
+    options.icon_rgba = std::move(icon->pixels);
+    return GlfwShell::open(options, load_fonts, error);
+}
 
+}  // namespace
+
+int main() {
+    IMGUI_CHECKVERSION();
+    using namespace tavorin;
+    share_one_heap();
     std::string error;
-    const std::unique_ptr<GlfwShell> shell = GlfwShell::open(options, load_fonts, error);
+    const std::unique_ptr<GlfwShell> shell = open_window(error);
     if (!shell) {
         report_start_error(error);
         return 1;

@@ -14,11 +14,11 @@ namespace {
 
 constexpr float large_size = 20.0f;
 
-// Latin-1, Latin Extended-A, general punctuation (— … ·) and the replacement character; Noto Sans has no
-// arrows, so the one of practice's directions comes from Noto Sans Symbols.
-constexpr ImWchar glyph_ranges[] = {0x0020, 0x017F, 0x2000, 0x206F, 0xFFFD, 0xFFFD, 0};
-constexpr ImWchar last_range_end = 0x2192;
-constexpr ImWchar symbol_ranges[] = {0x2192, last_range_end, 0};
+// Latin-1, Latin Extended-A, general punctuation (— … ·) and the replacement character where the files map it;
+// Noto Sans has no arrows, so the one of practice's directions comes from Noto Sans Symbols. The embedded files
+// hold these glyphs and no others (CMakeLists.txt). The atlas keeps pointing at the ranges.
+std::array<ImWchar, 7> glyph_ranges{};
+constexpr ImWchar symbol_ranges[] = {0x2192, 0x2192, 0};
 constexpr float symbol_growth = 1.4f;
 constexpr float symbol_raise = 0.04f;
 
@@ -30,43 +30,27 @@ struct BakedFont {
 };
 std::vector<BakedFont> baked_fonts;
 
-ImFont* add_font(ImFontAtlas& atlas, std::string_view data, float size, float scale) {
+ImFont* add_font(ImFontAtlas& atlas, const FontFiles& files, std::string_view data, float size, float scale) {
     ImFontConfig config;
-    // The bytes live in the program image: marked as the atlas's own, they are not copied for each size
-    // (half a megabyte each); marked back as not its own once added, they are never freed.
+    // The bytes live in the program image: marked as the atlas's own, they are not copied for each size;
+    // marked back as not its own once added, they are never freed.
     config.FontDataOwnedByAtlas = true;
     // Horizontal oversampling places small glyphs on fractions of a pixel; large ones gain little from it
     // and would take most of the atlas.
     config.OversampleH = size < large_size ? 2 : 1;
     config.OversampleV = 1;
     ImFont* added = atlas.AddFontFromMemoryTTF(const_cast<char*>(data.data()), static_cast<int>(data.size()),
-                                               std::round(size * scale), &config, glyph_ranges);
+                                               std::round(size * scale), &config, glyph_ranges.data());
     atlas.ConfigData.back().FontDataOwnedByAtlas = false;
+    added->FallbackChar = files.replacement;
     // The symbol font's arrow is drawn small for its em: larger, and raised to sit on the text's middle.
-    const std::string_view symbols = assets::font_symbols();
     config.MergeMode = true;
     config.GlyphOffset = ImVec2(0.0f, -std::round(size * scale * symbol_raise));
-    atlas.AddFontFromMemoryTTF(const_cast<char*>(symbols.data()), static_cast<int>(symbols.size()),
+    atlas.AddFontFromMemoryTTF(const_cast<char*>(files.symbols.data()), static_cast<int>(files.symbols.size()),
                                std::round(size * scale * symbol_growth), &config, symbol_ranges);
     atlas.ConfigData.back().FontDataOwnedByAtlas = false;
     added->Scale = 1.0f / scale;  // sizes stay in logical points
     return added;
-}
-
-template <typename T>
-void keep_first(ImVector<T>& entries, int count) {
-    ImVector<T> kept;
-    kept.resize(count);
-    std::copy(entries.begin(), entries.begin() + count, kept.begin());
-    entries.swap(kept);
-}
-
-// ImGui indexes a font by code point up to the highest one baked: for U+FFFD alone, 64 K entries for each
-// size. Every code point past the index shows the fallback glyph, which is U+FFFD itself.
-void trim_index(ImFont& font) {
-    const int count = std::min<int>(last_range_end + 1, font.IndexLookup.Size);
-    keep_first(font.IndexLookup, count);
-    keep_first(font.IndexAdvanceX, count);
 }
 
 ImFont* find_baked(float size, FontStyle face) {
@@ -76,15 +60,20 @@ ImFont* find_baked(float size, FontStyle face) {
     return nullptr;
 }
 
-std::string_view font_data(FontStyle face) {
-    return face == FontStyle::Italic ? assets::font_italic() : assets::font_regular();
-}
-
 }  // namespace
 
+FontFiles embedded_fonts() {
+    return {assets::font_regular(), assets::font_italic(), assets::font_symbols(), embedded_replacement};
+}
+
 void load_fonts(ImFontAtlas& atlas, float scale) {
+    bake_fonts(atlas, scale, embedded_fonts());
+}
+
+void bake_fonts(ImFontAtlas& atlas, float scale, const FontFiles& files) {
     atlas.Clear();
     baked_fonts.clear();
+    glyph_ranges = {0x0020, 0x017F, 0x2000, 0x206F, files.replacement, files.replacement, 0};
     // The body font first, as ImGui's default; then regular before italic, small to large.
     std::vector<TextStyle> styles(text_style::all.begin(), text_style::all.end());
     std::stable_sort(styles.begin(), styles.end(), [](const TextStyle& a, const TextStyle& b) {
@@ -93,10 +82,10 @@ void load_fonts(ImFontAtlas& atlas, float scale) {
     });
     for (const TextStyle& style : styles) {
         if (find_baked(style.size, style.face)) continue;
-        baked_fonts.push_back({style.size, style.face, add_font(atlas, font_data(style.face), style.size, scale)});
+        const std::string_view face = style.face == FontStyle::Italic ? files.italic : files.regular;
+        baked_fonts.push_back({style.size, style.face, add_font(atlas, files, face, style.size, scale)});
     }
     atlas.Build();
-    for (ImFont* built : atlas.Fonts) trim_index(*built);
 }
 
 ImFont* font(const TextStyle& style) {
