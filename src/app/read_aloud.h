@@ -9,6 +9,7 @@
 
 #include "app/voice.h"
 #include "core/data.h"
+#include "core/labels.h"
 
 namespace tavorin {
 

@@ -75,9 +75,6 @@ struct Labels {
 // The pattern with each "{}" replaced by the next value, in order.
 std::string fill_in(std::string_view pattern, std::initializer_list<std::string_view> values);
 
-// The speech service of the system the program runs on; the hint for a missing voice differs by service.
-enum class SpeechService : std::uint8_t { speech_dispatcher, sapi };
-
 // The features with keys of their own beyond the arrows and S, by whether each is on.
 struct KeysInUse {
     bool read_aloud = false;
