@@ -3,10 +3,12 @@
 // Every call returns at once: the device is reached off the frame. What the microphone hears stays in memory.
 #include <cstdint>
 
-#include "core/labels.h"
 #include "core/sound.h"
 
 namespace tavorin {
+
+// The sound service the microphone is reached through; the hint for a missing microphone differs by service.
+enum class SoundService : std::uint8_t { pulseaudio, winmm };
 
 // Whether there is a microphone to record from: unknown until first asked, starting while the device is being
 // opened, missing when none is there, the sound service cannot be reached, or access to it is refused.

@@ -10,6 +10,7 @@
 #include "app/service_wait.h"
 #include "app/voice.h"
 #include "core/data.h"
+#include "core/labels.h"
 
 namespace tavorin {
 

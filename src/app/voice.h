@@ -4,11 +4,12 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/labels.h"
-
 namespace tavorin {
 
 enum class SpeechRate : std::uint8_t { normal, slow };
+
+// The speech service of the system the program runs on; the hint for a missing voice differs by service.
+enum class SpeechService : std::uint8_t { speech_dispatcher, sapi };
 
 // Whether the service has a Spanish voice: unknown until a connection is first asked for, starting while one is
 // being opened (a service may take seconds to start, or to give up); without a voice, whether no service answered

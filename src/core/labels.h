@@ -84,9 +84,6 @@ struct Labels {
 // The pattern with each "{}" replaced by the next value, in order.
 std::string fill_in(std::string_view pattern, std::initializer_list<std::string_view> values);
 
-// The speech service of the system the program runs on; the hint for a missing voice differs by service.
-enum class SpeechService : std::uint8_t { speech_dispatcher, sapi };
-
 // The features with keys of their own beyond the arrows and S, by whether each is on.
 struct KeysInUse {
     bool read_aloud = false;
@@ -95,9 +92,6 @@ struct KeysInUse {
 // The keyboard hint, followed by the keys of each feature that is on: "Arrows: navigate · S: shuffle ·
 // R: read aloud".
 std::string keyboard_hint_text(const Labels& labels, const KeysInUse& in_use);
-
-// The sound service the microphone is reached through; the hint for a missing microphone differs by service.
-enum class SoundService : std::uint8_t { pulseaudio, winmm };
 
 // A constant table per language; never allocates.
 const Labels& labels_for(UILanguage language);
