@@ -20,9 +20,10 @@ inline Samples tone(double seconds, double amplitude = 0.3, double frequency = 4
 
 // White noise whose RMS is `level` of full scale; 0 is digital silence.
 inline Samples quiet(double seconds, double level = 0.002) {
+    Samples out(samples_in(seconds));
+    if (level <= 0.0) return out;  // a normal distribution needs a spread above 0
     std::mt19937 random(7);
     std::normal_distribution<double> noise(0.0, level * 32768.0);
-    Samples out(samples_in(seconds));
     for (std::int16_t& sample : out) sample = static_cast<std::int16_t>(std::lround(noise(random)));
     return out;
 }
