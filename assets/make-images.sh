@@ -16,6 +16,8 @@ render arrow_left.svg arrow_left_36.png --width 36 --height 36     # buttons, at
 render arrow_right.svg arrow_right_36.png --width 36 --height 36
 render shuffle.svg shuffle_36.png --width 36 --height 36
 render speaker.svg speaker_36.png --width 36 --height 36         # card badge row, at most 18 x 18
+render microphone.svg microphone_36.png --width 36 --height 36
+render replay.svg replay_36.png --width 36 --height 36
 
 # The Windows program's icon, for Explorer, the Start menu and the installer: every size Windows asks for,
 # the largest kept as PNG inside the .ico.

@@ -6,10 +6,11 @@
 #include <string>
 #include <utility>
 
-#include "app/read_aloud.h"
+#include "app/audio.h"
 #include "platform/heap.h"
 #include "platform/icon.h"
 #include "platform/start_error.h"
+#include "platform/sound/system_microphone.h"
 #include "platform/speech/system_voice.h"
 #include "platform/window.h"
 #include "ui/assets.h"
@@ -50,12 +51,13 @@ int main() {
     setup_visuals(ImGui::GetStyle());
 
     TavorinApp app(AppSources{assets::expressions_json(), data_dir_at_startup()});
-    // Nothing of the speech service is opened until read-aloud is first on.
+    // Nothing of the speech or sound service is opened until read-aloud or Say it back is first on.
     const std::unique_ptr<Voice> voice = make_system_voice();
-    ReadAloud read_aloud(*voice);
+    const std::unique_ptr<Microphone> microphone = make_system_microphone();
+    Audio audio(*voice, *microphone);
     while (!shell->should_close()) {
         shell->begin_frame();
-        frame_update(app, *shell, read_aloud);
+        frame_update(app, *shell, audio);
         shell->end_frame();
     }
     app.notes_store.flush();  // the last second of typing

@@ -16,11 +16,14 @@ Deadline card_fade(const TavorinApp& app, double now) {
 
 // The next automatic step, and before it the turn of a practised card in the hands-free presentation.
 Deadline next_automatic_step(const TavorinApp& app) {
-    if (!app.settings.auto_scroll || app.deck.empty() || app.view_state.advance_held) return std::nullopt;
-    const double step =
-        first_clock_reaching(app.view_state.last_advance_time, static_cast<double>(app.settings.auto_scroll_interval));
-    if (!app.view_state.fullscreen || !app.shows_prompt_only()) return step;
-    return std::min(step, first_clock_reaching(turn_clock_start(app), turn_delay(app.settings)));
+    const ViewState& view = app.view_state;
+    if (!app.settings.auto_scroll || app.deck.empty() || view.advance_held) return std::nullopt;
+    const Deadline step =
+        view.step_waits_for_sound
+            ? std::nullopt
+            : Deadline(first_clock_reaching(view.last_advance_time, static_cast<double>(app.settings.auto_scroll_interval)));
+    if (!view.fullscreen || !app.shows_prompt_only() || view.turn_waits_for_sound) return step;
+    return earliest({step, first_clock_reaching(turn_clock_start(app), turn_delay(app.settings))});
 }
 
 Deadline notes_flush(const TavorinApp& app) {

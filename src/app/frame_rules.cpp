@@ -10,19 +10,22 @@ namespace {
 
 constexpr float swipe_threshold = 80.0f;
 
-// The read-aloud switches and the hands-free presentation as they stand at the start of the frame. A
-// presentation that begins reads the card it begins on.
-void follow_read_aloud(const TavorinApp& app, ReadAloud& read_aloud, double now) {
-    const bool hands_free = app.view_state.fullscreen && app.settings.auto_scroll;
-    const bool begins = hands_free && !read_aloud.hands_free();
-    read_aloud.update({now, app.settings.read_aloud, app.settings.slow_speech, hands_free});
-    if (begins && !app.deck.empty() && app.spanish_shown()) read_aloud.card_shown(app.deck.current_expression(), now);
+// The switches of read-aloud and Say it back and the hands-free presentation as they stand at the start of the
+// frame. A presentation that begins reads the card it begins on.
+void follow_audio(const TavorinApp& app, Audio& audio, double now) {
+    const Settings& settings = app.settings;
+    const bool hands_free = app.view_state.fullscreen && settings.auto_scroll;
+    const bool say_it_back = settings.read_aloud && settings.say_it_back;
+    const bool begins = hands_free && !audio.read_aloud.hands_free();
+    audio.read_aloud.update({now, settings.read_aloud, settings.slow_speech, hands_free, hands_free && say_it_back});
+    audio.say_it_back.update({now, say_it_back, hands_free && say_it_back});
+    if (begins) card_shown(app, audio, now);
 }
 
 // Space turns the card, Up knows it and Down does not yet; keys of practice only while practising.
-void handle_practice_keys(TavorinApp& app, const Shell& shell, ReadAloud& read_aloud, double now) {
+void handle_practice_keys(TavorinApp& app, const Shell& shell, Audio& audio, double now) {
     if (!app.practising()) return;
-    if (shell.key_pressed(AppKey::Space)) turn_card(app, read_aloud, now);
+    if (shell.key_pressed(AppKey::Space)) turn_card(app, audio, now);
     if (shell.key_pressed(AppKey::Up)) {
         app.answer(Answer::know_it);
     } else if (shell.key_pressed(AppKey::Down)) {
@@ -30,16 +33,23 @@ void handle_practice_keys(TavorinApp& app, const Shell& shell, ReadAloud& read_a
     }
 }
 
-void handle_keys(TavorinApp& app, const Shell& shell, const FrameInput& input, ReadAloud& read_aloud, double now) {
+// R, V and Shift+V act on the Spanish shown.
+void handle_audio_keys(const TavorinApp& app, const Shell& shell, Audio& audio, double now) {
+    if (app.deck.empty() || !app.spanish_shown()) return;
+    const Expression& card = app.deck.current_expression();
+    if (shell.key_pressed(AppKey::R)) audio.read_aloud.repeat_card(card, now);
+    if (shell.key_pressed(AppKey::V)) audio.say_it_back.toggle_recording(card.spanish);
+    if (shell.key_pressed(AppKey::ShiftV)) audio.say_it_back.replay(card.spanish);
+}
+
+void handle_keys(TavorinApp& app, const Shell& shell, const FrameInput& input, Audio& audio, double now) {
     if (input.text_field_has_focus) return;
     Deck& deck = app.deck;
     if (shell.key_pressed(AppKey::Left)) deck.select_previous();
     if (shell.key_pressed(AppKey::Right)) deck.select_next();
     if (shell.key_pressed(AppKey::S)) deck.shuffle_filtered();
-    if (shell.key_pressed(AppKey::R) && !deck.empty() && app.spanish_shown()) {
-        read_aloud.repeat_card(deck.current_expression(), now);
-    }
-    handle_practice_keys(app, shell, read_aloud, now);
+    handle_audio_keys(app, shell, audio, now);
+    handle_practice_keys(app, shell, audio, now);
 }
 
 void handle_swipe(TavorinApp& app, const FrameInput& input) {
@@ -63,33 +73,39 @@ void handle_swipe(TavorinApp& app, const FrameInput& input) {
 
 // A new card fades in, and is read aloud when read-aloud is on and its Spanish is shown; in practice it shows
 // its prompt side first.
-void note_card_change(TavorinApp& app, ReadAloud& read_aloud, double now) {
+void note_card_change(TavorinApp& app, Audio& audio, double now) {
     ViewState& view = app.view_state;
     if (app.deck.current_index() == view.shown_index && app.deck.list_version() == view.shown_list_version) return;
     view.card_shown_time = now;
     view.shown_index = app.deck.current_index();
     view.shown_list_version = app.deck.list_version();
     view.card_turned = false;
-    if (!app.deck.empty() && app.spanish_shown()) read_aloud.card_shown(app.deck.current_expression(), now);
+    card_shown(app, audio, now);
 }
 
-// In the hands-free presentation a practised card turns by itself halfway through the interval.
-void turn_halfway(TavorinApp& app, ReadAloud& read_aloud, double now) {
+// In the hands-free presentation a practised card turns by itself halfway through the interval, once the learner
+// has answered in shadowing recall.
+void turn_halfway(TavorinApp& app, Audio& audio, double now) {
     if (!app.shows_prompt_only() || app.deck.empty()) return;
-    if (now - turn_clock_start(app) >= turn_delay(app.settings)) turn_card(app, read_aloud, now);
+    if (now - turn_clock_start(app) < turn_delay(app.settings)) return;
+    app.view_state.turn_waits_for_sound = audio.say_it_back.holds_turn();
+    if (!app.view_state.turn_waits_for_sound) turn_card(app, audio, now);
 }
 
-// Held while a text field has the keyboard; once it lets go, one step comes however long the hold was.
-void auto_advance(TavorinApp& app, ReadAloud& read_aloud, bool typing, double now) {
-    app.view_state.advance_held = typing;
+// Held while a text field has the keyboard; once it lets go, one step comes however long the hold was. In the
+// hands-free presentation the step also waits for the card's speech and the learner's recording.
+void auto_advance(TavorinApp& app, Audio& audio, bool typing, double now) {
+    ViewState& view = app.view_state;
+    view.advance_held = typing;
+    view.step_waits_for_sound = false;
+    view.turn_waits_for_sound = false;
     if (!app.settings.auto_scroll || app.deck.empty() || typing) return;
-    if (app.view_state.fullscreen) turn_halfway(app, read_aloud, now);
-    const bool interval_passed =
-        now - app.view_state.last_advance_time >= static_cast<double>(app.settings.auto_scroll_interval);
-    if (interval_passed && !read_aloud.holds_step(now)) {
-        app.deck.select_next();
-        app.view_state.last_advance_time = now;
-    }
+    if (view.fullscreen) turn_halfway(app, audio, now);
+    if (now - view.last_advance_time < static_cast<double>(app.settings.auto_scroll_interval)) return;
+    view.step_waits_for_sound = audio.read_aloud.holds_step(now) || audio.say_it_back.holds_step();
+    if (view.step_waits_for_sound) return;
+    app.deck.select_next();
+    view.last_advance_time = now;
 }
 
 void flush_notes_when_still(TavorinApp& app, double now) {
@@ -98,29 +114,39 @@ void flush_notes_when_still(TavorinApp& app, double now) {
 
 }  // namespace
 
-bool update_before_views(TavorinApp& app, Shell& shell, const FrameInput& input, ReadAloud& read_aloud) {
+bool update_before_views(TavorinApp& app, Shell& shell, const FrameInput& input, Audio& audio) {
     const double now = shell.frame_clock();
-    follow_read_aloud(app, read_aloud, now);
+    follow_audio(app, audio, now);
     if (shell.key_pressed(AppKey::Escape)) {
-        read_aloud.stop();
+        audio.say_it_back.stop();
+        audio.read_aloud.stop();
         if (app.view_state.fullscreen) {
             app.set_fullscreen(shell, false);
             return false;
         }
     }
     if (app.practising() && app.deck.empty()) app.follow_the_study_day();
-    handle_keys(app, shell, input, read_aloud, now);
+    handle_keys(app, shell, input, audio, now);
     handle_swipe(app, input);
-    note_card_change(app, read_aloud, now);
-    auto_advance(app, read_aloud, input.text_field_has_focus, now);
+    note_card_change(app, audio, now);
+    auto_advance(app, audio, input.text_field_has_focus, now);
     return true;
 }
 
-void turn_card(TavorinApp& app, ReadAloud& read_aloud, double now) {
+void turn_card(TavorinApp& app, Audio& audio, double now) {
     if (!app.shows_prompt_only() || app.deck.empty()) return;
     const bool spanish_was_shown = app.spanish_shown();
     app.view_state.card_turned = true;
-    if (!spanish_was_shown) read_aloud.card_shown(app.deck.current_expression(), now);
+    if (!spanish_was_shown) audio.read_aloud.card_shown(app.deck.current_expression(), now);
+    audio.say_it_back.card_turned();
+}
+
+void card_shown(const TavorinApp& app, Audio& audio, double now) {
+    if (app.deck.empty()) return audio.say_it_back.stop();
+    const Expression& card = app.deck.current_expression();
+    const bool spanish_shown = app.spanish_shown();
+    if (spanish_shown) audio.read_aloud.card_shown(card, now);
+    audio.say_it_back.card_shown(card.spanish, spanish_shown);
 }
 
 void update_after_views(TavorinApp& app, const Shell& shell) {

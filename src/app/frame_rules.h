@@ -2,7 +2,7 @@
 // The frame update's rules over the record: what keys, the swipe and the clock do before the views are drawn,
 // and what is saved after them.
 #include "app/app.h"
-#include "app/read_aloud.h"
+#include "app/audio.h"
 #include "app/shell.h"
 
 namespace tavorin {
@@ -16,14 +16,19 @@ struct FrameInput {
     float pointer_moved_x = 0.0f;       // points, positive to the right
 };
 
-// Read-aloud following the switches, Escape, the arrows, S and R, the swipe, the start of a new card's fade-in
-// (and its reading) and the automatic advance, which waits for the card's speech in the hands-free presentation.
-// False when the frame ends here (Escape left the fullscreen view): nothing is drawn or saved in it.
-bool update_before_views(TavorinApp& app, Shell& shell, const FrameInput& input, ReadAloud& read_aloud);
+// Read-aloud and Say it back following the switches, Escape, the arrows, S, R, V and Shift+V, the swipe, the start
+// of a new card's fade-in (and its reading) and the automatic advance, which waits for the card's speech and the
+// learner's recording in the hands-free presentation. False when the frame ends here (Escape left the fullscreen
+// view): nothing is drawn or saved in it.
+bool update_before_views(TavorinApp& app, Shell& shell, const FrameInput& input, Audio& audio);
 
 // While practising, the card turned to its answer side (Space, a click on the card, "Show answer", and halfway
 // through the interval in the hands-free presentation); with read-aloud on, recall hears the Spanish now.
-void turn_card(TavorinApp& app, ReadAloud& read_aloud, double now);
+void turn_card(TavorinApp& app, Audio& audio, double now);
+
+// A card newly in view, or the presentation beginning on one: read aloud when its Spanish is shown, and in
+// shadowing the learner's turn to say it.
+void card_shown(const TavorinApp& app, Audio& audio, double now);
 
 // Writes settings.json on a change and flushes the notes once the typing has paused.
 void update_after_views(TavorinApp& app, const Shell& shell);

@@ -35,12 +35,21 @@ void SayItBack::replay(std::string_view card) {
     play_back();
 }
 
-void SayItBack::card_shown(std::string_view card) {
+void SayItBack::card_shown(std::string_view card, bool spanish_shown) {
     stop();
     if (!frame_.on || !frame_.shadowing || microphone_missing() || read_aloud_.voice_missing()) return;
     card_ = card;
+    answer_first_ = !spanish_shown;
+    if (answer_first_) return start_recording(longest_recording);
     phase_ = Phase::model_first;
     phase_began_ = frame_.now;
+}
+
+// Read-aloud says the Spanish of the card now turned; the learner's answer is heard after it.
+void SayItBack::card_turned() {
+    if (!answer_first_) return;
+    if (recording()) finish_recording();
+    if (phase_ == Phase::awaiting_turn) phase_ = Phase::model_answer;
 }
 
 // The model's speech is read-aloud's: a new card's reading cuts in by itself, and Escape stops it there.
@@ -52,6 +61,7 @@ void SayItBack::stop() {
     }
     if (phase_ == Phase::playing_back) microphone_.stop_playing();
     phase_ = Phase::idle;
+    answer_first_ = false;
 }
 
 bool SayItBack::holds_step() const {
@@ -99,7 +109,11 @@ void SayItBack::finish_recording() {
     phase_ = Phase::idle;
     if (heard_.empty()) return;
     recordings_.insert_or_assign(card_, std::exchange(heard_, {}));
-    play_back();
+    if (answer_first_) {
+        phase_ = Phase::awaiting_turn;
+    } else {
+        play_back();
+    }
 }
 
 void SayItBack::play_back() {
@@ -143,8 +157,12 @@ void SayItBack::follow_comparison() {
         case Phase::model:
             if (!read_aloud_.speaking()) phase_ = Phase::idle;
             break;
+        case Phase::model_answer:
+            if (!read_aloud_.speaking()) play_back();
+            break;
         case Phase::idle:
         case Phase::recording:
+        case Phase::awaiting_turn:
             break;
     }
 }

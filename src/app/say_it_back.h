@@ -46,9 +46,13 @@ public:
     void toggle_recording(std::string_view card);
     // Shift+V and the replay button: the card's last recording and the model voice again.
     void replay(std::string_view card);
-    // A newly shown card: what was under way stops and its recording is dropped; in shadowing, the model's reading
-    // of the card (read-aloud's) is followed by the learner's.
-    void card_shown(std::string_view card);
+    // A newly shown card: what was under way stops. In shadowing, when its Spanish is shown the model's reading
+    // (read-aloud's) is followed by the learner's; when only the English prompt is (recall), the learner answers
+    // first, and hears their answer after the model's once the card has turned.
+    void card_shown(std::string_view card, bool spanish_shown = true);
+    // The practised card turned to its answer side: in shadowing recall, the learner's answer is over and follows
+    // the model's.
+    void card_turned();
     // Escape: the recording in progress is dropped and what sounds stops.
     void stop();
 
@@ -61,6 +65,8 @@ public:
 
     // Whether the automatic step must wait: in shadowing, until the recording has been played back.
     bool holds_step() const;
+    // Whether the card's automatic turn must wait: in shadowing recall, while the learner answers.
+    bool holds_turn() const { return frame_.shadowing && answer_first_ && recording(); }
     // The next moment a frame is needed though no input comes: while recording or playing (the level ring), the
     // end of the pause before the model, the microphone's answer. None while nothing is under way.
     std::optional<double> next_frame_time(double now) const;
@@ -73,7 +79,12 @@ public:
     std::string_view microphone_hint(const Labels& labels) const;
 
 private:
-    enum class Phase : std::uint8_t { idle, model_first, recording, playing_back, pause, model };
+    // Recording and comparing go idle → recording → playing_back → pause → model; shadowing goes
+    // model_first → recording → playing_back, and in recall recording → awaiting_turn → model_answer →
+    // playing_back.
+    enum class Phase : std::uint8_t {
+        idle, model_first, recording, playing_back, pause, model, awaiting_turn, model_answer
+    };
 
     void start_recording(double longest);
     void finish_recording();
@@ -90,6 +101,7 @@ private:
     std::string card_;          // the card being recorded or compared
     double phase_began_ = 0.0;  // when the phase began, by the frame clock
     double longest_ = longest_recording;
+    bool answer_first_ = false;  // shadowing recall: the learner answers before the model
     Samples heard_;             // the recording in progress
     SpeechEnd speech_end_;
     // One recording per card for the session, in memory only; a new one replaces the last.

@@ -6,8 +6,8 @@
 
 namespace tavorin {
 
-enum class AppKey { Escape, Left, Right, S, R, Space, Up, Down };
-constexpr std::size_t app_key_count = 8;
+enum class AppKey { Escape, Left, Right, S, R, Space, Up, Down, V, ShiftV };
+constexpr std::size_t app_key_count = 10;
 
 // An image carried by the program: a PNG rendered from its SVG source at twice its largest drawn size, named
 // by its file in assets/, which keys the texture cache.

@@ -11,8 +11,9 @@
 namespace tavorin {
 namespace {
 
-std::optional<AppKey> app_key(int key) {
+std::optional<AppKey> app_key(int key, int mods) {
     switch (key) {
+        case GLFW_KEY_V: return (mods & GLFW_MOD_SHIFT) != 0 ? AppKey::ShiftV : AppKey::V;
         case GLFW_KEY_ESCAPE: return AppKey::Escape;
         case GLFW_KEY_LEFT: return AppKey::Left;
         case GLFW_KEY_RIGHT: return AppKey::Right;
@@ -29,7 +30,7 @@ std::optional<AppKey> app_key(int key) {
 
 void Keyboard::key(int key, int scancode, int action, int mods) {
     if (action != GLFW_RELEASE) {
-        if (const auto pressed = app_key(key)) pressed_[static_cast<std::size_t>(*pressed)] = true;
+        if (const auto pressed = app_key(key, mods)) pressed_[static_cast<std::size_t>(*pressed)] = true;
     }
     waiting_.push_back({true, key, scancode, action, mods, 0});
 }

@@ -15,6 +15,45 @@ constexpr float card_rounding = 16.0f;
 constexpr float stripe_width = 6.0f;
 constexpr float speaker_icon_size = 18.0f;
 
+// While recording: a ring round the microphone that widens and brightens with the input's level, from -50 dBFS
+// (none) to -10 dBFS (all).
+void level_ring(ImVec2 centre, float radius, double level) {
+    const double decibels = 20.0 * std::log10(std::max(level, 1e-6));
+    const float loudness = std::clamp(static_cast<float>((decibels + 50.0) / 40.0), 0.0f, 1.0f);
+    const ImU32 color = ImGui::GetColorU32(palette::vec(palette::accent, 0.35f + 0.65f * loudness));
+    ImGui::GetWindowDrawList()->AddCircle(centre, radius + 4.0f * loudness, color, 32, 2.0f);
+}
+
+// The speaker, and with Say it back on the microphone (the ring while it records) and the replay of the card's
+// recording, right to left from `right`.
+void audio_buttons(ViewContext& view, const Expression& expression, float right, float top, float size) {
+    const double now = view.shell.frame_clock();
+    const ImVec2 button(size, size);
+    const float step = size + ImGui::GetStyle().ItemSpacing.x;
+    ReadAloud& read_aloud = view.audio.read_aloud;
+    ImGui::SetCursorScreenPos(ImVec2(right - size, top));
+    const MarkLook speaker = read_aloud.voice_missing() ? MarkLook::dimmed : MarkLook::normal;
+    if (icon_mark_button(view.shell, "##speaker", speaker_image(), button, speaker_icon_size, speaker)) {
+        read_aloud.repeat_card(expression, now);
+    }
+    if (!view.app.settings.say_it_back) return;
+    SayItBack& say_it_back = view.audio.say_it_back;
+    const MarkLook microphone = say_it_back.recording()            ? MarkLook::active
+                                : say_it_back.microphone_missing() ? MarkLook::dimmed
+                                                                   : MarkLook::normal;
+    ImGui::SetCursorScreenPos(ImVec2(right - size - step, top));
+    if (icon_mark_button(view.shell, "##microphone", microphone_image(), button, speaker_icon_size, microphone)) {
+        say_it_back.toggle_recording(expression.spanish);
+    }
+    const ImRect mark(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+    if (say_it_back.recording()) level_ring(mark.GetCenter(), size * 0.5f, say_it_back.level());
+    if (!say_it_back.has_recording(expression.spanish)) return;
+    ImGui::SetCursorScreenPos(ImVec2(right - size - 2.0f * step, top));
+    if (icon_mark_button(view.shell, "##replay", replay_image(), button, speaker_icon_size, MarkLook::normal)) {
+        say_it_back.replay(expression.spanish);
+    }
+}
+
 void badge_row(ViewContext& view, const Expression& expression, ImU32 accent, const LevelColor& color) {
     const float row_top = ImGui::GetCursorScreenPos().y;
     const float left = ImGui::GetCursorScreenPos().x;
@@ -37,12 +76,7 @@ void badge_row(ViewContext& view, const Expression& expression, ImU32 accent, co
     text(counter, text_style::card_position);
 
     if (view.app.settings.read_aloud && view.app.spanish_shown()) {
-        const float speaker_left = right - counter_size.x - ImGui::GetStyle().ItemSpacing.x - badge_height;
-        ImGui::SetCursorScreenPos(ImVec2(speaker_left, row_top));
-        if (icon_mark_button(view.shell, "##speaker", speaker_image(), ImVec2(badge_height, badge_height),
-                             speaker_icon_size, view.read_aloud.voice_missing())) {
-            view.read_aloud.repeat_card(expression, view.shell.frame_clock());
-        }
+        audio_buttons(view, expression, right - counter_size.x - ImGui::GetStyle().ItemSpacing.x, row_top, badge_height);
     }
 
     ImGui::SetCursorScreenPos(ImVec2(left, row_top));
@@ -64,7 +98,7 @@ void example_box(ViewContext& view, const std::pair<std::string, std::string>& e
         centered_wrapped_text(example.second, text_style::example_english, inner);
     });
     if (view.app.settings.read_aloud && region_clicked(rect.Min, rect.Max)) {
-        view.read_aloud.speak_example(example.first, view.shell.frame_clock());
+        view.audio.read_aloud.speak_example(example.first, view.shell.frame_clock());
     }
 }
 
@@ -74,7 +108,7 @@ void prompt_side(ViewContext& view, const Expression& expression, float width) {
     centered_wrapped_text(recall ? expression.english : expression.spanish, text_style::spanish, width);
     const ImGuiWindow* card = ImGui::GetCurrentWindowRead();
     if (!ImGui::IsAnyItemHovered() && region_clicked(card->InnerRect.Min, card->InnerRect.Max)) {
-        turn_card(view.app, view.read_aloud, view.shell.frame_clock());
+        turn_card(view.app, view.audio, view.shell.frame_clock());
     }
 }
 

@@ -79,15 +79,16 @@ bool text_field_has_focus() {
     return g.ActiveId != 0 && g.ActiveId == g.InputTextState.ID;
 }
 
-void frame_update(TavorinApp& app, Shell& shell, ReadAloud& read_aloud) {
+void frame_update(TavorinApp& app, Shell& shell, Audio& audio) {
     setup_visuals(ImGui::GetStyle());
     const Labels& labels = labels_for(app.settings.ui_language);
-    if (!update_before_views(app, shell, toolkit_input(), read_aloud)) return;
-    ViewContext view{app, labels, shell, read_aloud};
+    if (!update_before_views(app, shell, toolkit_input(), audio)) return;
+    ViewContext view{app, labels, shell, audio};
     draw_views(view);
     update_after_views(app, shell);
     const double now = shell.frame_clock();
-    const Deadline next = earliest({record_deadline(app, now), read_aloud.next_frame_time(now), toolkit_deadline(now)});
+    const Deadline next = earliest({record_deadline(app, now), audio.read_aloud.next_frame_time(now),
+                                    audio.say_it_back.next_frame_time(now), toolkit_deadline(now)});
     if (next) shell.next_frame_by(*next);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // One frame of the program: the record's rules, then the view the record asks for.
 #include "app/app.h"
-#include "app/read_aloud.h"
+#include "app/audio.h"
 #include "app/shell.h"
 #include "imgui.h"
 
@@ -11,7 +11,7 @@ namespace tavorin {
 void configure_imgui(ImGuiIO& io);
 
 // One frame of the program, between ImGui::NewFrame and ImGui::Render.
-void frame_update(TavorinApp& app, Shell& shell, ReadAloud& read_aloud);
+void frame_update(TavorinApp& app, Shell& shell, Audio& audio);
 
 // Whether a text field has the keyboard focus (keys and swipe are then left to it).
 bool text_field_has_focus();

@@ -36,6 +36,8 @@ EmbeddedImage arrow_left_image() { return {"arrow_left_36.png", assets::arrow_le
 EmbeddedImage arrow_right_image() { return {"arrow_right_36.png", assets::arrow_right_36_png(), 24, 24}; }
 EmbeddedImage shuffle_image() { return {"shuffle_36.png", assets::shuffle_36_png(), 24, 24}; }
 EmbeddedImage speaker_image() { return {"speaker_36.png", assets::speaker_36_png(), 24, 24}; }
+EmbeddedImage microphone_image() { return {"microphone_36.png", assets::microphone_36_png(), 24, 24}; }
+EmbeddedImage replay_image() { return {"replay_36.png", assets::replay_36_png(), 24, 24}; }
 
 bool icon_button(Shell& shell, const char* id, const EmbeddedImage& icon, float icon_max, std::string_view label,
                  const TextStyle& label_style, ImVec2 size) {
@@ -79,15 +81,16 @@ constexpr float dimmed_opacity = 0.35f;
 }  // namespace
 
 bool icon_mark_button(Shell& shell, const char* id, const EmbeddedImage& icon, ImVec2 size, float icon_max,
-                      bool dimmed) {
+                      MarkLook look) {
     const bool clicked = ImGui::InvisibleButton(id, size);
+    const bool dimmed = look == MarkLook::dimmed;
     const bool lit = !dimmed && (ImGui::IsItemHovered() || ImGui::IsItemActive());
     if (!dimmed && ImGui::IsItemHovered()) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
     const ImRect rect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
     const ImVec2 icon_size = fit_image(icon, ImVec2(std::min(icon_max, size.x), std::min(icon_max, size.y)));
     const ImVec2 min(rect.Min.x + std::floor((size.x - icon_size.x) * 0.5f),
                      rect.Min.y + std::floor((size.y - icon_size.y) * 0.5f));
-    const unsigned color = lit ? palette::text : palette::muted_text;
+    const unsigned color = look == MarkLook::active ? palette::accent : lit ? palette::text : palette::muted_text;
     ImGui::GetWindowDrawList()->AddImage(texture(shell, icon, icon_size), min,
                                          ImVec2(min.x + icon_size.x, min.y + icon_size.y), ImVec2(0, 0),
                                          ImVec2(1, 1), icon_tint(color, dimmed ? dimmed_opacity : 1.0f));

@@ -39,7 +39,7 @@ void practice_buttons(ViewContext& view, float row_width, float gap_width, float
     const ScopedFont button_font(font(text_style::navigation_button));
     if (app.shows_prompt_only()) {
         if (text_button(view.labels.show_answer, "show_answer", ImVec2(width, height))) {
-            turn_card(app, view.read_aloud, view.shell.frame_clock());
+            turn_card(app, view.audio, view.shell.frame_clock());
         }
         return;
     }

@@ -134,7 +134,8 @@ void category_selector(ViewContext& view) {
     ImGui::EndCombo();
 }
 
-// Read aloud, and while it is on Slow speech and, while the service starts or no Spanish voice answers, a hint.
+// Read aloud, and while it is on Slow speech, Say it back and, while a service starts or no Spanish voice or no
+// microphone answers, hints.
 void read_aloud_switches(ViewContext& view) {
     Settings& settings = view.app.settings;
     const Labels& labels = view.labels;
@@ -142,7 +143,11 @@ void read_aloud_switches(ViewContext& view) {
     if (!settings.read_aloud) return;
     gap(8.0f);
     checkbox(labels.slow_speech_label, "side_slow_speech", &settings.slow_speech);
-    if (const std::string_view hint = view.read_aloud.voice_hint(labels); !hint.empty()) {
+    gap(8.0f);
+    checkbox(labels.say_it_back_label, "side_say_it_back", &settings.say_it_back);
+    for (const std::string_view hint :
+         {view.audio.read_aloud.voice_hint(labels), view.audio.say_it_back.microphone_hint(labels)}) {
+        if (hint.empty()) continue;
         gap(6.0f);
         wrapped_text(hint, text_style::voice_hint);
     }

@@ -1,7 +1,7 @@
 #pragma once
 // The views, drawn from inside the frame update.
 #include "app/app.h"
-#include "app/read_aloud.h"
+#include "app/audio.h"
 #include "app/shell.h"
 #include "ui/colors.h"
 #include "ui/controls.h"
@@ -16,7 +16,7 @@ struct ViewContext {
     TavorinApp& app;
     const Labels& labels;
     Shell& shell;
-    ReadAloud& read_aloud;
+    Audio& audio;
 };
 
 void show_side_panel(ViewContext& view);

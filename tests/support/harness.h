@@ -1,5 +1,5 @@
 #pragma once
-// Runs the frame update without a window: an ImGui context with a built font atlas, a fake shell, a fake voice,
+// Runs the frame update without a window: an ImGui context with a built font atlas, a fake shell, a fake voice and microphone,
 // simulated keys, text and pointer, over several frames.
 #include <memory>
 #include <optional>
@@ -10,10 +10,11 @@
 #include <utility>
 
 #include "app/app.h"
-#include "app/read_aloud.h"
+#include "app/audio.h"
 #include "ui/frame.h"
 #include "imgui.h"
 #include "imgui_internal.h"
+#include "support/fake_microphone.h"
 #include "support/fake_shell.h"
 #include "support/fake_voice.h"
 #include "support/headless_context.h"
@@ -124,7 +125,8 @@ public:
 
     FakeShell shell;
     FakeVoice voice;
-    ReadAloud read_aloud{voice};
+    FakeMicrophone microphone;
+    Audio audio{voice, microphone};
     std::unique_ptr<TavorinApp> app;
 
 private:
@@ -139,7 +141,7 @@ private:
             io.SetClipboardTextFn = [](void* out, const char* logged) { *static_cast<std::string*>(out) = logged; };
             ImGui::LogToClipboard();
         }
-        frame_update(*app, shell, read_aloud);
+        frame_update(*app, shell, audio);
         ImGui::LogFinish();
         std::tie(io.SetClipboardTextFn, io.ClipboardUserData) = clipboard;
         ImGui::Render();
