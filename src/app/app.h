@@ -79,6 +79,9 @@ public:
     void set_note(const std::string& key, std::string text, double now);
     void export_notes(const Labels& labels);
 
+    // Say it back works only with read-aloud on: the model voice is half of the comparison.
+    bool says_it_back() const { return settings.read_aloud && settings.say_it_back; }
+
     // The fullscreen view: its button, its exit button and Escape.
     void set_fullscreen(Shell& shell, bool on);
 

@@ -15,7 +15,7 @@ constexpr float swipe_threshold = 80.0f;
 void follow_audio(const TavorinApp& app, Audio& audio, double now) {
     const Settings& settings = app.settings;
     const bool hands_free = app.view_state.fullscreen && settings.auto_scroll;
-    const bool say_it_back = settings.read_aloud && settings.say_it_back;
+    const bool say_it_back = app.says_it_back();
     const bool begins = hands_free && !audio.read_aloud.hands_free();
     audio.read_aloud.update({now, settings.read_aloud, settings.slow_speech, hands_free, hands_free && say_it_back});
     audio.say_it_back.update({now, say_it_back, hands_free && say_it_back});

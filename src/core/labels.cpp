@@ -64,6 +64,7 @@ constexpr Labels spanish_labels{
     .no_microphone_winmm = "Sin micrófono: conecta uno y activa Configuración › Privacidad y seguridad › Micrófono › "
                            "Permitir que las aplicaciones de escritorio accedan al micrófono",
     .starting_microphone = "Iniciando el micrófono…",
+    .say_it_back_keys = "V: grabar",
     .practice_label = "Practicar",
     .recognise_direction = "Español → inglés",
     .recall_direction = "Inglés → español",
@@ -122,6 +123,7 @@ constexpr Labels english_labels{
     .no_microphone_winmm = "No microphone: connect one and turn on Settings › Privacy & security › Microphone › "
                            "Let desktop apps access your microphone",
     .starting_microphone = "Starting the microphone…",
+    .say_it_back_keys = "V: record",
     .practice_label = "Practice",
     .recognise_direction = "Spanish → English",
     .recall_direction = "English → Spanish",
@@ -265,6 +267,7 @@ std::string keyboard_hint_text(const Labels& labels, const KeysInUse& in_use) {
         if (on) hint.append(" · ").append(keys);
     };
     add(in_use.read_aloud, labels.read_aloud_keys);
+    add(in_use.say_it_back, labels.say_it_back_keys);
     add(in_use.practice, labels.practice_keys);
     return hint;
 }

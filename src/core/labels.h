@@ -62,6 +62,7 @@ struct Labels {
     std::string_view no_microphone_pulseaudio;
     std::string_view no_microphone_winmm;
     std::string_view starting_microphone;
+    std::string_view say_it_back_keys;  // joins the keyboard hint while Say it back is on
     // Practice.
     std::string_view practice_label;
     std::string_view recognise_direction;
@@ -87,6 +88,7 @@ std::string fill_in(std::string_view pattern, std::initializer_list<std::string_
 // The features with keys of their own beyond the arrows and S, by whether each is on.
 struct KeysInUse {
     bool read_aloud = false;
+    bool say_it_back = false;
     bool practice = false;
 };
 // The keyboard hint, followed by the keys of each feature that is on: "Arrows: navigate · S: shuffle ·

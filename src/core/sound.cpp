@@ -23,8 +23,9 @@ void SpeechEnd::add(std::span<const std::int16_t> samples) {
 }
 
 double SpeechEnd::quiet_after_speech() const {
-    if (!heard_speech()) return 0.0;
-    return static_cast<double>(blocks_ - last_loud_block_) * block_seconds;
+    const std::size_t last_loud = last_loud_block();
+    if (last_loud == 0) return 0.0;
+    return static_cast<double>(blocks_ - last_loud) * block_seconds;
 }
 
 void SpeechEnd::end_block() {
@@ -34,15 +35,17 @@ void SpeechEnd::end_block() {
     ++blocks_;
     if (blocks_ < window_blocks) return;
     const double window_rms = std::sqrt(std::accumulate(std::begin(recent_), std::end(recent_), 0.0) / window_blocks);
-    if (blocks_ <= noise_blocks) {
-        room_noise_ = std::min(room_noise_, window_rms);
-    } else if (loud(window_rms)) {
-        last_loud_block_ = blocks_;
-    }
+    room_noise_ = std::min(room_noise_, window_rms);
+    while (!louder_than_after_.empty() && louder_than_after_.back().rms <= window_rms) louder_than_after_.pop_back();
+    louder_than_after_.push_back({blocks_, window_rms});
 }
 
-bool SpeechEnd::loud(double window_rms) const {
-    return window_rms > std::max(room_noise_ * noise_factor, quietest_speech);
+std::size_t SpeechEnd::last_loud_block() const {
+    const double threshold = std::max(room_noise_ * noise_factor, quietest_speech);
+    for (auto window = louder_than_after_.rbegin(); window != louder_than_after_.rend(); ++window) {
+        if (window->rms > threshold) return window->last_block;
+    }
+    return 0;
 }
 
 }  // namespace tavorin

@@ -19,31 +19,39 @@ constexpr std::size_t samples_in(double seconds) {
 double rms_level(std::span<const std::int16_t> samples);
 
 // Tells when a speaker has finished, from the signal's level: a moving RMS over the last 50 ms against a threshold
-// above the room's noise, which is the quietest 50 ms of the first 150 ms.
+// above the room's noise, which is the quietest 50 ms heard so far. A speaker who starts at once is heard as
+// speech from the first quiet on, when the room is first heard.
 class SpeechEnd {
 public:
     static constexpr double block_seconds = 0.01;
     static constexpr std::size_t window_blocks = 5;   // the moving RMS: 50 ms
-    static constexpr std::size_t noise_blocks = 15;   // the room's noise: the first 150 ms
     static constexpr double noise_factor = 4.0;       // speech is this much louder than the room (12 dB)...
     static constexpr double quietest_speech = 0.01;   // ...and at least this loud (-40 dBFS)
 
     // The next samples of the recording, in order.
     void add(std::span<const std::int16_t> samples);
-    bool heard_speech() const { return last_loud_block_ != 0; }
+    bool heard_speech() const { return last_loud_block() != 0; }
     // Seconds of quiet since the speaker last spoke; 0 before they have spoken.
     double quiet_after_speech() const;
 
 private:
+    struct Window {
+        std::size_t last_block;  // numbered from 1
+        double rms;
+    };
+
     void end_block();
-    bool loud(double window_rms) const;
+    // The last block of the last window louder than the room allows; 0 for none.
+    std::size_t last_loud_block() const;
 
     double block_sum_ = 0.0;  // squares of the block in progress
     std::size_t block_count_ = 0;
     double recent_[window_blocks] = {};  // mean squares of the last blocks, a ring
     std::size_t blocks_ = 0;             // blocks ended so far
-    double room_noise_ = 1.0;            // the quietest window of the first blocks
-    std::size_t last_loud_block_ = 0;    // the number of the last loud block, from 1; 0 for none
+    double room_noise_ = 1.0;            // the quietest window so far
+    // The windows that no later window is as loud as, in order; the room may quieten, so the last loud window is
+    // the last of these above the threshold of now.
+    std::vector<Window> louder_than_after_;
 };
 
 }  // namespace tavorin

@@ -36,7 +36,7 @@ void audio_buttons(ViewContext& view, const Expression& expression, float right,
     if (icon_mark_button(view.shell, "##speaker", speaker_image(), button, speaker_icon_size, speaker)) {
         read_aloud.repeat_card(expression, now);
     }
-    if (!view.app.settings.say_it_back) return;
+    if (!view.app.says_it_back()) return;
     SayItBack& say_it_back = view.audio.say_it_back;
     const MarkLook microphone = say_it_back.recording()            ? MarkLook::active
                                 : say_it_back.microphone_missing() ? MarkLook::dimmed

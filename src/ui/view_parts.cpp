@@ -31,7 +31,9 @@ RowItem text_item(std::string value, const TextStyle& style, float gap_before) {
 }
 
 RowItem keyboard_hint_item(const ViewContext& view) {
-    const KeysInUse in_use{.read_aloud = view.app.settings.read_aloud, .practice = view.app.practising()};
+    const TavorinApp& app = view.app;
+    const KeysInUse in_use{
+        .read_aloud = app.settings.read_aloud, .say_it_back = app.says_it_back(), .practice = app.practising()};
     return text_item(keyboard_hint_text(view.labels, in_use), text_style::keyboard_hint, 16.0f);
 }
 

@@ -111,11 +111,6 @@ TEST(ReadAloudFrames, WhatIsSpokenWhen) {
     }
 }
 
-// Runs frames at 60 Hz until the fake clock reaches `t`.
-void run_until(Harness& h, double t) {
-    while (h.shell.clock < t) h.frame();
-}
-
 TEST(ReadAloudFrames, HandsFreeReadsEachCardAndStepsOnlyAfterItsSpeech) {
     TempDir dir;
     auto h = started(dir, true, [](Settings& s) {
@@ -129,24 +124,24 @@ TEST(ReadAloudFrames, HandsFreeReadsEachCardAndStepsOnlyAfterItsSpeech) {
     EXPECT_EQ(said(*h), std::vector<std::string>{"Hola"}) << "the presentation begins with the card shown";
 
     // "Hola" ends at 101, its examples follow after a pause, the last ends at 106: past the interval.
-    run_until(*h, 101.0), h->voice.finish();
-    run_until(*h, 103.0), h->voice.finish();
-    run_until(*h, 106.0), h->voice.finish();
+    h->run_until(101.0), h->voice.finish();
+    h->run_until(103.0), h->voice.finish();
+    h->run_until(106.0), h->voice.finish();
     EXPECT_EQ(said(*h), (std::vector<std::string>{"Hola", "Hola, ¿cómo estás?", "Hola, soy Ana."}));
-    run_until(*h, 107.45);
+    h->run_until(107.45);
     EXPECT_EQ(h->app->deck.current_index(), 0u) << "the step waits 1.5 s after the speech";
-    run_until(*h, 107.6);
+    h->run_until(107.6);
     EXPECT_EQ(h->app->deck.current_index(), 1u);
     const double stepped = h->app->view_state.last_advance_time;
     EXPECT_NEAR(stepped, 107.5, 3.0 / 60.0);  // the end of speech is seen a frame late
     EXPECT_EQ(said(*h).back(), "Adiós");
 
     // A card read quickly steps at the interval, counted from the last step.
-    for (int sentence = 0; sentence < 3; ++sentence) run_until(*h, h->shell.clock + 0.6), h->voice.finish();
+    for (int sentence = 0; sentence < 3; ++sentence) h->run_until(h->shell.clock + 0.6), h->voice.finish();
     EXPECT_EQ(said(*h).size(), 6u);
-    run_until(*h, stepped + 4.95);
+    h->run_until(stepped + 4.95);
     EXPECT_EQ(h->app->deck.current_index(), 1u);
-    run_until(*h, stepped + 5.05);
+    h->run_until(stepped + 5.05);
     EXPECT_EQ(h->app->deck.current_index(), 2u);
     EXPECT_EQ(said(*h).back(), "Gracias");
 
@@ -167,9 +162,9 @@ TEST(ReadAloudFrames, HandsFreeWithoutASpanishVoiceStepsAtTheInterval) {
     h->shell.clock = 100.0;
     h->app->view_state.fullscreen = true;
     h->app->view_state.last_advance_time = 100.0;
-    run_until(*h, 104.99);
+    h->run_until(104.99);
     EXPECT_EQ(h->app->deck.current_index(), 0u);
-    run_until(*h, 105.02);
+    h->run_until(105.02);
     EXPECT_EQ(h->app->deck.current_index(), 1u);
 }
 
@@ -254,18 +249,20 @@ TEST(ReadAloudFrames, TheKeyboardHintNamesRWhileOn) {
     }
 }
 
-// The title row shows from a width on; even at its narrowest the longer hint leaves the switches clear of the
+// The title row shows from a width on; even at its narrowest the longest hint leaves the switches clear of the
 // title, in both languages.
 TEST(ReadAloudFrames, TheTitleRowHasRoomForTheLongerHint) {
     for (const UILanguage language : {UILanguage::English, UILanguage::Spanish}) {
         const Labels& labels = labels_for(language);
-        const std::string longer_hint = keyboard_hint_text(labels, {.read_aloud = true, .practice = true});
+        const std::string longer_hint =
+            keyboard_hint_text(labels, {.read_aloud = true, .say_it_back = true, .practice = true});
         bool shown = false;
         for (float width = 960.0f; !shown && width <= 1100.0f; width += 1.0f) {
             TempDir dir;
             auto h = started(dir, true, [&](Settings& s) {
                 s.ui_language = language;
                 s.practice = true;
+                s.say_it_back = true;
             });
             ImGui::GetIO().DisplaySize = ImVec2(width, 800);
             h->frame();

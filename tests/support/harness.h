@@ -64,6 +64,10 @@ public:
     void frames(int count) {
         for (int i = 0; i < count; ++i) frame();
     }
+    // Runs frames at 60 Hz until the fake clock reaches `clock`.
+    void run_until(double clock) {
+        while (shell.clock < clock) frame();
+    }
     // Runs one frame at a later clock, as the window does after sleeping: ImGui's own clock moves as far.
     void frame_at(double clock) {
         ImGuiIO& io = ImGui::GetIO();

@@ -76,6 +76,7 @@ TEST(Labels, EveryTextOfBothLanguages) {
          "No microphone: connect one and turn on Settings \u203A Privacy & security \u203A Microphone \u203A "
          "Let desktop apps access your microphone"},
         {&Labels::starting_microphone, "Iniciando el micrófono\u2026", "Starting the microphone\u2026"},
+        {&Labels::say_it_back_keys, "V: grabar", "V: record"},
         {&Labels::practice_label, "Practicar", "Practice"},
         {&Labels::recognise_direction, "Español \u2192 inglés", "Spanish \u2192 English"},
         {&Labels::recall_direction, "Inglés \u2192 español", "English \u2192 Spanish"},
@@ -98,7 +99,7 @@ TEST(Labels, EveryTextOfBothLanguages) {
     };
     // Every field of the record is in the table.
     static_assert(sizeof(Labels) == std::size(rows) * sizeof(std::string_view));
-    static_assert(std::size(rows) == 54);
+    static_assert(std::size(rows) == 55);
     const Labels& spanish = labels_for(UILanguage::Spanish);
     const Labels& english = labels_for(UILanguage::English);
     for (const auto& row : rows) {
@@ -121,6 +122,11 @@ TEST(Labels, KeyboardHintNamesTheKeysOfWhatIsOn) {
          "Arrows: navigate \u00B7 S: shuffle \u00B7 Space: turn \u00B7 Up/Down: answer"},
         {UILanguage::Spanish, {.read_aloud = true, .practice = true},
          "Flechas: navegar \u00B7 S: aleatorio \u00B7 R: leer \u00B7 Espacio: girar \u00B7 Arriba/Abajo: responder"},
+        {UILanguage::English, {.read_aloud = true, .say_it_back = true},
+         "Arrows: navigate \u00B7 S: shuffle \u00B7 R: read aloud \u00B7 V: record"},
+        {UILanguage::Spanish, {.read_aloud = true, .say_it_back = true, .practice = true},
+         "Flechas: navegar \u00B7 S: aleatorio \u00B7 R: leer \u00B7 V: grabar \u00B7 Espacio: girar \u00B7 "
+         "Arriba/Abajo: responder"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(keyboard_hint_text(labels_for(c.language), c.in_use), c.hint);

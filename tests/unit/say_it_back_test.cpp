@@ -257,6 +257,38 @@ TEST(SayItBack, ShadowingRecordsTheRepetitionAfterTheModelAndHoldsTheStepUntilPl
     }
 }
 
+// Recall shows the English first: the learner answers, the card turns, the model says it, then the answer again.
+TEST(SayItBack, ShadowingRecallRecordsTheAnswerBeforeTheTurnAndPlaysItAfterTheModel) {
+    for (const bool turned_early : {false, true}) {
+        SCOPED_TRACE(turned_early ? "turned while the learner speaks" : "turned once the learner is quiet");
+        Session s;
+        s.frame.shadowing = true, s.at(0.0);
+        s.rules.card_shown("Hola", false);
+        EXPECT_TRUE(s.rules.recording()) << "at once: there is no model to wait for";
+        EXPECT_TRUE(s.rules.holds_turn());
+        s.says(then(quiet(0.3), tone(1.0)));
+        if (turned_early) {
+            s.until([&] { return s.now >= 1.0; });
+        } else {
+            s.until([&] { return !s.rules.recording(); });
+            EXPECT_NEAR(s.now, 1.3 + SayItBack::quiet_to_stop, 0.07);
+        }
+        EXPECT_EQ(s.rules.holds_turn(), turned_early);
+        EXPECT_TRUE(s.microphone.played.empty()) << "not before the model";
+        s.read_aloud.card_shown(hola, s.now);
+        s.rules.card_turned();
+        EXPECT_FALSE(s.rules.recording());
+        s.step();
+        EXPECT_TRUE(s.microphone.played.empty()) << "while the model speaks";
+        EXPECT_TRUE(s.rules.holds_step());
+        s.voice.finish(), s.step();
+        ASSERT_EQ(s.microphone.played.size(), 1u);
+        s.microphone.finish_playing(), s.step();
+        EXPECT_FALSE(s.rules.holds_step());
+        EXPECT_EQ(s.voice.spoken.size(), 1u);
+    }
+}
+
 TEST(SayItBack, ShadowingStepsAsWithoutRecordingWhenThereIsNoMicrophone) {
     Session s;
     s.microphone.availability_now = MicrophoneAvailability::missing;

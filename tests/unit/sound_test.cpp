@@ -50,8 +50,10 @@ TEST(SpeechEnd, QuietCountsFromTheEndOfSpeechAboveTheRoomsNoise) {
         {"speech under the floor of -40 dBFS is not speech", then(quiet(0.3, 0.0), tone(1.0, 0.01)), false, 0.0},
         {"a noisy room: speech must rise well above it", then(quiet(0.3, 0.05), tone(1.0, 0.15)), false, 0.0},
         {"a noisy room and a clear voice", then(then(quiet(0.3, 0.05), tone(1.0, 0.5)), quiet(1.0, 0.05)), true, 1.0},
-        {"speaking from the first moment: the quietest of the first 150 ms is the room",
-         then(then(tone(0.1), quiet(0.05, 0.0)), then(tone(1.0), quiet(1.2))), true, 1.2},
+        {"speaking from the first moment, a pause early on", then(then(tone(0.1), quiet(0.05, 0.0)), then(tone(1.0), quiet(1.2))),
+         true, 1.2},
+        {"speaking from the first moment without a pause: the room is heard once the speaker stops",
+         then(tone(1.0), quiet(1.5)), true, 1.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
