@@ -175,7 +175,7 @@ ImRect expanded(ImRect rect, float x, float y) {
 
 // How far the window tests turn the wheel: the side panel to its end, the first card to its bottom. The layout is
 // found after the same turns, and the tests read them from the layout file.
-constexpr int side_panel_wheel_turns = 5;
+constexpr int side_panel_wheel_turns = 8;
 constexpr int card_wheel_turns = 12;
 
 // Turns the wheel over a point (negative: down), then lets the scrolling settle.
@@ -184,9 +184,10 @@ void turn_wheel(Harness& h, ImVec2 over, int turns) {
     h.frames(3);
 }
 
-// Where the hint stands when read-aloud is on and no Spanish voice answers, and where the last line of each of
+// Where the hint stands when read-aloud is on and no Spanish voice answers, below the fold at 1200 x 800: the
+// panel scrolled to its end once the hint shows, as the tests look for it. And where the last line of each of
 // the two hints ends, by which the tests tell them apart.
-void voice_hints(Harness& h, Finder& find, Writer& out, const std::string& scroll) {
+void voice_hints(Harness& h, Finder& find, Writer& out, const std::string& scroll, ImVec2 wheel_over) {
     h.app->settings.read_aloud = true;
     const struct {
         const char* name;
@@ -199,10 +200,11 @@ void voice_hints(Harness& h, Finder& find, Writer& out, const std::string& scrol
     for (const auto& hint : hints) {
         h.voice.availability_now = hint.availability;
         h.frames(3);
-        const ImRect slow = find.control(scroll, "###side_slow_speech");
+        turn_wheel(h, wheel_over, -side_panel_wheel_turns);
+        const ImRect last_switch = find.control(scroll, "###side_say_it_back");
         const ImRect panel = find.window(scroll).Rect();
-        const ImRect text = Finder::drawn(palette::hint_text,
-                                          ImRect(panel.Min.x, slow.Max.y, panel.Max.x, slow.Max.y + 60.0f), hint.what);
+        const ImRect text = Finder::drawn(
+            palette::hint_text, ImRect(panel.Min.x, last_switch.Max.y, panel.Max.x, last_switch.Max.y + 60.0f), hint.what);
         // The glyphs that reach the bottom rows: those of the last line.
         const ImRect last_line = Finder::drawn(palette::hint_text, ImRect(text.Min.x, text.Max.y - 4.0f, text.Max.x,
                                                                           text.Max.y + 1.0f), hint.what);
@@ -237,11 +239,11 @@ ImVec2 side_panel(Harness& h, Finder& find, Writer& out) {
               "the Auto-scroll checkbox");
     const ImVec2 fullscreen = find.control(scroll, "###fullscreen").GetCenter();
     out.point("FULLSCREEN", fullscreen, "the Fullscreen button");
-    voice_hints(h, find, out, scroll);
     // Below the fold at 1200 x 800: the tests scroll the panel to its end first, as here.
     const ImVec2 wheel_over = find.window(scroll).Rect().GetCenter();
     out.point("SIDE_SCROLL", wheel_over, "where the wheel turns over the side panel");
     out.count("SIDE_SCROLL_TURNS", side_panel_wheel_turns, "wheel turns down to the panel's end");
+    voice_hints(h, find, out, scroll, wheel_over);
     turn_wheel(h, wheel_over, -side_panel_wheel_turns);
     out.point("EXPORT", find.control(scroll, "###export").GetCenter(), "the Export notes button, the panel scrolled to its end");
     out.value("FULLSCREEN_AT_END_Y", find.control(scroll, "###fullscreen").GetCenter().y);

@@ -235,16 +235,20 @@ swipe() {
     sleep 0.15
 }
 
-# Wheel turns down (button 5) over a point: where and how far, as the layout was found.
+# Wheel turns down (button 5, or up with button 4 as $4) over a point: where and how far, as the layout was found.
 scroll_down() {
     xdotool mousemove "$1" "$2"
     sleep 0.1
-    xdotool click --repeat "$3" --delay 20 5
+    xdotool click --repeat "$3" --delay 20 "${4:-5}"
     sleep 0.2
 }
 
 scroll_side_panel() {
     scroll_down "$SIDE_SCROLL_X" "$SIDE_SCROLL_Y" "$SIDE_SCROLL_TURNS"
+}
+
+scroll_side_panel_to_top() {
+    scroll_down "$SIDE_SCROLL_X" "$SIDE_SCROLL_Y" "$SIDE_SCROLL_TURNS" 4
 }
 
 scroll_card_to_bottom() {
@@ -263,10 +267,11 @@ pixel() {
 }
 
 # "X Y" a line, in screen pixels, of each pixel of small #78788C text on the side panel's #12121A (grey with a touch
-# of blue) where the voice hint is written.
+# of blue) where the voice hint is written: below the fold, so the panel is scrolled to its end first.
 voice_hint_pixels() {
     local x y width height
     IFS=, read -r x y width height <<<"$VOICE_HINT_REGION"
+    scroll_side_panel >&2
     shot && convert "$SHOT" -crop "${width}x${height}+${x}+${y}" +repage txt:- | python3 -c '
 import re, sys
 left, top = int(sys.argv[1]), int(sys.argv[2])

@@ -121,6 +121,7 @@ test_without_a_service_the_hint_shows_and_the_rest_works() {
     key r
     key Right
     expect_setting index 1
+    scroll_side_panel_to_top
     click "$LEVEL_X" "$LEVEL_A2_Y"
     expect_setting active_levels '["A1","A2"]'
     focus_notes_field
