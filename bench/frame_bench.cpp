@@ -8,10 +8,11 @@
 #include <string>
 
 #include "app/app.h"
-#include "app/read_aloud.h"
+#include "app/audio.h"
 #include "platform/draw_hash.h"
 #include "ui/frame.h"
 #include "imgui.h"
+#include "support/fake_microphone.h"
 #include "support/fake_shell.h"
 #include "support/fake_voice.h"
 #include "support/harness.h"
@@ -24,17 +25,18 @@ namespace tavorin::bench {
 namespace {
 
 // What is switched on beyond the plain viewer.
-enum class Feature { none, read_aloud, practice };
+enum class Feature { none, read_aloud, practice, say_it_back };
 
 // An ImGui context with the program's fonts built and a record whose data folder is a fresh temporary one; its
-// voice speaks nothing and takes no time.
+// voice speaks nothing and takes no time, its microphone hears nothing.
 class Frames {
 public:
     Frames(const std::string& collection, bool fullscreen, Feature feature) : rng_(12345) {
         context_ = testing::create_headless_context(ImVec2(1200, 800));
         app_ = std::make_unique<TavorinApp>(AppSources{collection, folder_.path(), &rng_});
         app_->view_state.fullscreen = fullscreen;
-        app_->settings.read_aloud = feature == Feature::read_aloud;
+        app_->settings.read_aloud = feature == Feature::read_aloud || feature == Feature::say_it_back;
+        app_->settings.say_it_back = feature == Feature::say_it_back;
         if (feature == Feature::practice) practise_a_few();
         // Past the first frame's settings write and the card's fade-in: the steady state.
         for (int i = 0; i < 30; ++i) frame();
@@ -46,7 +48,7 @@ public:
 
     void frame() {
         ImGui::NewFrame();
-        frame_update(*app_, shell_, read_aloud_);
+        frame_update(*app_, shell_, audio_);
         ImGui::Render();
         benchmark::DoNotOptimize(draw_data_hash(*ImGui::GetDrawData()));
         shell_.clock += 1.0 / 60.0;
@@ -69,23 +71,24 @@ private:
     ImGuiContext* context_ = nullptr;
     testing::FakeShell shell_;
     testing::FakeVoice voice_;
-    ReadAloud read_aloud_{voice_};
+    testing::FakeMicrophone microphone_;
+    Audio audio_{voice_, microphone_};
     std::unique_ptr<TavorinApp> app_;
 };
 
 // Arguments: collection size (587 = the shipped one, all A1), fullscreen view (0/1), what is on (0 nothing,
-// 1 read-aloud, 2 practice).
+// 1 read-aloud, 2 practice, 3 read-aloud with Say it back).
 void BM_Frame(benchmark::State& state) {
     const bool fullscreen = state.range(1) == 1;
     const auto feature = static_cast<Feature>(state.range(2));
     Frames frames(collection_of(static_cast<std::size_t>(state.range(0))), fullscreen, feature);
     for (auto _ : state) frames.frame();
-    constexpr const char* features[] = {"", ", read-aloud", ", practice"};
+    constexpr const char* features[] = {"", ", read-aloud", ", practice", ", say it back"};
     state.SetLabel(std::string(fullscreen ? "fullscreen view" : "normal view") + features[state.range(2)]);
     state.counters["vertices"] = static_cast<double>(frames.vertices());
 }
 BENCHMARK(BM_Frame)
-    ->ArgsProduct({{587, 10'000, 100'000}, {0, 1}, {0, 1, 2}})
+    ->ArgsProduct({{587, 10'000, 100'000}, {0, 1}, {0, 1, 2, 3}})
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMicrosecond);
 

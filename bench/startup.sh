@@ -13,6 +13,10 @@
 # fullscreen with automatic advance off and then on (the bare window goes fullscreen on a click).
 # Then one more run of the program: SOAK_SECONDS (0: none) of stepping, searching and typing a note and taking
 # it back, round after round, and its RSS after the first round and at the end: what stays is a leak.
+# Then the program with its sound features as settings.json turns them on at start, one run each with nothing
+# happening: nothing, read-aloud, read-aloud with Say it back; first frame, peak RSS, wake-ups at rest and the
+# shared libraries mapped. Speech Dispatcher and a PulseAudio (a null sink and its monitor as the microphone) run
+# privately for these runs, as a desktop's would.
 # Then, when KWordQuiz is installed (a flash-card program learners might pick instead), its peak RSS, CPU and
 # wake-ups at rest beside Tavorin's, each run with a fresh home folder.
 # Given the two Windows builds, the same start-up and peak memory of both under Wine (a fresh prefix, made by
@@ -241,6 +245,54 @@ measure_peer() {
   peer_rss[$name]=$(median "${rss[@]}")
 }
 
+# The shared libraries the process has mapped, a name a line.
+mapped_libraries() { awk '$6 ~ /\.so/ { n = split($6, path, "/"); print path[n] }' "/proc/$1/maps" | sort -u; }
+
+# A private PulseAudio and runtime folder for the sound features' runs; Speech Dispatcher is spawned into the
+# same folder by the program. Without pulseaudio the microphone is simply missing.
+pulse_pid=""
+start_private_sound() {
+  export HOME="$work/sound-home" XDG_RUNTIME_DIR="$work/sound-run" XDG_CONFIG_HOME="$work/sound-home/.config"
+  mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+  chmod 700 "$XDG_RUNTIME_DIR"
+  command -v pulseaudio >/dev/null || return 0
+  pulseaudio --daemonize=no --exit-idle-time=-1 -n --load=module-native-protocol-unix \
+    --load="module-null-sink sink_name=bench_out" >/dev/null 2>&1 &
+  pulse_pid=$!
+  for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.05; done
+  pactl set-default-source bench_out.monitor >/dev/null 2>&1 || true
+}
+
+# measure_feature NAME SETTINGS: one run of the program whose settings.json turns on what SETTINGS adds; the
+# speech service and microphone are given two seconds to answer before the rest is measured.
+declare -A feature_libraries
+feature_names=()
+measure_feature() {
+  local name=$1 more=$2 folder
+  folder="$work/feature-${#feature_names[@]}"
+  mkdir -p "$folder"
+  cp "$program" "$folder/tavorin"
+  printf '{"ui_language":"English","show_transcription":true,"show_translation":true,"active_levels":["A1"],"auto_scroll":false,"auto_scroll_interval":10,"index":0%s}' \
+    "$more" >"$folder/settings.json"
+  # settings.json is there before the start: the first frame is seen as the window's showing.
+  local start
+  start=$(now_ms)
+  "$folder/tavorin" </dev/null >/dev/null 2>"$folder/stderr.txt" &
+  child=$!
+  until xdotool search --onlyvisible --pid "$child" >/dev/null 2>&1; do
+    (($(now_ms) - start < 30000)) || { echo "$name: no window within 30 s" >&2; exit 1; }
+    sleep 0.01
+  done
+  frames[$name]=$(($(now_ms) - start))
+  sleep 2
+  measure_rest "$child"
+  wakes_normal[$name]=$rest_wakeups rest_normal[$name]=$rest_cpu
+  rss_normal[$name]=$(peak_rss_mib "$child")
+  feature_libraries[$name]=$(mapped_libraries "$child")
+  feature_names+=("$name")
+  stop_child
+}
+
 # The two alternate, run by run, so that a change in the machine's load falls on both alike.
 for run in $(seq 1 "$runs"); do
   measure_run program "$program" "$run"
@@ -249,6 +301,22 @@ done
 summarise program
 summarise floor
 if ((soak_seconds > 0)); then measure_soak; fi
+(
+  start_private_sound
+  measure_feature "nothing on" ""
+  measure_feature "read-aloud" ',"read_aloud":true'
+  measure_feature "read-aloud, Say it back" ',"read_aloud":true,"say_it_back":true'
+  [[ -n "$pulse_pid" ]] && kill "$pulse_pid" 2>/dev/null
+  before=""
+  echo "The sound features on from the start, nothing happening (one run each, window shown → rest):" >"$work/features.txt"
+  for name in "${feature_names[@]}"; do
+    added=$(comm -13 <(printf '%s\n' "$before") <(printf '%s\n' "${feature_libraries[$name]}") | tr '\n' ' ')
+    printf -- '- %s: window after %s ms, peak RSS %s MiB, wake-ups/s at rest %s, CPU at rest %s, %s libraries mapped%s\n' \
+      "$name" "${frames[$name]}" "${rss_normal[$name]}" "${wakes_normal[$name]}" "${rest_normal[$name]}" \
+      "$(printf '%s\n' "${feature_libraries[$name]}" | grep -c .)" "${before:+ (added: ${added% })}" >>"$work/features.txt"
+    before=${feature_libraries[$name]}
+  done
+)
 peer=$(command -v kwordquiz || true)
 if [[ -n "$peer" ]]; then measure_peer kwordquiz "$peer"; fi
 if [[ -n "$wine_program" ]]; then
@@ -293,6 +361,9 @@ if ((soak_seconds > 0)); then
     "RSS $soak_first MiB after the first round, $soak_last MiB at the end" \
     "($(awk -v a="$soak_last" -v b="$soak_first" 'BEGIN { printf "%+.1f", a - b }') MiB), peak $soak_peak MiB"
 fi
+
+echo
+cat "$work/features.txt"
 
 if [[ -n "$peer" ]]; then
   echo
