@@ -11,6 +11,7 @@ namespace tavorin::testing {
 class FakeMicrophone final : public Microphone {
 public:
     MicrophoneAvailability availability_now = MicrophoneAvailability::ready;
+    SoundService service_now = SoundService::pulseaudio;
     std::vector<Samples> played;  // every play, in order
     int checks = 0;
     int starts = 0;
@@ -36,7 +37,7 @@ public:
     }
     bool playing() const override { return playing_; }
     MicrophoneAvailability availability() const override { return availability_now; }
-    SoundService service() const override { return SoundService::pulseaudio; }
+    SoundService service() const override { return service_now; }
 
     // The microphone hears these samples, kept while it records.
     void hear(const Samples& samples) {
