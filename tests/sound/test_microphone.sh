@@ -8,15 +8,12 @@
 set -u -o pipefail
 PROBE=${1:?usage: $0 <microphone_probe>}
 WORK=$(mktemp -d /tmp/tavorin-sound.XXXXXX)
-PULSE_PID=""
-TONE_PID=""
+source "$(dirname "$0")/pulse.sh"
 MONITOR_PID=""
 stop_pulse() {
-    local pid
-    for pid in $MONITOR_PID $TONE_PID $PULSE_PID; do
-        kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-    done
-    MONITOR_PID="" TONE_PID="" PULSE_PID=""
+    [ -n "$MONITOR_PID" ] && kill "$MONITOR_PID" 2>/dev/null && wait "$MONITOR_PID" 2>/dev/null
+    MONITOR_PID=""
+    stop_private_pulse
 }
 trap 'stop_pulse; rm -rf "$WORK"' EXIT
 FAILED=0
@@ -25,22 +22,12 @@ fail() {
     FAILED=1
 }
 
-export HOME="$WORK/home" XDG_RUNTIME_DIR="$WORK/run" XDG_CONFIG_HOME="$WORK/home/.config"
-unset PULSE_SERVER
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
+private_home "$WORK"
 
-pulseaudio --daemonize=no --exit-idle-time=-1 -n --load=module-native-protocol-unix \
-    --load="module-null-sink sink_name=tavorin_out" --load="module-null-sink sink_name=tavorin_room" \
-    --log-target=file:"$WORK/pulse.log" >/dev/null 2>&1 &
-PULSE_PID=$!
-for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.05; done
-pactl set-default-source tavorin_room.monitor && pactl set-default-sink tavorin_out || fail "no private PulseAudio"
-sox -n -r 16000 -c 1 -b 16 -e signed -t raw "$WORK/tone.raw" synth 60 sine 440 vol 0.5
-pacat -d tavorin_room --latency-msec=20 --raw --rate=16000 --channels=1 --format=s16le "$WORK/tone.raw" &
-TONE_PID=$!
-# The monitor of a null sink starts handing out small pieces only a second or two after its first recording began.
-timeout 2 parec -d tavorin_room.monitor --latency-msec=20 --raw >/dev/null
+start_private_pulse "$WORK/pulse.log" tavorin_out tavorin_room || fail "no private PulseAudio"
+make_tone "$WORK/tone.raw" 60
+play_into tavorin_room "$WORK/tone.raw"
+warm_up
 
 # Feeds the commands to the probe; what it printed is in $WORK/out. No call of the microphone may wait.
 probe() {
@@ -68,9 +55,7 @@ sleep 0.3
 kill "$MONITOR_PID" && wait "$MONITOR_PID" 2>/dev/null
 MONITOR_PID=""
 # What the sink played, without the silence around it: 2 s of the tone.
-sox "$WORK/played.wav" "$WORK/sounded.wav" silence 1 0.02 2% reverse silence 1 0.02 2% reverse 2>/dev/null
-sounded=$(soxi -D "$WORK/sounded.wav" 2>/dev/null || echo 0)
-heard=$(sox "$WORK/sounded.wav" -n stat 2>&1 | awk -F: '/Rough   frequency/ {gsub(/ /, "", $2); print $2}')
+read -r sounded heard < <(sounded "$WORK/played.wav")
 echo "    the sink played $sounded s at about ${heard:-?} Hz" >&2
 awk -v s="$sounded" 'BEGIN {exit !(s >= 1.85 && s <= 2.15)}' || fail "the sink played $sounded s, not 2"
 awk -v f="${heard:-0}" 'BEGIN {exit !(f >= 420 && f <= 460)}' || fail "the sink played ${heard:-0} Hz, not 440"

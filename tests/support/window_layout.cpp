@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -175,7 +177,7 @@ ImRect expanded(ImRect rect, float x, float y) {
 
 // How far the window tests turn the wheel: the side panel to its end, the first card to its bottom. The layout is
 // found after the same turns, and the tests read them from the layout file.
-constexpr int side_panel_wheel_turns = 8;
+constexpr int side_panel_wheel_turns = 5;
 constexpr int card_wheel_turns = 12;
 
 // Turns the wheel over a point (negative: down), then lets the scrolling settle.
@@ -184,37 +186,73 @@ void turn_wheel(Harness& h, ImVec2 over, int turns) {
     h.frames(3);
 }
 
-// Where the hint stands when read-aloud is on and no Spanish voice answers, below the fold at 1200 x 800: the
-// panel scrolled to its end once the hint shows, as the tests look for it. And where the last line of each of
-// the two hints ends, by which the tests tell them apart.
-void voice_hints(Harness& h, Finder& find, Writer& out, const std::string& scroll, ImVec2 wheel_over) {
-    h.app->settings.read_aloud = true;
-    const struct {
-        const char* name;
-        VoiceAvailability availability;
-        const char* what;
-    } hints[] = {{"NO_SERVICE_HINT_END", VoiceAvailability::no_service, "the hint when no speech service answers"},
-                 {"NO_SPANISH_VOICE_HINT_END", VoiceAvailability::no_spanish_voice,
-                  "the hint when the service that answers has no Spanish voice"}};
-    std::optional<ImRect> both;
-    for (const auto& hint : hints) {
-        h.voice.availability_now = hint.availability;
+// One hint a switch of the side panel can give: its name in the layout file, what makes the frame show it, and
+// what it is for.
+struct HintCase {
+    const char* name;
+    std::function<void(Harness&)> show;
+    const char* what;
+};
+
+// Where the hints between the control `above` and the Practice switch stand (the rectangle `region` round all of
+// them), and where the last line of each ends, by which the tests tell them apart. At 1200 x 800 they lie below the fold: they are found
+// with the panel scrolled to its end, as the tests scroll it to look at them.
+void hint_ends(Harness& h, Finder& find, Writer& out, const std::string& scroll, const std::string& above,
+               const char* region, const char* what, std::initializer_list<HintCase> cases) {
+    std::optional<ImRect> all;
+    for (const HintCase& hint : cases) {
+        hint.show(h);
         h.frames(3);
-        turn_wheel(h, wheel_over, -side_panel_wheel_turns);
-        const ImRect last_switch = find.control(scroll, "###side_say_it_back");
+        turn_wheel(h, find.window(scroll).Rect().GetCenter(), -side_panel_wheel_turns);
+        if (find.window(scroll).Scroll.y < find.window(scroll).ScrollMax.y) {
+            throw LayoutError(std::string("the side panel is not at its end for ") + hint.what);
+        }
+        const ImRect row = find.control(scroll, above);
+        const ImRect below = find.control(scroll, "###side_practice");
         const ImRect panel = find.window(scroll).Rect();
-        const ImRect text = Finder::drawn(
-            palette::hint_text, ImRect(panel.Min.x, last_switch.Max.y, panel.Max.x, last_switch.Max.y + 60.0f), hint.what);
+        const ImRect text =
+            Finder::drawn(palette::hint_text, ImRect(panel.Min.x, row.Max.y, panel.Max.x, below.Min.y), hint.what);
         // The glyphs that reach the bottom rows: those of the last line.
         const ImRect last_line = Finder::drawn(palette::hint_text, ImRect(text.Min.x, text.Max.y - 4.0f, text.Max.x,
                                                                           text.Max.y + 1.0f), hint.what);
         out.value(hint.name, last_line.Max.x);
-        if (!both) both = text;
-        both->Add(text);
+        if (!all) all = text;
+        all->Add(text);
+        turn_wheel(h, find.window(scroll).Rect().GetCenter(), side_panel_wheel_turns);
     }
-    out.rect("VOICE_HINT_REGION", expanded(*both, 2.0f, 2.0f), "where either no-voice hint stands");
-    h.app->settings.read_aloud = false;
+    out.rect(region, expanded(*all, 2.0f, 2.0f), what);
+}
+
+// The hints of read-aloud when no Spanish voice answers; of Say it back when no microphone does, the voice being
+// there; and of the Windows program with neither (under Wine), the microphone's last.
+void read_aloud_hints(Harness& h, Finder& find, Writer& out, const std::string& scroll) {
+    h.app->settings.read_aloud = true;
+    const auto voice = [](VoiceAvailability availability) {
+        return [availability](Harness& harness) { harness.voice.availability_now = availability; };
+    };
+    hint_ends(h, find, out, scroll, "###side_slow_speech", "VOICE_HINT_REGION", "where either no-voice hint stands",
+              {{"NO_SERVICE_HINT_END", voice(VoiceAvailability::no_service), "the hint when no speech service answers"},
+               {"NO_SPANISH_VOICE_HINT_END", voice(VoiceAvailability::no_spanish_voice),
+                "the hint when the service that answers has no Spanish voice"}});
     h.voice.availability_now = VoiceAvailability::ready;
+    h.app->settings.say_it_back = true;
+    h.microphone.availability_now = MicrophoneAvailability::missing;
+    hint_ends(h, find, out, scroll, "###side_say_it_back", "MICROPHONE_HINT_REGION", "where the no-microphone hint stands",
+              {{"NO_MICROPHONE_HINT_END", [](Harness&) {}, "the hint when PulseAudio has no microphone"}});
+    const auto windows = [](Harness& harness) {
+        harness.voice.availability_now = VoiceAvailability::no_service;
+        harness.voice.service_now = SpeechService::sapi;
+        harness.microphone.service_now = SoundService::winmm;
+    };
+    hint_ends(h, find, out, scroll, "###side_say_it_back", "WINDOWS_HINTS_REGION",
+              "where the Windows program's hints for no voice and no microphone stand",
+              {{"NO_MICROPHONE_WINMM_HINT_END", windows, "the Windows hint for no microphone, below the one for no voice"}});
+    h.app->settings.read_aloud = false;
+    h.app->settings.say_it_back = false;
+    h.voice.availability_now = VoiceAvailability::ready;
+    h.voice.service_now = SpeechService::speech_dispatcher;
+    h.microphone.availability_now = MicrophoneAvailability::ready;
+    h.microphone.service_now = SoundService::pulseaudio;
     h.frames(3);
 }
 
@@ -239,11 +277,11 @@ ImVec2 side_panel(Harness& h, Finder& find, Writer& out) {
               "the Auto-scroll checkbox");
     const ImVec2 fullscreen = find.control(scroll, "###fullscreen").GetCenter();
     out.point("FULLSCREEN", fullscreen, "the Fullscreen button");
+    read_aloud_hints(h, find, out, scroll);
     // Below the fold at 1200 x 800: the tests scroll the panel to its end first, as here.
     const ImVec2 wheel_over = find.window(scroll).Rect().GetCenter();
     out.point("SIDE_SCROLL", wheel_over, "where the wheel turns over the side panel");
     out.count("SIDE_SCROLL_TURNS", side_panel_wheel_turns, "wheel turns down to the panel's end");
-    voice_hints(h, find, out, scroll, wheel_over);
     turn_wheel(h, wheel_over, -side_panel_wheel_turns);
     out.point("EXPORT", find.control(scroll, "###export").GetCenter(), "the Export notes button, the panel scrolled to its end");
     out.value("FULLSCREEN_AT_END_Y", find.control(scroll, "###fullscreen").GetCenter().y);

@@ -79,6 +79,15 @@ start_xvfb() {
     return 1
 }
 
+# The Windows program's tests: tavorin.exe ($1) run by Wine in the prefix $2, made by make_prefix.sh.
+setup_windows_program() {
+    export WINEPREFIX=${2:-} WINEDEBUG=-all
+    [ -f "$WINEPREFIX/system.reg" ] || { echo "no Wine prefix at '$WINEPREFIX'" >&2; exit 2; }
+    APP_FILE=tavorin.exe
+    APP_LAUNCHER=wine
+    setup "${1:-}"
+}
+
 xvfb_ready() {
     kill -0 "$XVFB_PID" 2>/dev/null && xdotool getdisplaygeometry >/dev/null 2>&1
 }
@@ -235,20 +244,24 @@ swipe() {
     sleep 0.15
 }
 
-# Wheel turns down (button 5, or up with button 4 as $4) over a point: where and how far, as the layout was found.
-scroll_down() {
-    xdotool mousemove "$1" "$2"
+# Wheel turns down (button 5) or up (button 4) over a point: where and how far, as the layout was found.
+turn_wheel() {
+    xdotool mousemove "$2" "$3"
     sleep 0.1
-    xdotool click --repeat "$3" --delay 20 "${4:-5}"
+    xdotool click --repeat "$4" --delay 20 "$1"
     sleep 0.2
+}
+
+scroll_down() {
+    turn_wheel 5 "$@"
 }
 
 scroll_side_panel() {
     scroll_down "$SIDE_SCROLL_X" "$SIDE_SCROLL_Y" "$SIDE_SCROLL_TURNS"
 }
 
-scroll_side_panel_to_top() {
-    scroll_down "$SIDE_SCROLL_X" "$SIDE_SCROLL_Y" "$SIDE_SCROLL_TURNS" 4
+scroll_side_panel_back() {
+    turn_wheel 4 "$SIDE_SCROLL_X" "$SIDE_SCROLL_Y" "$SIDE_SCROLL_TURNS"
 }
 
 scroll_card_to_bottom() {
@@ -267,12 +280,15 @@ pixel() {
 }
 
 # "X Y" a line, in screen pixels, of each pixel of small #78788C text on the side panel's #12121A (grey with a touch
-# of blue) where the voice hint is written: below the fold, so the panel is scrolled to its end first.
-voice_hint_pixels() {
+# of blue) in a region of the layout where hints are written ("x,y,width,height": VOICE_HINT_REGION, ...). The
+# hints lie below the fold of the panel, which is scrolled to its end, as the layout found them, and back.
+hint_pixels() {
     local x y width height
-    IFS=, read -r x y width height <<<"$VOICE_HINT_REGION"
-    scroll_side_panel >&2
-    shot && convert "$SHOT" -crop "${width}x${height}+${x}+${y}" +repage txt:- | python3 -c '
+    IFS=, read -r x y width height <<<"$1"
+    scroll_side_panel
+    shot
+    scroll_side_panel_back
+    convert "$SHOT" -crop "${width}x${height}+${x}+${y}" +repage txt:- | python3 -c '
 import re, sys
 left, top = int(sys.argv[1]), int(sys.argv[2])
 for px, py, r, g, b in re.findall(r"^(\d+),(\d+):.*#([0-9A-F]{2})([0-9A-F]{2})([0-9A-F]{2})", sys.stdin.read(), re.M):
@@ -281,23 +297,35 @@ for px, py, r, g, b in re.findall(r"^(\d+),(\d+):.*#([0-9A-F]{2})([0-9A-F]{2})([
         print(left + int(px), top + int(py))' "$x" "$y"
 }
 
-# How many pixels of the voice hint there are: a longer hint has more.
+# How many pixels of hint there are in a region: a longer hint has more.
+hint_size() {
+    hint_pixels "$1" | wc -l
+}
+
+hint_shown() {
+    [ "$(hint_size "$1")" -gt 200 ]
+}
+
+# Whether the last line of the hints in a region ends at $2 (NO_SERVICE_HINT_END, NO_MICROPHONE_HINT_END, ...),
+# give or take 3 pixels: the rightmost of its pixels in the four lowest rows that hold any.
+hint_ends_at() {
+    local end
+    end=$(hint_pixels "$1" | awk '{x[NR] = $1; y[NR] = $2; if ($2 > bottom) bottom = $2}
+        END {for (i = 1; i <= NR; i++) if (y[i] > bottom - 4 && x[i] > right) right = x[i]; print right + 0}')
+    echo "    the hint's last line ends at $end, expected $2" >&2
+    [ "$end" -ge $(($2 - 3)) ] && [ "$end" -le $(($2 + 3)) ]
+}
+
 voice_hint_size() {
-    voice_hint_pixels | wc -l
+    hint_size "$VOICE_HINT_REGION"
 }
 
 voice_hint_shown() {
-    [ "$(voice_hint_size)" -gt 200 ]
+    hint_shown "$VOICE_HINT_REGION"
 }
 
-# Whether the hint's last line ends at $1 (NO_SERVICE_HINT_END, NO_SPANISH_VOICE_HINT_END), give or take 3 pixels:
-# the rightmost of its pixels in the four lowest rows that hold any.
 voice_hint_ends_at() {
-    local end
-    end=$(voice_hint_pixels | awk '{x[NR] = $1; y[NR] = $2; if ($2 > bottom) bottom = $2}
-        END {for (i = 1; i <= NR; i++) if (y[i] > bottom - 4 && x[i] > right) right = x[i]; print right + 0}')
-    echo "    the no-voice hint's last line ends at $end, expected $1" >&2
-    [ "$end" -ge $(($1 - 3)) ] && [ "$end" -le $(($1 + 3)) ]
+    hint_ends_at "$VOICE_HINT_REGION" "$1"
 }
 
 pixel_is() {

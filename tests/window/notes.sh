@@ -115,3 +115,17 @@ $(comments)"
     click "$NEUTRAL_X" "$NEUTRAL_Y"
     expect_setting index 1
 }
+
+# With a service of the system missing, its key ($1) gets in the way of nothing: Right steps, a level switched on
+# is saved, and a note typed lands on Hola, the first card again.
+rest_works_after_key() {
+    key "$1"
+    key Right
+    expect_setting index 1
+    click "$LEVEL_X" "$LEVEL_A2_Y"
+    expect_setting active_levels '["A1","A2"]'
+    focus_notes_field
+    xdotool type --delay 30 "$NOTE"
+    expect_note Hola "$NOTE"
+    kill -0 "$APP_PID" 2>/dev/null || fail "the program ended"
+}

@@ -134,36 +134,30 @@ speech_since_mark() {
 }
 
 # Speech paced in real time, for tests that must see how long speech really sounds: a private PulseAudio whose
-# only sink is a null sink played at the sound card's pace, Speech Dispatcher speaking to it, and everything the
-# sink plays recorded from its monitor into $SPEECH_WAV from this moment on (silence included, so a second of the
-# recording is a second of the clock). Call after start_private_speech.
-PULSE_PID=""
+# default sink is a null sink played at the sound card's pace (tavorin_null; with a room named, the microphone
+# hears a second one, as pulse.sh tells), Speech Dispatcher speaking to it, and everything the sink plays recorded from its monitor into $SPEECH_WAV
+# from this moment on (silence included, so a second of the recording is a second of the clock). Call after
+# start_private_speech.
+source "$(dirname "${BASH_SOURCE[0]}")/../sound/pulse.sh"
 RECORD_PID=""
-SILENCE_PID=""
 SPEECH_RECORD_START=""
 start_paced_speech() {
     sed -i 's/^AudioOutputMethod .*/AudioOutputMethod "pulse"/' "$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf"
-    pulseaudio --daemonize=no --exit-idle-time=-1 -n --load="module-null-sink sink_name=tavorin_null" \
-        --load=module-native-protocol-unix --log-target=file:"$SPEECH_HOME/pulse.log" >/dev/null 2>&1 &
-    PULSE_PID=$!
-    local tries
-    for tries in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.05; done
+    start_private_pulse "$SPEECH_HOME/pulse.log" tavorin_null "$@"
     # Silence played all along keeps the sink running, so the recording has no gaps while nothing speaks.
-    pacat -d tavorin_null --raw --rate=22050 --channels=1 --format=s16le /dev/zero &
-    SILENCE_PID=$!
+    play_into tavorin_null /dev/zero
+    warm_up tavorin_null.monitor
     SPEECH_RECORD_START=$(date +%s.%N)
-    parec -d tavorin_null.monitor --file-format=wav --rate=22050 --channels=1 "$SPEECH_WAV" &
+    # A recorder with the service's default latency would lose its last seconds when stopped.
+    parec -d tavorin_null.monitor --latency-msec=20 --file-format=wav --rate=22050 --channels=1 "$SPEECH_WAV" &
     RECORD_PID=$!
 }
 
 stop_paced_speech() {
-    local pid
-    for pid in $RECORD_PID $SILENCE_PID; do
-        kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-    done
+    [ -n "$RECORD_PID" ] && kill "$RECORD_PID" 2>/dev/null && wait "$RECORD_PID" 2>/dev/null
+    RECORD_PID=""
     stop_private_speech
-    [ -n "$PULSE_PID" ] && kill "$PULSE_PID" 2>/dev/null && wait "$PULSE_PID" 2>/dev/null
-    RECORD_PID="" SILENCE_PID="" PULSE_PID=""
+    stop_private_pulse
 }
 
 # The stretches of sound in the paced recording, "START END" in seconds of the clock (date +%s.%N) a line;

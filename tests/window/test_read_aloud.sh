@@ -118,16 +118,7 @@ test_without_a_service_the_hint_shows_and_the_rest_works() {
     start_reading_app 0 "" speech_unreachable || return
     wait_until 10 voice_hint_shown || fail "no hint under the switches"
     voice_hint_ends_at "$NO_SERVICE_HINT_END" || fail "the hint is not the one for no service"
-    key r
-    key Right
-    expect_setting index 1
-    scroll_side_panel_to_top
-    click "$LEVEL_X" "$LEVEL_A2_Y"
-    expect_setting active_levels '["A1","A2"]'
-    focus_notes_field
-    xdotool type --delay 30 "$NOTE"
-    expect_note Hola "$NOTE"
-    kill -0 "$APP_PID" 2>/dev/null || fail "the program ended"
+    rest_works_after_key r
 }
 
 test_a_service_without_a_spanish_voice_names_the_voice_to_install() {

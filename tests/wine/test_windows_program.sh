@@ -9,11 +9,7 @@ source "$(dirname "$0")/../window/lib.sh"
 source "$(dirname "$0")/../window/notes.sh"
 source "$(dirname "$0")/../window/practice.sh"
 
-export WINEPREFIX=${2:-} WINEDEBUG=-all
-[ -f "$WINEPREFIX/system.reg" ] || { echo "no Wine prefix at '$WINEPREFIX'" >&2; exit 2; }
-APP_FILE=tavorin.exe
-APP_LAUNCHER=wine
-setup "${1:-}"
+setup_windows_program "${1:-}" "${2:-}"
 trap 'cleanup; wineserver --kill 2>/dev/null' EXIT
 
 test_window_and_first_run_settings() {
