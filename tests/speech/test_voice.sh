@@ -49,14 +49,14 @@ echo "--- a Spanish voice speaks, longer for a longer text and slower when asked
 speech_mark
 probe connect state "say $HOLA" "wait 15"
 [[ "$(probe_said)" == "ready ended "* ]] || fail "Hola: the probe said '$(probe_said)'"
-hola=$(expect_speech "Hola" 0.3 1.5)
+hola=$(expect_speech "Hola" 0.3 1.5) || fail "Hola"
 speech_mark
 probe "say $LONG" "wait 15"
-long=$(expect_speech "long sentence" 2.0 5.0)
+long=$(expect_speech "long sentence" 2.0 5.0) || fail "long sentence"
 awk -v h="$hola" -v l="$long" 'BEGIN {exit !(l > 3 * h)}' || fail "the long sentence ($long s) is not longer than Hola ($hola s)"
 speech_mark
 probe "slow $LONG" "wait 15"
-slow=$(expect_speech "slow" 2.5 8.0)
+slow=$(expect_speech "slow" 2.5 8.0) || fail "slow"
 awk -v n="$long" -v s="$slow" 'BEGIN {r = s / n; exit !(r >= 1.2 && r <= 1.8)}' ||
     fail "slow speech takes $slow s against $long s"
 

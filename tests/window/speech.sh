@@ -113,15 +113,17 @@ speech_mark() {
 }
 
 # Checks the "SECONDS PEAK" of some speech read from standard input: non-silent, and between min and max seconds;
-# tells it on standard error and prints its length. Fails through the caller's `fail`.
+# tells it on standard error and prints its length. Fails through the caller's `fail`, and returns 1 as well for
+# callers that take its length in a subshell, where `fail` is lost.
 expect_speech_between() {
-    local what=$1 min=$2 max=$3 seconds peak
+    local what=$1 min=$2 max=$3 seconds peak status=0
     read -r seconds peak
     echo "    $what: $seconds s, peak $peak" >&2
     awk -v s="$seconds" -v lo="$min" -v hi="$max" 'BEGIN {exit !(s >= lo && s <= hi)}' ||
-        fail "$what: $seconds s of speech, expected $min to $max s"
-    awk -v p="$peak" 'BEGIN {exit !(p >= 0.1)}' || fail "$what: peak $peak, silent"
+        { fail "$what: $seconds s of speech, expected $min to $max s"; status=1; }
+    awk -v p="$peak" 'BEGIN {exit !(p >= 0.1)}' || { fail "$what: peak $peak, silent"; status=1; }
     echo "$seconds"
+    return "$status"
 }
 
 # 16-bit mono samples after the 44-byte header.

@@ -46,10 +46,10 @@ expect_r_speaks() {
 test_r_speaks_the_card_longer_for_a_longer_card() {
     start_reading_app 0 || return
     local hola long
-    hola=$(expect_r_speaks "R on Hola" 0.3 1.5)
+    hola=$(expect_r_speaks "R on Hola" 0.3 1.5) || fail "R on Hola"
     stop_app
     start_reading_app "$LONG_CARD" || return
-    long=$(expect_r_speaks "R on card $LONG_CARD" 1.0 5.0)
+    long=$(expect_r_speaks "R on card $LONG_CARD" 1.0 5.0) || fail "R on card $LONG_CARD"
     awk -v h="$hola" -v l="$long" 'BEGIN {exit !(l > 1.5 * h)}' || fail "the long card ($long s) is not longer than Hola ($hola s)"
 }
 
