@@ -1,12 +1,14 @@
 #!/bin/bash
 # Remakes the README's pictures from the real program under Xvfb: the normal view, the fullscreen
-# presentation and practice, in docs/screenshots. Usage: scripts/screenshots.sh [built tavorin, default build/tavorin];
+# presentation, practice and a recording of Say it back (a private PulseAudio whose microphone hears a tone),
+# in docs/screenshots. Usage: scripts/screenshots.sh [built tavorin, default build/tavorin];
 # tavorin_window_layout, built beside it, says where its buttons are.
 ROOT=$(realpath "$(dirname "$0")/..")
 PROGRAM=${1:-$ROOT/build/tavorin}
 export TAVORIN_WINDOW_LAYOUT="$(dirname "$PROGRAM")/window_layout.sh"
 "$(dirname "$PROGRAM")/tavorin_window_layout" "$TAVORIN_WINDOW_LAYOUT" >/dev/null || exit 1
 source "$ROOT/tests/window/lib.sh"
+source "$ROOT/tests/sound/pulse.sh"
 setup "$PROGRAM"
 OUT="$ROOT/docs/screenshots"
 mkdir -p "$OUT"
@@ -33,4 +35,24 @@ scroll_side_panel
 xdotool mousemove "$NEUTRAL_X" "$NEUTRAL_Y"
 sleep 1
 import -window "$WIN" "$OUT/practice.png"
-[ "$TEST_FAILED" -eq 0 ] && echo "made $OUT/normal.png, $OUT/fullscreen.png and $OUT/practice.png"
+stop_app
+
+# Say it back: a recording in progress on the card, after one recorded and played back (the replay mark).
+new_app_dir
+private_home "$WORK/sound"
+trap 'stop_private_pulse; cleanup' EXIT
+start_private_pulse "$WORK/pulse.log" tavorin_out tavorin_room
+make_tone "$WORK/tone.raw" 60
+play_into tavorin_room "$WORK/tone.raw"
+warm_up
+echo -n "${DEFAULT_SETTINGS/\"index\": 0/\"index\": 11, \"read_aloud\": true, \"say_it_back\": true}" >"$APP_DIR/settings.json"
+start_app_drawn || exit 1
+xdotool mousemove "$NEUTRAL_X" "$NEUTRAL_Y"
+key v
+sleep 2
+key v
+sleep 3  # played back
+key v
+sleep 1
+import -window "$WIN" -crop 760x200+340+100 +repage "$OUT/say_it_back.png"
+[ "$TEST_FAILED" -eq 0 ] && echo "made $OUT/normal.png, $OUT/fullscreen.png, $OUT/practice.png and $OUT/say_it_back.png"
