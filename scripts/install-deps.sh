@@ -15,13 +15,14 @@ declare -A task_packages=(
   [test]="libgtest-dev libgmock-dev libgl1-mesa-dri xvfb xauth xdotool x11-utils imagemagick python3 time strace
           wine wine64 desktop-file-utils appstream dpkg-dev fakeroot file lintian man-db icoutils
           speech-dispatcher speech-dispatcher-espeak-ng sox pulseaudio pulseaudio-utils"
-  [bench]="libbenchmark-dev libgl1-mesa-dri xvfb xauth xdotool x11-utils time kwordquiz wine wine64"
+  [bench]="libbenchmark-dev libgl1-mesa-dri xvfb xauth xdotool x11-utils time kwordquiz wine wine64
+           speech-dispatcher speech-dispatcher-espeak-ng pulseaudio pulseaudio-utils"
   [fuzz]="clang libclang-rt-14-dev llvm"
   [windows]="cmake make g++-mingw-w64-x86-64-posix dpkg-dev nlohmann-json3-dev libstb-dev fonts-noto-core fonttools python3"
   [windows-installer]="nsis"
   [images]="librsvg2-bin icoutils"
   [package]="dpkg-dev fakeroot file"
-  [screenshots]="libgl1-mesa-dri xvfb xauth xdotool x11-utils imagemagick"
+  [screenshots]="libgl1-mesa-dri xvfb xauth xdotool x11-utils imagemagick sox pulseaudio pulseaudio-utils"
 )
 source_packages=(glfw3 imgui utf8proc)
 
