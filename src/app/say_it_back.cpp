@@ -117,7 +117,9 @@ void SayItBack::finish_recording() {
 }
 
 void SayItBack::play_back() {
-    microphone_.play(recordings_.find(card_)->second);
+    const Samples& recording = recordings_.find(card_)->second;
+    longest_ = static_cast<double>(recording.size()) / sound_sample_rate + playback_grace;
+    microphone_.play(recording);
     phase_ = Phase::playing_back;
     phase_began_ = frame_.now;
 }
@@ -145,7 +147,8 @@ void SayItBack::follow_comparison() {
             }
             break;
         case Phase::playing_back:
-            if (microphone_.playing()) break;
+            if (microphone_.playing() && now - phase_began_ < longest_) break;
+            if (microphone_.playing()) microphone_.stop_playing();
             phase_ = frame_.shadowing ? Phase::idle : Phase::pause;  // in shadowing the step follows
             phase_began_ = now;
             break;

@@ -33,6 +33,9 @@ public:
     static constexpr double pause_before_model = 0.4;
     // In shadowing a recording lasts at most twice the model's speech and this much more.
     static constexpr double shadowing_margin = 2.0;
+    // A playback whose end the device never reports is given up this long after it should have ended, so the
+    // presentation never stalls on it.
+    static constexpr double playback_grace = 2.0;
     // How often the level ring is drawn anew while recording or playing.
     static constexpr double level_period = 1.0 / 30.0;
 
@@ -100,7 +103,7 @@ private:
     Phase phase_ = Phase::idle;
     std::string card_;          // the card being recorded or compared
     double phase_began_ = 0.0;  // when the phase began, by the frame clock
-    double longest_ = longest_recording;
+    double longest_ = longest_recording;  // the phase in progress may last: a recording, or a playback
     bool answer_first_ = false;  // shadowing recall: the learner answers before the model
     Samples heard_;             // the recording in progress
     SpeechEnd speech_end_;

@@ -187,6 +187,16 @@ TEST(SayItBack, WhatEndsOrDropsARecording) {
     playing.rules.stop();
     EXPECT_EQ(playing.microphone.playback_stops, 1) << "Escape silences the playback";
     EXPECT_FALSE(playing.rules.comparing());
+
+    // A device that never reports the end of a playback: given up once it should long have ended.
+    Session stuck;
+    stuck.says(then(quiet(0.3), tone(0.5)));
+    stuck.press_v();
+    stuck.until([&] { return stuck.rules.comparing(); });
+    const double played = static_cast<double>(stuck.microphone.played.at(0).size()) / sound_sample_rate;
+    const double waited = stuck.until([&] { return !stuck.voice.spoken.empty(); });
+    EXPECT_NEAR(waited, played + SayItBack::playback_grace + SayItBack::pause_before_model, 0.05);
+    EXPECT_EQ(stuck.microphone.playback_stops, 1);
 }
 
 TEST(SayItBack, WithoutAMicrophoneTheHintShowsAndVDoesNothing) {
