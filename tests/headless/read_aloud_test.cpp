@@ -335,29 +335,6 @@ TEST(ReadAloudFrames, SpeakerAndClickableExamplesOnlyWhileOn) {
     EXPECT_EQ(said(*h), std::vector<std::string>{"Adiós"});
 }
 
-struct Vertex {
-    ImVec2 pos;
-    ImVec2 uv;
-    ImU32 col;
-    bool operator==(const Vertex& o) const {
-        return pos.x == o.pos.x && pos.y == o.pos.y && uv.x == o.uv.x && uv.y == o.uv.y && col == o.col;
-    }
-};
-
-// What the windows of a view drew in the last frame, leaving out what lies in any of `left_out`.
-std::vector<Vertex> drawn(const std::vector<std::string>& windows, const std::vector<ImRect>& left_out = {}) {
-    std::vector<Vertex> out;
-    for (const std::string& path : windows) {
-        const ImGuiWindow* window = Harness::drawn_window(path);
-        if (!window) continue;
-        for (const ImDrawVert& v : window->DrawList->VtxBuffer) {
-            const auto inside = [&v](const ImRect& r) { return r.Contains(v.pos); };
-            if (std::none_of(left_out.begin(), left_out.end(), inside)) out.push_back({v.pos, v.uv, v.col});
-        }
-    }
-    return out;
-}
-
 TEST(ReadAloudFrames, OffTheViewsDrawNothingOfIt) {
     const Points at = find_points();
     const ImRect speaker = button_around(at.speaker);
@@ -370,22 +347,22 @@ TEST(ReadAloudFrames, OffTheViewsDrawNothingOfIt) {
         auto h = started(dir, false);
         h->app->view_state.fullscreen = fullscreen;
         h->frames(2);
-        const std::vector<Vertex> off = drawn(windows);
-        const std::vector<Vertex> off_below_title = drawn(windows, {title_row});
+        const std::vector<DrawnVertex> off = drawn_vertices(windows);
+        const std::vector<DrawnVertex> off_below_title = drawn_vertices(windows, {title_row});
         ASSERT_FALSE(off.empty());
 
         h->app->settings.read_aloud = true;
         h->frames(2);
-        const std::vector<Vertex> on = drawn(windows);
+        const std::vector<DrawnVertex> on = drawn_vertices(windows);
         EXPECT_GT(on.size(), off.size()) << "the speaker button";
         if (!fullscreen) {
-            EXPECT_TRUE(drawn(windows, {speaker, title_row}) == off_below_title)
+            EXPECT_TRUE(drawn_vertices(windows, {speaker, title_row}) == off_below_title)
                 << "on, only the speaker button is added and the keyboard hint changes";
         }
 
         h->app->settings.read_aloud = false;
         h->frames(2);
-        EXPECT_TRUE(drawn(windows) == off) << "off again, exactly as before";
+        EXPECT_TRUE(drawn_vertices(windows) == off) << "off again, exactly as before";
     }
 }
 

@@ -144,6 +144,30 @@ TEST(SayItBackFrames, VRecordsAndTheRecordingThenTheModelAreHeardAgainOnShiftV) 
     EXPECT_EQ(folder_names(dir.path()), std::set<std::string>{"settings.json"}) << "nothing heard is written";
 }
 
+// With read-aloud on, the switch adds the microphone mark to the card and nothing else, in both views.
+TEST(SayItBackFrames, OffTheCardDrawsWhatItDrawsWithReadAloudAlone) {
+    for (const bool fullscreen : {false, true}) {
+        SCOPED_TRACE(fullscreen ? "fullscreen view" : "normal view");
+        const std::string card_window = fullscreen ? "##fullscreen/##card" : card;
+        TempDir dir;
+        auto h = started(dir, true);
+        h->app->view_state.fullscreen = fullscreen;
+        h->frame();
+        const ImRect card_area = Harness::drawn_window(card_window)->Rect();
+        const ImRect badge_row_area(card_area.Min, ImVec2(card_area.Max.x, card_area.Min.y + 80.0f));
+        const auto microphone = h->locate(card_window, "##microphone", badge_row_area, 4.0f);
+        ASSERT_TRUE(microphone);
+        const ImRect mark_area(ImVec2(microphone->x - 15, microphone->y - 15), ImVec2(microphone->x + 15, microphone->y + 15));
+        const std::vector<DrawnVertex> on = drawn_vertices({card_window}, {mark_area});
+
+        h->app->settings.say_it_back = false;
+        h->frames(2);
+        const std::vector<DrawnVertex> off = drawn_vertices({card_window});
+        EXPECT_TRUE(drawn_vertices({card_window}, {mark_area}) == off) << "nothing where the microphone stood";
+        EXPECT_TRUE(on == off) << "on, only the microphone mark is added";
+    }
+}
+
 TEST(SayItBackFrames, NothingOfItWithTheSwitchOffOrWithoutAMicrophone) {
     for (const bool on : {false, true}) {
         SCOPED_TRACE(on ? "no microphone" : "the switch off");

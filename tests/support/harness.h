@@ -1,6 +1,7 @@
 #pragma once
 // Runs the frame update without a window: an ImGui context with a built font atlas, a fake shell, a fake voice and microphone,
 // simulated keys, text and pointer, over several frames.
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <random>
@@ -8,6 +9,7 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "app/app.h"
 #include "app/audio.h"
@@ -160,6 +162,31 @@ private:
     ImGuiContext* context_;
     double last_frame_clock_ = -1.0 / 60.0;
 };
+
+// One vertex as a window drew it in the last frame.
+struct DrawnVertex {
+    ImVec2 pos;
+    ImVec2 uv;
+    ImU32 col;
+    bool operator==(const DrawnVertex& o) const {
+        return pos.x == o.pos.x && pos.y == o.pos.y && uv.x == o.uv.x && uv.y == o.uv.y && col == o.col;
+    }
+};
+
+// What the windows of a view drew in the last frame, leaving out what lies in any of `left_out`.
+inline std::vector<DrawnVertex> drawn_vertices(const std::vector<std::string>& windows,
+                                               const std::vector<ImRect>& left_out = {}) {
+    std::vector<DrawnVertex> out;
+    for (const std::string& path : windows) {
+        const ImGuiWindow* window = Harness::drawn_window(path);
+        if (!window) continue;
+        for (const ImDrawVert& v : window->DrawList->VtxBuffer) {
+            const auto inside = [&v](const ImRect& r) { return r.Contains(v.pos); };
+            if (std::none_of(left_out.begin(), left_out.end(), inside)) out.push_back({v.pos, v.uv, v.col});
+        }
+    }
+    return out;
+}
 
 // Whether a drawn text (as `first_window_text` gives it) holds a part.
 inline bool contains(std::string_view text, std::string_view part) {
