@@ -10,6 +10,16 @@ namespace {
 
 constexpr float swipe_threshold = 80.0f;
 
+// A card newly in view, or the presentation beginning on one: read aloud when its Spanish is shown, and in
+// shadowing the learner's turn to say it.
+void card_shown(const TavorinApp& app, Audio& audio, double now) {
+    if (app.deck.empty()) return audio.say_it_back.stop();
+    const Expression& card = app.deck.current_expression();
+    const bool spanish_shown = app.spanish_shown();
+    if (spanish_shown) audio.read_aloud.card_shown(card, now);
+    audio.say_it_back.card_shown(card.spanish, spanish_shown);
+}
+
 // The switches of read-aloud and Say it back and the hands-free presentation as they stand at the start of the
 // frame. A presentation that begins reads the card it begins on.
 void follow_audio(const TavorinApp& app, Audio& audio, double now) {
@@ -139,14 +149,6 @@ void turn_card(TavorinApp& app, Audio& audio, double now) {
     app.view_state.card_turned = true;
     if (!spanish_was_shown) audio.read_aloud.card_shown(app.deck.current_expression(), now);
     audio.say_it_back.card_turned();
-}
-
-void card_shown(const TavorinApp& app, Audio& audio, double now) {
-    if (app.deck.empty()) return audio.say_it_back.stop();
-    const Expression& card = app.deck.current_expression();
-    const bool spanish_shown = app.spanish_shown();
-    if (spanish_shown) audio.read_aloud.card_shown(card, now);
-    audio.say_it_back.card_shown(card.spanish, spanish_shown);
 }
 
 void update_after_views(TavorinApp& app, const Shell& shell) {

@@ -26,10 +26,6 @@ bool update_before_views(TavorinApp& app, Shell& shell, const FrameInput& input,
 // through the interval in the hands-free presentation); with read-aloud on, recall hears the Spanish now.
 void turn_card(TavorinApp& app, Audio& audio, double now);
 
-// A card newly in view, or the presentation beginning on one: read aloud when its Spanish is shown, and in
-// shadowing the learner's turn to say it.
-void card_shown(const TavorinApp& app, Audio& audio, double now);
-
 // Writes settings.json on a change and flushes the notes once the typing has paused.
 void update_after_views(TavorinApp& app, const Shell& shell);
 
