@@ -15,22 +15,69 @@ cpack --config "$BUILD/CPackConfig.cmake" -B "$WORK/out" >"$WORK/cpack.log" 2>&1
     echo "FAIL: cpack"
     exit 1
 }
-VERSION=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$BUILD/CPackConfig.cmake")
-DEB="$WORK/out/tavorin_${VERSION}_amd64.deb"
-[ -f "$DEB" ] || { ls "$WORK/out"; echo "FAIL: no tavorin_${VERSION}_amd64.deb"; exit 1; }
+# Tavorin's own version (VERSION, 1.0.0) and the package's, which adds the Debian release it is built for
+# (PACKAGE_VERSION, 1.0.0+deb12).
+cpack_setting() {
+    sed -n 's/^set('"$1"' "\(.*\)")$/\1/p' "$BUILD/CPackConfig.cmake"
+}
+VERSION=$(cpack_setting CPACK_PACKAGE_VERSION)
+PACKAGE_VERSION=$(cpack_setting CPACK_DEBIAN_PACKAGE_VERSION)
+DEB="$WORK/out/tavorin_${PACKAGE_VERSION}_amd64.deb"
+[ -f "$DEB" ] || { ls "$WORK/out"; echo "FAIL: no tavorin_${PACKAGE_VERSION}_amd64.deb"; exit 1; }
 
 field() {
     dpkg-deb -f "$DEB" "$1"
 }
 [ "$(field Package)" = tavorin ] || fail "Package is '$(field Package)'"
+[ "$(field Version)" = "$PACKAGE_VERSION" ] || fail "Version is '$(field Version)', not $PACKAGE_VERSION"
+# The release in the version, as /etc/debian_version says it on a stable release (12.11: +deb12); testing's
+# reads "forky/sid", and there the version needs only some release number.
+release=$(sed -En 's/^([0-9]+)(\..*)?$/\1/p' /etc/debian_version)
+case "$PACKAGE_VERSION" in
+    "$VERSION+deb${release:-}") ;;
+    "$VERSION+deb"[1-9][0-9]) [ -z "$release" ] || fail "the version $PACKAGE_VERSION names another release than Debian $release" ;;
+    *) fail "the version $PACKAGE_VERSION is not $VERSION with the Debian release (+debNN)" ;;
+esac
 [ "$(field Architecture)" = amd64 ] || fail "Architecture is '$(field Architecture)'"
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
 [ "$(field Description | wc -l)" -ge 2 ] || fail "no long Description"
-# Depends comes from the libraries the binary links (the window and text libraries) and those read-aloud and
-# recording open when first used, named in the package's settings (the speech and sound libraries).
-depends=$(field Depends | sed 's/ ([^)]*)//g; s/, /\n/g')
-for library in libc6 libstdc++6 libglfw3 libutf8proc2 libspeechd2 libpulse0; do
-    grep -qxF "$library" <<<"$depends" || fail "Depends lacks $library: $(field Depends)"
+
+ROOT="$WORK/root"
+dpkg-deb -x "$DEB" "$ROOT"
+# Depends names the packages that hold the libraries the program links (as dpkg-shlibdeps finds them) and those
+# it opens with dlopen when first used (read-aloud's speech and recording's sound library, found as the library
+# names among the program's strings), under this release's names; and nothing else, so no name left from
+# another release (libutf8proc2 is libutf8proc3 on Debian 13) or from a library the program no longer uses.
+holder() {
+    local path
+    path=$(PATH=$PATH:/usr/sbin:/sbin ldconfig -p | awk -v name="$1" '$1 == name && /x86-64/ { print $NF; exit }')
+    [ -n "$path" ] || return 1
+    { dpkg -S "$path" 2>/dev/null || dpkg -S "$(realpath "$path")" 2>/dev/null; } | sed -E 's/^([^:, ]+).*/\1/' | head -n 1
+}
+needed=$(objdump -p "$ROOT/usr/bin/tavorin" | awk '$1 == "NEEDED" { print $2 }')
+opened=$(strings -a "$ROOT/usr/bin/tavorin" | grep -E '^lib[A-Za-z0-9_.+-]+\.so\.[0-9]+$' | grep -vxF "$needed")
+[ -n "$opened" ] || fail "found no library that the program opens with dlopen"
+: >"$WORK/holders"
+for soname in $needed; do
+    package=$(holder "$soname") && [ -n "$package" ] || { fail "no installed package holds $soname"; continue; }
+    echo "$package $soname" >>"$WORK/holders"
+done
+# A name the program opens that no package holds is one it tries in case another is missing (libGL.so.3,
+# NetBSD's name); a library it needs is installed here, where it was built.
+for soname in $opened; do
+    if package=$(holder "$soname") && [ -n "$package" ]; then
+        echo "$package $soname" >>"$WORK/holders"
+    else
+        echo "the program may open $soname, which no package holds here"
+    fi
+done
+depends=$(field Depends | sed -E 's/ \([^)]*\)//g; s/ *[,|] */\n/g' | sort -u)
+while read -r package soname; do
+    grep -qxF "$package" <<<"$depends" || fail "Depends lacks $package, which holds $soname: $(field Depends)"
+done <"$WORK/holders"
+for package in $depends; do
+    grep -q "^$package " "$WORK/holders" ||
+        fail "Depends names $package, which holds no library the program links or opens: $(field Depends)"
 done
 # Read-aloud speaks through the system's speech service and its Spanish voice, which the package recommends.
 [ "$(field Recommends)" = "speech-dispatcher, speech-dispatcher-espeak-ng" ] ||
@@ -38,8 +85,6 @@ done
 grep -q "<release version=\"$VERSION\"" "$SOURCE/packaging/linux/$APP_ID.metainfo.xml" ||
     fail "the AppStream metadata has no release $VERSION"
 
-ROOT="$WORK/root"
-dpkg-deb -x "$DEB" "$ROOT"
 # lintian: no error and no warning; what it says at info level is shown.
 lintian --display-info --tag-display-limit 0 --fail-on error,warning "$DEB" >"$WORK/lintian.log" 2>&1 ||
     fail "lintian:
@@ -77,7 +122,8 @@ for word in settings.json comments.json XDG_DATA_HOME "Tavorin $VERSION" "$(fiel
     grep -qF "$word" <<<"$manual" || fail "the manual page does not mention $word"
 done
 changelog_version=$(zcat "$ROOT/usr/share/doc/tavorin/changelog.gz" | sed -n '1s/^tavorin (\([^)]*\)).*/\1/p')
-[ "$changelog_version" = "$VERSION" ] || fail "the changelog's latest entry is '$changelog_version', not $VERSION"
+[ "$changelog_version" = "$PACKAGE_VERSION" ] ||
+    fail "the changelog's latest entry is '$changelog_version', not $PACKAGE_VERSION"
 grep -q '<project_license>GPL-3.0-or-later</project_license>' "$ROOT/usr/share/metainfo/$APP_ID.metainfo.xml" ||
     fail "the AppStream metadata names another licence"
 bash "$HERE/test_notices.sh" "$BUILD" "$ROOT/usr/share/doc/tavorin/copyright" || fail "the notices in copyright"
