@@ -4,10 +4,12 @@
   third-party-notices.py text LIST OUT [--windows-sources FOLDER] [--crlf]
       THIRD-PARTY-NOTICES.txt: each part's copyright file as Debian states it, under a heading. With
       --windows-sources, the notices of the Windows build: its parts compiled from the Debian source packages
-      unpacked in FOLDER take their debian/copyright from there.
-  third-party-notices.py debian LIST OUT --contact CONTACT
+      unpacked in FOLDER take their debian/copyright from there (each must be there).
+  third-party-notices.py debian LIST OUT --contact CONTACT [--sources FOLDER]
       /usr/share/doc/tavorin/copyright in Debian's machine-readable format: Tavorin's own licence, then the
       paragraphs of each part compiled into the program, their file patterns under third-party/<source>/.
+      With --sources, the parts whose source package the Linux build unpacked in FOLDER (and so compiles)
+      take their debian/copyright from there; the others come from their Debian binary package.
 
 LIST is packaging/third-party.list.
 """
@@ -55,7 +57,12 @@ def changelog_version(source_folder):
     return re.search(r"\(([^)]*)\)", first).group(1)
 
 
-def read_parts(list_file, build, windows_sources):
+def unpacked(sources, source):
+    """Whether the build unpacked the Debian source package (scripts/fetch-sources.sh leaves .unpacked)."""
+    return sources is not None and (sources / source / ".unpacked").is_file()
+
+
+def read_parts(list_file, build, sources):
     parts = []
     for line in list_file.read_text(encoding="utf-8").splitlines():
         if not line.strip() or line.lstrip().startswith("#"):
@@ -63,9 +70,15 @@ def read_parts(list_file, build, windows_sources):
         name, builds, package, source = (field.strip() for field in line.split("|"))
         if build not in builds.split():
             continue
-        if windows_sources and source:
-            folder = windows_sources / source
+        # The Windows build compiles every part that has a source package; the Linux build those it fetched.
+        if source and (build == "windows" or unpacked(sources, source)):
+            folder = sources / source
+            if not unpacked(sources, source):
+                sys.exit(f"third-party-notices: no notice for {name}: {folder} holds no unpacked {source}")
             parts.append(Part(name, package, source, folder / "debian" / "copyright", changelog_version(folder)))
+        elif not package:
+            sys.exit(f"third-party-notices: {name} comes from no Debian binary package, and {source} is not "
+                     f"unpacked in {sources}")
         else:
             source_name = query(package, "source:Package")
             parts.append(Part(name, package, source_name, pathlib.Path("/usr/share/doc") / package / "copyright",
@@ -208,12 +221,13 @@ def main():
     parser.add_argument("list", type=pathlib.Path)
     parser.add_argument("out", type=pathlib.Path)
     parser.add_argument("--windows-sources", type=pathlib.Path)
+    parser.add_argument("--sources", type=pathlib.Path)
     parser.add_argument("--contact", default="")
     parser.add_argument("--crlf", action="store_true")
     args = parser.parse_args()
 
     build = "windows" if args.windows_sources else "linux"
-    parts = read_parts(args.list, build, args.windows_sources)
+    parts = read_parts(args.list, build, args.windows_sources or args.sources)
     text = notices_text(parts) if args.form == "text" else debian_copyright(parts, args.contact)
     with open(args.out, "w", encoding="utf-8", newline="\r\n" if args.crlf else "\n") as out:
         out.write(text)

@@ -3,9 +3,10 @@
 # What the program is built from is read from the build itself, not from the list the notices are made from:
 # the objects and archives the linker takes (the link of the program run again with --trace), the headers each
 # of the program's objects included (the compiler's dependency files) and the files embedded with .incbin.
-# Each of those that is not Tavorin's own comes from a Debian package (dpkg -S) or, in the Windows build, from a
-# Debian source package unpacked in <build>/deps; every dated line of that package's copyright file must be
-# in the notices.
+# Each of those that is not Tavorin's own comes from a Debian package (dpkg -S) or from a Debian source package
+# unpacked in <build>/deps (Dear ImGui; in the Windows build GLFW and utf8proc too); what the build made itself
+# is traced back to the files it made it from (the font subsets in <build>/fonts to Debian's fonts), wherever the
+# build folder is. Every dated line of each such package's copyright file must be in the notices.
 # Usage: test_notices.sh <build folder> <notices file: the .deb's copyright or THIRD-PARTY-NOTICES.txt>
 set -u -o pipefail
 BUILD=$(realpath "$1")
@@ -19,11 +20,21 @@ source "$(dirname "$(realpath "$0")")/check.sh" notices
 # The Linux program takes the C library, libstdc++ and OpenGL from the system as shared libraries; what it
 # compiles in from their headers and start files is under the system's own terms (the GCC runtime exception).
 # The Windows program carries all of it, so there every package counts.
+# Patterns, as GCC's packages carry its version (libstdc++-12-dev on Debian 12, -14- on 13).
 if grep -q -- '-o tavorin\.exe' "$BUILD/CMakeFiles/tavorin.dir/link.txt"; then
-    SYSTEM_PACKAGES=""
+    SYSTEM_PACKAGES=()
 else
-    SYSTEM_PACKAGES="libc6-dev linux-libc-dev libstdc++-12-dev libgcc-12-dev libgl-dev libglx-dev libopengl-dev"
+    SYSTEM_PACKAGES=(libc6-dev linux-libc-dev 'libstdc++-[0-9]*-dev' 'libgcc-[0-9]*-dev' libgl-dev libglx-dev
+                     libopengl-dev)
 fi
+is_system_package() {
+    local pattern
+    for pattern in "${SYSTEM_PACKAGES[@]}"; do
+        # shellcheck disable=SC2254 # a pattern
+        case "$1" in $pattern) return 0 ;; esac
+    done
+    return 1
+}
 
 # 1. The inputs of the link: the link command of the program, again, into a scratch file, with the trace on.
 link_inputs() {
@@ -67,26 +78,56 @@ link_inputs >"$WORK/inputs" || exit 1
 } | sort -u >"$WORK/files"
 [ -s "$WORK/files" ] || { echo "FAIL: found nothing the program is built from"; exit 1; }
 
-# Where each file comes from: "source <package>" for the Windows build's unpacked sources, else a Debian
-# package; Tavorin's own files (the sources and what the build made from them) are left out.
-: >"$WORK/system-files"
-while read -r file; do
+# The files the build made FILE from: the prerequisites of the rule that makes it in the makefiles CMake wrote,
+# where a path under the build folder stands relative to it.
+rule_inputs() {
+    find "$BUILD" -path "$BUILD/deps" -prune -o -name build.make -print0 |
+        xargs -0 -r awk -v relative="${1#"$BUILD"/}" -v absolute="$1" '
+            { at = index($0, ": "); target = substr($0, 1, at - 1) }
+            at > 1 && (target == relative || target == absolute) { print substr($0, at + 2) }' |
+        while read -r input; do
+            case "$input" in /*) echo "$input" ;; *) echo "$BUILD/$input" ;; esac
+        done | sort -u
+}
+
+# Where each file comes from, into origins: "source <package> <file>" for a Debian source package unpacked in
+# <build>/deps, and into system-files the files to ask dpkg about. What else the build made is traced to what it
+# was made from; Tavorin's own files (its sources) are left out.
+declare -A traced=()
+trace() {
+    local file=$1 package inputs input
+    [ -n "${traced[$file]:-}" ] && return
+    traced[$file]=1
     case "$file" in
         "$BUILD"/deps/*)
             package=${file#"$BUILD"/deps/}
-            echo "source ${package%%/*} $file" ;;
+            echo "source ${package%%/*} $file" >>"$WORK/origins" ;;
         "$BUILD"/deps-include/*) echo "/usr/include/${file#"$BUILD"/deps-include/}" >>"$WORK/system-files" ;;
+        "$BUILD"/*)
+            inputs=$(rule_inputs "$file")
+            [ -n "$inputs" ] || { fail "built from $file, which no rule of the build makes: its notice cannot be checked"; return; }
+            while read -r input; do trace "$input"; done <<<"$inputs" ;;
         "$SOURCE"/*) ;;
         *) realpath -s "$file" >>"$WORK/system-files" ;;
     esac
-done <"$WORK/files" >"$WORK/origins"
-sort -u "$WORK/system-files" | xargs -r dpkg -S 2>"$WORK/dpkg.err" |
-    sed -E 's/^([^:, ]+)(:[a-z0-9]+)?(, [^:]*)?: (.*)$/package \1 \4/' >>"$WORK/origins"
+}
+: >"$WORK/origins"
+: >"$WORK/system-files"
+while read -r file; do trace "$file"; done <"$WORK/files"
+
+owners() {
+    sed -E 's/^([^:, ]+)(:[a-z0-9]+)?(, [^:]*)?: (.*)$/package \1 \4/'
+}
+sort -u "$WORK/system-files" | xargs -r dpkg -S 2>"$WORK/dpkg.err" | owners >>"$WORK/origins"
 # Files dpkg knows only under another name (/lib and /usr/lib are one folder): asked again by their real path.
-sed -n 's/^dpkg-query: no path found matching pattern //p' "$WORK/dpkg.err" | while read -r file; do
-    dpkg -S "$(realpath "$file")" 2>/dev/null | sed -E 's/^([^:, ]+)(:[a-z0-9]+)?(, [^:]*)?: (.*)$/package \1 \2/' |
-        head -n 1 | grep . || fail "$file is in no Debian package: its notice cannot be checked"
-done >>"$WORK/origins"
+while read -r file; do
+    owner=$(dpkg -S "$(realpath "$file")" 2>/dev/null | owners | head -n 1)
+    if [ -n "$owner" ]; then
+        echo "$owner" >>"$WORK/origins"
+    else
+        fail "built from $file, which is in no Debian package: its notice cannot be checked"
+    fi
+done < <(sed -n 's/^dpkg-query: no path found matching pattern //p' "$WORK/dpkg.err")
 
 # Every dated line of each package's copyright file (its copyright holders) must be in the notices.
 normalized() {
@@ -95,7 +136,7 @@ normalized() {
 normalized "$NOTICES" >"$WORK/notices"
 checked=()
 while read -r kind package example; do
-    case " $SYSTEM_PACKAGES " in *" $package "*) continue ;; esac
+    is_system_package "$package" && continue
     case " ${checked[*]} " in *" $kind:$package "*) continue ;; esac
     checked+=("$kind:$package")
     if [ "$kind" = source ]; then
