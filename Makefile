@@ -30,7 +30,7 @@ test: build-tests windows-installer
 # The Windows program, cross-built with MinGW-w64; GLFW, ImGui and utf8proc are compiled from Debian's source
 # packages, fetched into build-windows/deps once and built once per build folder.
 windows:
-	@$(DEPS) windows --windows-sources build-windows/deps
+	@$(DEPS) windows
 	@cmake --preset windows >/dev/null
 	@cmake --build build-windows -j $(JOBS) --target tavorin
 
@@ -73,7 +73,7 @@ bench:
 	@$(DEPS) build bench
 	@cmake --preset bench >/dev/null
 	@cmake --build build-bench -j $(JOBS) --target tavorin_bench tavorin tavorin_window_floor tavorin_window_layout
-	@if [ "$(WINE)" = 1 ]; then $(DEPS) windows --windows-sources build-windows/deps && \
+	@if [ "$(WINE)" = 1 ]; then $(DEPS) windows && \
 		cmake --preset windows >/dev/null && cmake --build build-windows -j $(JOBS) --target tavorin tavorin_window_floor; fi
 	build-bench/tavorin_bench $(BENCH_ARGS)
 	SOAK_SECONDS=$(SOAK_SECONDS) bench/startup.sh build-bench/tavorin build-bench/tavorin_window_floor \

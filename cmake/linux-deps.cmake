@@ -1,6 +1,5 @@
-# Third-party libraries of the Linux build: Debian's binary packages.
+# Third-party libraries of the Linux build: Debian's binary packages, and Dear ImGui from its source package.
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET GLOBAL imgui)
 pkg_check_modules(GLFW REQUIRED IMPORTED_TARGET GLOBAL glfw3)
 pkg_check_modules(UTF8PROC REQUIRED IMPORTED_TARGET GLOBAL libutf8proc)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET GLOBAL stb)
@@ -9,7 +8,6 @@ pkg_check_modules(PULSE_SIMPLE REQUIRED libpulse-simple)
 find_package(nlohmann_json 3 REQUIRED GLOBAL)
 find_package(OpenGL REQUIRED GLOBAL)
 
-add_library(tavorin::imgui ALIAS PkgConfig::IMGUI)
 add_library(tavorin::glfw ALIAS PkgConfig::GLFW)
 add_library(tavorin::utf8proc ALIAS PkgConfig::UTF8PROC)
 add_library(tavorin::stb ALIAS PkgConfig::STB)
@@ -23,3 +21,4 @@ set_target_properties(tavorin::speech PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "
 add_library(tavorin::sound INTERFACE IMPORTED GLOBAL)
 set_target_properties(tavorin::sound PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${PULSE_SIMPLE_INCLUDE_DIRS}"
                                                 INTERFACE_LINK_LIBRARIES "${CMAKE_DL_LIBS}")
+include(cmake/imgui.cmake)

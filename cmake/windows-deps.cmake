@@ -1,11 +1,7 @@
 # Third-party libraries of the Windows build: GLFW, Dear ImGui and utf8proc compiled from Debian's source
-# packages (unpacked by scripts/install-deps.sh --windows-sources), the header-only ones from Debian's packages.
-set(TAVORIN_DEPS_SOURCES "${CMAKE_BINARY_DIR}/deps" CACHE PATH "Unpacked Debian source packages glfw3, imgui, utf8proc")
-foreach(package glfw3 imgui utf8proc)
-  if(NOT EXISTS "${TAVORIN_DEPS_SOURCES}/${package}/.unpacked")
-    message(FATAL_ERROR "${package} sources missing: run scripts/install-deps.sh --windows-sources ${TAVORIN_DEPS_SOURCES}")
-  endif()
-endforeach()
+# packages (fetched into the build folder), the header-only ones from Debian's packages.
+include(cmake/imgui.cmake)
+tavorin_fetch_sources(glfw3 utf8proc)
 
 # Header-only libraries, copied out of /usr/include so that no other Linux header is in reach.
 set(header_dir "${CMAKE_BINARY_DIR}/deps-include")
@@ -44,19 +40,6 @@ set_target_properties(tavorin::speech PROPERTIES INTERFACE_LINK_LIBRARIES "sapi;
 add_library(tavorin::sound INTERFACE IMPORTED)
 set_target_properties(tavorin::sound PROPERTIES INTERFACE_LINK_LIBRARIES "winmm")
 
-# ImGui with the same configuration as Debian's libimgui: stb_truetype and stb_rect_pack come from stb.
-set(imgui_dir "${TAVORIN_DEPS_SOURCES}/imgui")
-add_library(windows_imgui STATIC
-  ${imgui_dir}/imgui.cpp ${imgui_dir}/imgui_draw.cpp ${imgui_dir}/imgui_tables.cpp ${imgui_dir}/imgui_widgets.cpp
-  ${imgui_dir}/misc/cpp/imgui_stdlib.cpp
-  ${imgui_dir}/backends/imgui_impl_glfw.cpp ${imgui_dir}/backends/imgui_impl_opengl3.cpp)
-target_include_directories(windows_imgui SYSTEM PUBLIC ${imgui_dir} ${imgui_dir}/misc/cpp)
-target_compile_definitions(windows_imgui PRIVATE
-  IMGUI_DISABLE_STB_RECT_PACK_IMPLEMENTATION "IMGUI_STB_RECT_PACK_FILENAME=<stb/stb_rect_pack.h>"
-  IMGUI_DISABLE_STB_TRUETYPE_IMPLEMENTATION "IMGUI_STB_TRUETYPE_FILENAME=<stb/stb_truetype.h>")
-target_compile_options(windows_imgui PRIVATE -w)
-target_link_libraries(windows_imgui PUBLIC windows_stb glfw)
-add_library(tavorin::imgui ALIAS windows_imgui)
 
 add_library(windows_utf8proc STATIC "${TAVORIN_DEPS_SOURCES}/utf8proc/utf8proc.c")
 target_include_directories(windows_utf8proc SYSTEM PUBLIC "${TAVORIN_DEPS_SOURCES}/utf8proc")

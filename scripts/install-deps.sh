@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the named tasks need; does nothing when all are present.
-#   install-deps.sh TASK... [--windows-sources FOLDER]
+#   install-deps.sh TASK...
 # Tasks: build (compile the program), run (and start it), test (every test of `make test`), bench, fuzz,
 # windows (the MinGW-w64 cross-build), windows-installer (its NSIS installer), images (render the PNGs and the
 # .ico from the SVG sources), package (the .deb), screenshots (the README's pictures).
-# With --windows-sources FOLDER, also fetches the Debian source packages that the Windows build compiles
-# and unpacks them there (once; later runs reuse them).
+# The Debian source packages a build compiles in are fetched by the build itself (scripts/fetch-sources.sh),
+# with dpkg-dev's dpkg-source, which the build tasks install.
 set -euo pipefail
 
 declare -A task_packages=(
-  [build]="cmake g++ make pkg-config libimgui-dev libglfw3-dev libgl-dev libstb-dev nlohmann-json3-dev
+  [build]="cmake g++ make pkg-config dpkg-dev xz-utils ca-certificates libglfw3-dev libgl-dev libstb-dev nlohmann-json3-dev
            libutf8proc-dev libspeechd-dev libpulse-dev fonts-noto-core fonttools python3"
   [run]="libgl1-mesa-dri"
   [test]="libgtest-dev libgmock-dev libgl1-mesa-dri xvfb xauth xdotool x11-utils imagemagick python3 time strace
@@ -18,24 +18,17 @@ declare -A task_packages=(
   [bench]="libbenchmark-dev libgl1-mesa-dri xvfb xauth xdotool x11-utils time kwordquiz wine wine64
            speech-dispatcher speech-dispatcher-espeak-ng pulseaudio pulseaudio-utils"
   [fuzz]="clang libclang-rt-14-dev llvm"
-  [windows]="cmake make g++-mingw-w64-x86-64-posix dpkg-dev nlohmann-json3-dev libstb-dev fonts-noto-core fonttools python3"
+  [windows]="cmake make g++-mingw-w64-x86-64-posix dpkg-dev xz-utils ca-certificates nlohmann-json3-dev libstb-dev fonts-noto-core fonttools python3"
   [windows-installer]="nsis"
   [images]="librsvg2-bin icoutils"
   [package]="dpkg-dev fakeroot file"
   [screenshots]="libgl1-mesa-dri xvfb xauth xdotool x11-utils imagemagick sox pulseaudio pulseaudio-utils"
 )
-source_packages=(glfw3 imgui utf8proc)
 
 packages=()
-sources_folder=""
-while [[ $# -gt 0 ]]; do
-  case "$1" in
-    --windows-sources) sources_folder=${2:?"--windows-sources needs a folder"}; shift 2 ;;
-    *)
-      [[ -n "${task_packages[$1]:-}" ]] || { echo "unknown task: $1" >&2; exit 2; }
-      for package in ${task_packages[$1]}; do packages+=("$package"); done
-      shift ;;
-  esac
+for task in "$@"; do
+  [[ -n "${task_packages[$task]:-}" ]] || { echo "unknown task: $task" >&2; exit 2; }
+  for package in ${task_packages[$task]}; do packages+=("$package"); done
 done
 
 sudo=()
@@ -47,38 +40,36 @@ for package in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
   [[ "$status" == "install ok installed" ]] || missing+=("$package")
 done
-if [[ ${#missing[@]} -ne 0 ]]; then
-  echo "Installing: ${missing[*]}"
-  "${sudo[@]}" apt-get update -qq
-  "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+[[ ${#missing[@]} -eq 0 ]] && exit 0
 
-[[ -n "$sources_folder" ]] || exit 0
-mkdir -p "$sources_folder"
-cd "$sources_folder"
-unpacked=()
-for package in "${source_packages[@]}"; do
-  [[ -f "$package/.unpacked" ]] || unpacked+=("$package")
-done
-[[ ${#unpacked[@]} -eq 0 ]] && exit 0
+# Another package manager (unattended upgrades, PackageKit on a fresh desktop) may hold apt's locks: wait for
+# it, saying once who holds which. Perl (essential on Debian) asks for the fcntl lock apt and dpkg take.
+lock_holder() {
+  perl -MFcntl -e 'open(my $f, "+<", $ARGV[0]) or exit 0;
+    my $lock = pack("s s x4 q q i x4", F_WRLCK, 0, 0, 0, 0);
+    fcntl($f, F_GETLK, $lock) or exit 0;
+    my ($type, $whence, $start, $len, $pid) = unpack("s s x4 q q i x4", $lock);
+    exit 0 if $type == F_UNLCK;
+    open(my $c, "<", "/proc/$pid/comm") and chomp(my $name = <$c>);
+    print "$pid (", $name // "?", ")";' "$1" 2>/dev/null || true
+}
+said=""
+wait_for_locks() {
+  local lock holder
+  for lock in /var/lib/dpkg/lock-frontend /var/lib/dpkg/lock /var/lib/apt/lists/lock; do
+    while holder=$(lock_holder "$lock") && [[ -n "$holder" ]]; do
+      [[ -n "$said" ]] || echo "Waiting for another package manager to finish: process $holder holds $lock"
+      said=yes
+      sleep 2
+    done
+  done
+}
+apt_get() {
+  wait_for_locks
+  "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=3600 "$@"
+}
 
-# Source packages come from the same mirrors and suites as the machine's binary packages.
-if ! apt-get indextargets --format '$(CREATED_BY)' 2>/dev/null | grep -qx Sources; then
-  if [[ -f /etc/apt/sources.list.d/debian.sources ]]; then
-    sed 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
-      "${sudo[@]}" tee /etc/apt/sources.list.d/tavorin-deb-src.sources >/dev/null
-  elif grep -q '^deb ' /etc/apt/sources.list 2>/dev/null; then
-    sed -n 's/^deb /deb-src /p' /etc/apt/sources.list |
-      "${sudo[@]}" tee /etc/apt/sources.list.d/tavorin-deb-src.list >/dev/null
-  else
-    echo "no Debian sources entry to derive a deb-src entry from" >&2
-    exit 1
-  fi
-  "${sudo[@]}" apt-get update -qq
-fi
-for package in "${unpacked[@]}"; do
-  rm -rf "$package" "$package"_*
-  apt-get source --download-only -qq "$package"
-  dpkg-source --no-check -x "$package"_*.dsc "$package" >/dev/null
-  touch "$package/.unpacked"
-done
+echo "Installing: ${missing[*]}"
+apt_get update -qq
+apt_get install -y --no-install-recommends "${missing[@]}"
+

@@ -18,24 +18,21 @@ int standard_shape(ImGuiMouseCursor cursor) {
 
 }  // namespace
 
+void Pointer::moved(double x, double y, float scale) {
+    over_window_ = true;
+    ImGui::GetIO().AddMousePosEvent(static_cast<float>(x) / scale, static_cast<float>(y) / scale);
+}
+
 void Pointer::entered(bool inside) {
     // While a button is held the window keeps receiving the pointer's moves, so a drag goes on outside.
-    if (!inside) position_ = ImVec2(-FLT_MAX, -FLT_MAX);
+    if (inside) return;
+    over_window_ = false;
+    ImGui::GetIO().AddMousePosEvent(-FLT_MAX, -FLT_MAX);
 }
 
 void Pointer::button(int button, bool down) {
     if (button < 0 || button >= ImGuiMouseButton_COUNT) return;
-    const auto index = static_cast<std::size_t>(button);
-    down_[index] = down;
-    if (down) just_pressed_[index] = true;
-}
-
-void Pointer::feed(ImGuiIO& io, float scale) {
-    for (std::size_t i = 0; i < down_.size(); ++i) {
-        io.MouseDown[i] = down_[i] || just_pressed_[i];
-        just_pressed_[i] = false;
-    }
-    io.MousePos = over_window() ? ImVec2(position_.x / scale, position_.y / scale) : position_;
+    ImGui::GetIO().AddMouseButtonEvent(button, down);
 }
 
 void Pointer::show_cursor(ImGuiMouseCursor cursor) {

@@ -1,7 +1,7 @@
 #pragma once
-// The mouse as ImGui sees it, kept from the window system's events rather than asked for every frame:
-// on X11 each question (where is the pointer, which cursor is shown) is a round trip to the server,
-// which at 60 frames a second is most of what an idle window costs.
+// The mouse as ImGui sees it, handed over as events when the window system tells of them rather than asked for
+// every frame: on X11 each question (where is the pointer, which cursor is shown) is a round trip to the
+// server, which at 60 frames a second is most of what an idle window costs.
 #include <array>
 #include <optional>
 
@@ -17,15 +17,13 @@ public:
     // The cursors it makes live until glfwTerminate, which frees them.
     explicit Pointer(GLFWwindow* window) : window_(window) {}
 
-    // Window coordinates, in the window system's units.
-    void moved(double x, double y) { position_ = ImVec2(static_cast<float>(x), static_cast<float>(y)); }
+    // Window coordinates, in the window system's units; ImGui hears them in points (divided by `scale`).
+    void moved(double x, double y, float scale);
     void entered(bool inside);
+    // ImGui gives a press and release within one frame to two frames itself, so quick clicks count.
     void button(int button, bool down);
-    bool over_window() const { return position_.x > -FLT_MAX; }
+    bool over_window() const { return over_window_; }
 
-    // Position (in points: window units divided by `scale`) and buttons for the frame about to start. A
-    // button pressed and released between two frames is held down for one, so quick clicks count.
-    void feed(ImGuiIO& io, float scale);
     // The cursor shape ImGui asks for; the window system hears of it only when it changes.
     void show_cursor(ImGuiMouseCursor cursor);
 
@@ -33,9 +31,7 @@ private:
     GLFWcursor* cursor_for(ImGuiMouseCursor cursor);
 
     GLFWwindow* window_;
-    ImVec2 position_{-FLT_MAX, -FLT_MAX};
-    std::array<bool, ImGuiMouseButton_COUNT> down_{};
-    std::array<bool, ImGuiMouseButton_COUNT> just_pressed_{};
+    bool over_window_ = false;
     std::array<GLFWcursor*, ImGuiMouseCursor_COUNT> cursors_{};
     std::optional<ImGuiMouseCursor> shown_cursor_;
 };

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "backends/imgui_impl_glfw.h"
+#include "platform/window_system.h"
 
 namespace tavorin {
 namespace {
@@ -51,12 +52,22 @@ GLFWwindow* create_hidden_window(const WindowOptions& options) {
     // pixel that nothing uses (a software renderer keeps it in the program's own memory).
     glfwWindowHint(GLFW_DEPTH_BITS, 0);
     glfwWindowHint(GLFW_STENCIL_BITS, 0);
+    // The window's class and app id, by which desktops find its desktop entry and icon.
+    glfwWindowHintString(GLFW_X11_CLASS_NAME, options.title);
+    glfwWindowHintString(GLFW_X11_INSTANCE_NAME, options.title);
+#if defined(GLFW_WAYLAND_APP_ID)
+    glfwWindowHintString(GLFW_WAYLAND_APP_ID, options.app_id);
+#endif
     return glfwCreateWindow(options.width, options.height, options.title, nullptr, nullptr);
 }
 
 }  // namespace
 
 std::unique_ptr<GlfwShell> GlfwShell::open(const WindowOptions& options, FontBaker bake_fonts, std::string& error) {
+    if (auto missing = choose_window_system()) {
+        error = std::move(*missing);
+        return nullptr;
+    }
     glfwSetErrorCallback(remember_error);
     if (!glfwInit()) {
         error = last_glfw_error;
@@ -76,7 +87,8 @@ std::unique_ptr<GlfwShell> GlfwShell::open(const WindowOptions& options, FontBak
     shell->fonts_ = baked_fonts.get();
     shell->fonts_scale_ = likely_scale;
     ImGui::CreateContext(shell->fonts_.get());
-    ImGui_ImplGlfw_InitForOpenGL(window, true);
+    // The shell's callbacks hand the backend what it needs (listen_to_events).
+    ImGui_ImplGlfw_InitForOpenGL(window, false);
     shell->listen_to_events();
     if (!shell->renderer_->start(window)) {
         error = "OpenGL 3 rendering could not be started";

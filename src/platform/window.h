@@ -21,6 +21,7 @@ namespace tavorin {
 
 struct WindowOptions {
     const char* title = "Tavorin";
+    const char* app_id = "org.tavorin.Tavorin";  // the desktop entry's name
     int width = 1200;
     int height = 800;
     int min_width = 640;

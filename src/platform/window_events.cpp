@@ -66,7 +66,8 @@ void GlfwShell::on_iconify(GLFWwindow* window, int iconified) {
 }
 
 void GlfwShell::on_cursor_pos(GLFWwindow* window, double x, double y) {
-    woken(window)->pointer_.moved(x, y);
+    GlfwShell* shell = woken(window);
+    shell->pointer_.moved(x, y, shell->scale_);
 }
 
 void GlfwShell::on_window_pos(GLFWwindow* window, int, int) {
@@ -90,7 +91,7 @@ void GlfwShell::ask_cursor_position() {
     double x = 0.0;
     double y = 0.0;
     glfwGetCursorPos(window_, &x, &y);
-    pointer_.moved(x, y);
+    pointer_.moved(x, y, scale_);
 }
 
 }  // namespace tavorin

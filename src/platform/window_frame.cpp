@@ -34,8 +34,6 @@ void GlfwShell::begin_frame() {
     }
     glfwPollEvents();
     deadline_.reset();
-    // Key events held back for the next frame (a tap within one poll) make it due at once.
-    if (keyboard_.feed(ImGui::GetIO())) owed_frames_ = std::max(owed_frames_, 1);
     clock_ = glfwGetTime();
     next_frame_time_ = std::max(next_frame_time_ + frame_period_, clock_);
     if (scale_changed_) apply_scale();
@@ -45,7 +43,8 @@ void GlfwShell::begin_frame() {
 }
 
 // What ImGui_ImplGlfw_NewFrame does, from what the events left rather than from questions to the window
-// system. ImGui works in logical points; the framebuffer carries the display scale.
+// system (the backend asks for the sizes, the focus and the pointer every frame, each a round trip on X11, and
+// works in window units). ImGui works in logical points; the framebuffer carries the display scale.
 void GlfwShell::start_imgui_frame() {
     ImGuiIO& io = ImGui::GetIO();
     const float width = static_cast<float>(window_width_);
@@ -57,7 +56,6 @@ void GlfwShell::start_imgui_frame() {
     }
     io.DeltaTime = last_frame_clock_ > 0.0 ? static_cast<float>(clock_ - last_frame_clock_) : 1.0f / 60.0f;
     last_frame_clock_ = clock_;
-    pointer_.feed(io, scale_);
     ImGui::NewFrame();
 }
 

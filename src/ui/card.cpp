@@ -4,7 +4,6 @@
 #include "app/deadlines.h"
 #include "app/frame_rules.h"
 #include "core/position_text.h"
-#include "imgui_internal.h"
 #include "ui/theme.h"
 #include "ui/views.h"
 
@@ -45,8 +44,8 @@ void audio_buttons(ViewContext& view, const Expression& expression, float right,
     if (icon_mark_button(view.shell, "##microphone", microphone_image(), button, speaker_icon_size, microphone)) {
         say_it_back.toggle_recording(expression.spanish);
     }
-    const ImRect mark(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
-    if (say_it_back.recording()) level_ring(mark.GetCenter(), size * 0.5f, say_it_back.level());
+    const ScreenRect mark = item_rect();
+    if (say_it_back.recording()) level_ring(mark.center(), size * 0.5f, say_it_back.level());
     if (!say_it_back.has_recording(expression.spanish)) return;
     ImGui::SetCursorScreenPos(ImVec2(right - size - 2.0f * step, top));
     if (icon_mark_button(view.shell, "##replay", replay_image(), button, speaker_icon_size, MarkLook::normal)) {
@@ -60,14 +59,14 @@ void badge_row(ViewContext& view, const Expression& expression, ImU32 accent, co
     const float right = left + ImGui::GetContentRegionAvail().x;
     const float badge_height = text_size("A1", text_style::level_badge).y + 8.0f;
 
-    const ImRect badge = box({level_tint_u32(color), accent, 6.0f, ImVec4(10, 10, 4, 4)}, [&] {
+    const ScreenRect badge = box({level_tint_u32(color), accent, 6.0f, ImVec4(10, 10, 4, 4)}, [&] {
         const ScopedFont sized(font(text_style::level_badge));
         const ScopedColors colored(ImGuiCol_Text, ImGui::ColorConvertU32ToFloat4(accent));
         ImGui::TextUnformatted(level_text(expression.level).data());
     });
 
     const ImVec2 category_size = text_size(expression.category, text_style::category);
-    place_in_row(badge.Max.x + ImGui::GetStyle().ItemSpacing.x + 10.0f, row_top, badge_height, category_size.y);
+    place_in_row(badge.max.x + ImGui::GetStyle().ItemSpacing.x + 10.0f, row_top, badge_height, category_size.y);
     text(expression.category, text_style::category);
 
     const std::string counter = position_text(view.app.deck.current_index(), view.app.deck.size());
@@ -92,12 +91,12 @@ void example_box(ViewContext& view, const std::pair<std::string, std::string>& e
     const float box_width = inner + 2.0f * margin_x;
     ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::floor((width - box_width) * 0.5f));
     const BoxStyle style{palette::rgb(palette::inset_fill), 0, 8.0f, ImVec4(margin_x, margin_x, 10, 10), box_width};
-    const ImRect rect = box(style, [&] {
+    const ScreenRect rect = box(style, [&] {
         centered_wrapped_text(example.first, text_style::example_spanish, inner);
         gap(2.0f);
         centered_wrapped_text(example.second, text_style::example_english, inner);
     });
-    if (view.app.settings.read_aloud && region_clicked(rect.Min, rect.Max)) {
+    if (view.app.settings.read_aloud && region_clicked(rect.min, rect.max)) {
         view.audio.read_aloud.speak_example(example.first, view.shell.frame_clock());
     }
 }
@@ -106,8 +105,8 @@ void example_box(ViewContext& view, const std::pair<std::string, std::string>& e
 void prompt_side(ViewContext& view, const Expression& expression, float width) {
     const bool recall = view.app.settings.practice_direction == PracticeDirection::english_to_spanish;
     centered_wrapped_text(recall ? expression.english : expression.spanish, text_style::spanish, width);
-    const ImGuiWindow* card = ImGui::GetCurrentWindowRead();
-    if (!ImGui::IsAnyItemHovered() && region_clicked(card->InnerRect.Min, card->InnerRect.Max)) {
+    const ScreenRect card = window_inner_rect();
+    if (!ImGui::IsAnyItemHovered() && region_clicked(card.min, card.max)) {
         turn_card(view.app, view.audio, view.shell.frame_clock());
     }
 }

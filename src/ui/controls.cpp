@@ -5,12 +5,13 @@
 
 #include "core/position_text.h"
 #include "core/settings.h"
-#include "imgui_internal.h"
+#include "imgui.h"
 #include "imgui_stdlib.h"
 #include "ui/colors.h"
 #include "ui/fonts.h"
 #include "ui/scoped.h"
 #include "ui/theme.h"
+#include "ui/toolkit.h"
 
 namespace tavorin {
 namespace {
@@ -30,8 +31,8 @@ const ImVec2 checkbox_padding{3.0f, 3.0f};
 // The mark as the toolkit places it in a box of side `side`.
 void check_mark(ImVec2 box_min, float side, unsigned color) {
     const float pad = std::max(1.0f, std::floor(side / 6.0f));
-    ImGui::RenderCheckMark(ImGui::GetWindowDrawList(), ImVec2(box_min.x + pad, box_min.y + pad), faded_hex(color),
-                           side - 2.0f * pad);
+    draw_check_mark(*ImGui::GetWindowDrawList(), ImVec2(box_min.x + pad, box_min.y + pad), faded_hex(color),
+                    side - 2.0f * pad);
 }
 
 }  // namespace
@@ -47,8 +48,8 @@ bool region_clicked(ImVec2 min, ImVec2 max) {
     if (!ImGui::IsWindowHovered() || !ImGui::IsMouseHoveringRect(min, max)) return false;
     ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
     const ImVec2 pressed_at = ImGui::GetIO().MouseClickedPos[ImGuiMouseButton_Left];
-    return ImGui::IsMouseReleased(ImGuiMouseButton_Left) && ImRect(min, max).Contains(pressed_at) &&
-           !ImGui::IsMouseDragPastThreshold(ImGuiMouseButton_Left);
+    return ImGui::IsMouseReleased(ImGuiMouseButton_Left) && ScreenRect{min, max}.contains(pressed_at) &&
+           !pointer_dragged();
 }
 
 void accent_border_if_hovered() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ui/assets.h"
+#include "ui/toolkit.h"
 
 namespace tavorin {
 namespace {
@@ -32,24 +33,18 @@ std::vector<BakedFont> baked_fonts;
 
 ImFont* add_font(ImFontAtlas& atlas, const FontFiles& files, std::string_view data, float size, float scale) {
     ImFontConfig config;
-    // The bytes live in the program image: marked as the atlas's own, they are not copied for each size;
-    // marked back as not its own once added, they are never freed.
-    config.FontDataOwnedByAtlas = true;
     // Horizontal oversampling places small glyphs on fractions of a pixel; large ones gain little from it
     // and would take most of the atlas.
     config.OversampleH = size < large_size ? 2 : 1;
     config.OversampleV = 1;
-    ImFont* added = atlas.AddFontFromMemoryTTF(const_cast<char*>(data.data()), static_cast<int>(data.size()),
-                                               std::round(size * scale), &config, glyph_ranges.data());
-    atlas.ConfigData.back().FontDataOwnedByAtlas = false;
-    added->FallbackChar = files.replacement;
+    // The bytes live in the program image.
+    ImFont* added = add_borrowed_font(atlas, data, std::round(size * scale), config, glyph_ranges.data());
+    set_fallback_character(*added, files.replacement);
     // The symbol font's arrow is drawn small for its em: larger, and raised to sit on the text's middle.
     config.MergeMode = true;
     config.GlyphOffset = ImVec2(0.0f, -std::round(size * scale * symbol_raise));
-    atlas.AddFontFromMemoryTTF(const_cast<char*>(files.symbols.data()), static_cast<int>(files.symbols.size()),
-                               std::round(size * scale * symbol_growth), &config, symbol_ranges);
-    atlas.ConfigData.back().FontDataOwnedByAtlas = false;
-    added->Scale = 1.0f / scale;  // sizes stay in logical points
+    add_borrowed_font(atlas, files.symbols, std::round(size * scale * symbol_growth), config, symbol_ranges);
+    set_font_scale(*added, 1.0f / scale);  // sizes stay in logical points
     return added;
 }
 

@@ -5,8 +5,8 @@
 
 #include "app/deadlines.h"
 #include "app/frame_rules.h"
-#include "imgui_internal.h"
 #include "ui/theme.h"
+#include "ui/toolkit.h"
 #include "ui/toolkit_deadline.h"
 #include "ui/views.h"
 
@@ -14,12 +14,6 @@ namespace tavorin {
 namespace {
 
 constexpr float side_panel_width = 240.0f;
-
-// A widget held by the pointer (a slider being dragged, a button pressed): the drag is its own.
-bool widget_held() {
-    const ImGuiContext& g = *GImGui;
-    return g.ActiveId != 0 && !(g.ActiveIdWindow && g.ActiveId == g.ActiveIdWindow->MoveId);
-}
 
 FrameInput toolkit_input() {
     const ImGuiIO& io = ImGui::GetIO();
@@ -70,13 +64,6 @@ void draw_views(ViewContext& view) {
 void configure_imgui(ImGuiIO& io) {
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
-    // Escape belongs to the frame update: in a text field it would otherwise undo the typing.
-    io.KeyMap[ImGuiKey_Escape] = -1;
-}
-
-bool text_field_has_focus() {
-    const ImGuiContext& g = *GImGui;
-    return g.ActiveId != 0 && g.ActiveId == g.InputTextState.ID;
 }
 
 void frame_update(TavorinApp& app, Shell& shell, Audio& audio) {

@@ -4,16 +4,14 @@
 #include "app/audio.h"
 #include "app/shell.h"
 #include "imgui.h"
+#include "ui/toolkit.h"
 
 namespace tavorin {
 
-// Prepares a new ImGui context for the program: no ini file, Escape kept from the widgets.
+// Prepares a new ImGui context for the program: no ini file, no log file.
 void configure_imgui(ImGuiIO& io);
 
 // One frame of the program, between ImGui::NewFrame and ImGui::Render.
 void frame_update(TavorinApp& app, Shell& shell, Audio& audio);
-
-// Whether a text field has the keyboard focus (keys and swipe are then left to it).
-bool text_field_has_focus();
 
 }  // namespace tavorin

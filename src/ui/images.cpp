@@ -4,19 +4,19 @@
 #include <cmath>
 
 #include "ui/assets.h"
-#include "imgui_internal.h"
 #include "ui/colors.h"
 #include "ui/controls.h"
 #include "ui/fonts.h"
 #include "ui/text_layout.h"
 #include "ui/theme.h"
+#include "ui/toolkit.h"
 
 namespace tavorin {
 namespace {
 
 // The shell's texture of the image drawn at `size`, as ImGui takes it.
 ImTextureID texture(Shell& shell, const EmbeddedImage& image, ImVec2 size) {
-    return reinterpret_cast<ImTextureID>(shell.image_texture(image, {size.x, size.y}));
+    return texture_id(shell.image_texture(image, {size.x, size.y}));
 }
 
 }  // namespace
@@ -43,24 +43,24 @@ bool icon_button(Shell& shell, const char* id, const EmbeddedImage& icon, float 
                  const TextStyle& label_style, ImVec2 size) {
     const bool clicked = ImGui::Button(id, size);
     accent_border_if_hovered();
-    const ImRect rect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
-    const ImVec2 inner(rect.GetWidth() - 2.0f * ImGui::GetStyle().FramePadding.x,
-                       rect.GetHeight() - 2.0f * ImGui::GetStyle().FramePadding.y);
+    const ScreenRect rect = item_rect();
+    const ImVec2 inner(rect.width() - 2.0f * ImGui::GetStyle().FramePadding.x,
+                       rect.height() - 2.0f * ImGui::GetStyle().FramePadding.y);
     const ImVec2 icon_size = fit_image(icon, ImVec2(std::min(icon_max, inner.x), std::min(icon_max, inner.y)));
     const ImVec2 label_size = label.empty() ? ImVec2() : text_size(label, label_style);
     const float spacing = label.empty() ? 0.0f : ImGui::GetStyle().ItemInnerSpacing.x;
     const float content_width = icon_size.x + spacing + label_size.x;
-    float x = rect.Min.x + std::floor((rect.GetWidth() - content_width) * 0.5f);
+    float x = rect.min.x + std::floor((rect.width() - content_width) * 0.5f);
     const ImU32 tint = faded(IM_COL32_WHITE);
     ImDrawList* draw_list = ImGui::GetWindowDrawList();
-    const float icon_top = rect.Min.y + std::floor((rect.GetHeight() - icon_size.y) * 0.5f);
+    const float icon_top = rect.min.y + std::floor((rect.height() - icon_size.y) * 0.5f);
     draw_list->AddImage(texture(shell, icon, icon_size), ImVec2(x, icon_top),
                         ImVec2(x + icon_size.x, icon_top + icon_size.y), ImVec2(0, 0), ImVec2(1, 1), tint);
     if (!label.empty()) {
         x += icon_size.x + spacing;
         ImFont* f = font(label_style);
-        draw_list->AddText(f, f->FontSize * f->Scale,
-                           ImVec2(x, rect.Min.y + std::floor((rect.GetHeight() - label_size.y) * 0.5f)),
+        draw_list->AddText(f, drawn_font_size(*f),
+                           ImVec2(x, rect.min.y + std::floor((rect.height() - label_size.y) * 0.5f)),
                            faded_hex(label_style.color), label.data(), label.data() + label.size());
     }
     return clicked;
@@ -86,10 +86,10 @@ bool icon_mark_button(Shell& shell, const char* id, const EmbeddedImage& icon, I
     const bool dimmed = look == MarkLook::dimmed;
     const bool lit = !dimmed && (ImGui::IsItemHovered() || ImGui::IsItemActive());
     if (!dimmed && ImGui::IsItemHovered()) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
-    const ImRect rect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+    const ScreenRect rect = item_rect();
     const ImVec2 icon_size = fit_image(icon, ImVec2(std::min(icon_max, size.x), std::min(icon_max, size.y)));
-    const ImVec2 min(rect.Min.x + std::floor((size.x - icon_size.x) * 0.5f),
-                     rect.Min.y + std::floor((size.y - icon_size.y) * 0.5f));
+    const ImVec2 min(rect.min.x + std::floor((size.x - icon_size.x) * 0.5f),
+                     rect.min.y + std::floor((size.y - icon_size.y) * 0.5f));
     const unsigned color = look == MarkLook::active ? palette::accent : lit ? palette::text : palette::muted_text;
     ImGui::GetWindowDrawList()->AddImage(texture(shell, icon, icon_size), min,
                                          ImVec2(min.x + icon_size.x, min.y + icon_size.y), ImVec2(0, 0),

@@ -1,9 +1,10 @@
 #include <algorithm>
 
 #include "core/text.h"
-#include "imgui_internal.h"
+#include "imgui.h"
 #include "imgui_stdlib.h"
 #include "ui/theme.h"
+#include "ui/toolkit.h"
 #include "ui/views.h"
 
 namespace tavorin {
@@ -29,15 +30,6 @@ int replace_field_text(ImGuiInputTextCallbackData* data) {
         data->CursorPos = data->SelectionStart = data->SelectionEnd = data->BufTextLen;
     }
     return 0;
-}
-
-void forget_undo(ImGuiID id) {
-    if (ImGuiInputTextState* state = ImGui::GetInputTextState(id)) {
-        state->Stb.undostate.undo_point = 0;
-        state->Stb.undostate.undo_char_point = 0;
-        state->Stb.undostate.redo_point = STB_TEXTEDIT_UNDOSTATECOUNT;
-        state->Stb.undostate.redo_char_point = STB_TEXTEDIT_UNDOCHARCOUNT;
-    }
 }
 
 float field_height(const std::string& text) {
@@ -72,13 +64,15 @@ void notes_editor(ViewContext& view, const std::string& key) {
     ImGuiStorage* storage = ImGui::GetStateStorage();
     const ImGuiID key_slot = ImGui::GetID("##note_key");
     const ImGuiID resync_slot = ImGui::GetID("##note_resync");
-    const int key_hash = static_cast<int>(ImHashStr(key.c_str()));
-    FieldSync sync{ImGui::GetActiveID() == id &&
+    const int key_hash = static_cast<int>(text_hash(key));
+    FieldSync sync{widget_active(id) &&
                        (storage->GetInt(key_slot) != key_hash || storage->GetBool(resync_slot)),
                    &working};
     // A card that begins its fade-in fully transparent is skipped by ImGui: the field, and its replacement of
-    // the text, come in the next frame, which must still see the change.
-    if (!ImGui::GetCurrentWindowRead()->SkipItems) {
+    // the text, come in the next frame, which must still see the change; the field keeps the keyboard meanwhile.
+    if (window_skips_items()) {
+        keep_widget_alive(id);
+    } else {
         storage->SetInt(key_slot, key_hash);
         storage->SetBool(resync_slot, false);
     }
@@ -92,7 +86,7 @@ void notes_editor(ViewContext& view, const std::string& key) {
         changed = ImGui::InputTextMultiline("##note", &working, ImVec2(width, field_height(working)),
                                             ImGuiInputTextFlags_CallbackAlways, replace_field_text, &sync);
         accent_border_if_hovered();
-        if (sync.replace) forget_undo(id);
+        if (sync.replace) forget_text_field_undo(id);
         if (working.empty()) draw_hint(view.labels.notes_placeholder, field_min);
     }
 

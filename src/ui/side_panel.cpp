@@ -82,7 +82,7 @@ void level_row(ViewContext& view, Level level) {
     const BoxStyle style{active ? level_tint_u32(color) : palette::rgb(palette::widget_fill),
                          active ? level_color_u32(color) : palette::rgb(palette::border), 8.0f,
                          ImVec4(12, 12, 8, 8), width};
-    const ImRect row = box(style, [&] {
+    const ScreenRect row = box(style, [&] {
         const float row_top = ImGui::GetCursorScreenPos().y;
         const float row_height = text_size(name, text_style::level_name).y;
         {
@@ -96,9 +96,9 @@ void level_row(ViewContext& view, Level level) {
     });
 
     const ImVec2 after = ImGui::GetCursorScreenPos();
-    ImGui::SetCursorScreenPos(row.Min);
+    ImGui::SetCursorScreenPos(row.min);
     const std::string id = std::string("##level_") + std::string(name);
-    if (ImGui::InvisibleButton(id.c_str(), row.GetSize())) app.deck.toggle_level(level);
+    if (ImGui::InvisibleButton(id.c_str(), row.size())) app.deck.toggle_level(level);
     if (ImGui::IsItemHovered()) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
     ImGui::SetCursorScreenPos(after);
     gap(6.0f);

@@ -21,7 +21,7 @@ void place_in_row(float x, float row_top, float row_height, float height) {
 
 ImVec2 text_size(std::string_view text, const TextStyle& style) {
     ImFont* f = font(style);
-    return f->CalcTextSizeA(f->FontSize * f->Scale, FLT_MAX, 0.0f, text.data(), text.data() + text.size());
+    return f->CalcTextSizeA(drawn_font_size(*f), FLT_MAX, 0.0f, text.data(), text.data() + text.size());
 }
 
 void text(std::string_view text, const TextStyle& style) {
@@ -32,8 +32,8 @@ void text(std::string_view text, const TextStyle& style) {
 
 void centered_wrapped_text(std::string_view text, const TextStyle& style, float width) {
     ImFont* f = font(style);
-    const float font_size = f->FontSize * f->Scale;
-    const float scale = font_size / f->FontSize;
+    const float font_size = drawn_font_size(*f);
+    const float scale = font_scale(*f);
     const float left = ImGui::GetCursorPosX();
     const char* line = text.data();
     const char* const end = text.data() + text.size();
@@ -108,7 +108,7 @@ ImVec2 box_content(const BoxStyle& style, ImVec2 start, const std::function<void
 
 }  // namespace
 
-ImRect box(const BoxStyle& style, const std::function<void()>& content) {
+ScreenRect box(const BoxStyle& style, const std::function<void()>& content) {
     // The content is drawn first, on the upper channel; the box behind it once its size is known.
     ImDrawList* draw_list = ImGui::GetWindowDrawList();
     ImDrawListSplitter splitter;
@@ -117,14 +117,14 @@ ImRect box(const BoxStyle& style, const std::function<void()>& content) {
     const ImVec2 start = ImGui::GetCursorScreenPos();
     ImGui::BeginGroup();
     const ImVec2 content_max = box_content(style, start, content);
-    ImRect rect(start, ImVec2(content_max.x + style.margin.y, content_max.y + style.margin.w));
-    if (style.width > 0) rect.Max.x = start.x + style.width;
+    ScreenRect rect{start, ImVec2(content_max.x + style.margin.y, content_max.y + style.margin.w)};
+    if (style.width > 0) rect.max.x = start.x + style.width;
     ImGui::SetCursorScreenPos(start);
-    ImGui::Dummy(rect.GetSize());
+    ImGui::Dummy(rect.size());
     ImGui::EndGroup();
     splitter.SetCurrentChannel(draw_list, 0);
-    if (style.fill) draw_list->AddRectFilled(rect.Min, rect.Max, faded(style.fill), style.rounding);
-    if (style.border) draw_list->AddRect(rect.Min, rect.Max, faded(style.border), style.rounding, 0, 1.0f);
+    if (style.fill) draw_list->AddRectFilled(rect.min, rect.max, faded(style.fill), style.rounding);
+    if (style.border) draw_list->AddRect(rect.min, rect.max, faded(style.border), style.rounding, 0, 1.0f);
     splitter.Merge(draw_list);
     return rect;
 }

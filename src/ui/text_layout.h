@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "imgui.h"
-#include "imgui_internal.h"
+#include "ui/toolkit.h"
 #include "ui/fonts.h"
 #include "ui/theme.h"
 
@@ -48,6 +48,6 @@ struct BoxStyle {
     float width = 0;   // outer width; 0: as wide as the content. Inside, the item width is the inner width.
 };
 // Returns the box's rectangle.
-ImRect box(const BoxStyle& style, const std::function<void()>& content);
+ScreenRect box(const BoxStyle& style, const std::function<void()>& content);
 
 }  // namespace tavorin

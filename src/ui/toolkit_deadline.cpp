@@ -9,7 +9,7 @@
 namespace tavorin {
 namespace {
 
-// ImGui 1.86 shows the cursor while its animation clock is at most 0 (just after an edit) and for the first
+// The toolkit shows the cursor while its animation clock is at most 0 (just after an edit) and for the first
 // 0.8 s of every 1.2 s after that.
 constexpr float blink_period = 1.2f;
 constexpr float blink_on = 0.8f;
@@ -26,7 +26,10 @@ double seconds_to_next_blink(float cursor_anim) {
 
 Deadline toolkit_deadline(double now) {
     const ImGuiContext& g = *GImGui;
-    if (std::ranges::any_of(g.IO.MouseDown, std::identity{}) || std::ranges::any_of(g.IO.KeysDown, std::identity{})) {
+    // Events still queued (the toolkit gives a quick tap's press and release to two frames) are due at once.
+    if (!g.InputEventsQueue.empty()) return now;
+    const auto down = [](const ImGuiKeyData& key) { return key.Down; };
+    if (std::ranges::any_of(g.IO.MouseDown, std::identity{}) || std::ranges::any_of(g.IO.KeysData, down)) {
         return now;
     }
     if (g.ActiveId == 0) return std::nullopt;

@@ -136,7 +136,7 @@ TEST(SidePanel, AButtonKeepsItsIdentityWhenTheLanguageChanges) {
     h.frame();
     h.app->settings.ui_language = UILanguage::Spanish;  // "Fullscreen" becomes "Pantalla completa" under the pointer
     h.frame();
-    EXPECT_EQ(GImGui->HoveredId, english);
+    EXPECT_EQ(hovered_widget(), english);
     h.mouse_button(false);
     h.frame();
     EXPECT_TRUE(h.app->view_state.fullscreen) << "pressed in English and released in Spanish, the click still counts";

@@ -10,6 +10,9 @@ folder. A file of the other system's folder (src/platform/posix or src/platform/
 the same name is built, as CMake builds the one folder or the other under the same names. A header belongs to the
 layer of the first folder below src/; src/main.cpp may include anything. Prints each breach, and each source file
 that no library builds, and exits 1 when there is one.
+
+Beside the table, the toolkit's seam: no file of the program, its tests or its benchmarks includes Dear ImGui's
+internals but src/ui/toolkit*, and none writes the toolkit's input state directly (input arrives as events).
 """
 import fnmatch
 import pathlib
@@ -17,6 +20,11 @@ import re
 import sys
 
 LAYERS = ("core", "app", "ui", "platform")
+SEAM = "src/ui/toolkit*"
+INTERNALS = "imgui_internal.h"
+CHECKED_FOLDERS = ("src", "tests", "bench", "fuzz")
+INPUT_WRITE = re.compile(r"\b(KeysDown|KeyMap|MouseDown|MousePos|MouseWheel|MouseWheelH|KeyCtrl|KeyShift|KeyAlt|KeySuper)"
+                         r"(\[[^]]*\])?\s*([-+|&]?=)(?!=)")
 SYSTEM_FOLDERS = ("src/platform/posix", "src/platform/windows")
 
 
@@ -93,10 +101,26 @@ def breaches(root, table, built):
                 yield f"{relative}:{number}: {layer} may not include {header}"
 
 
+def seam_breaches(root):
+    include = re.compile(r'^\s*#\s*include\s*[<"]([^">]+)[">]')
+    for folder in CHECKED_FOLDERS:
+        for path in sorted((root / folder).rglob("*")):
+            if path.suffix not in (".h", ".cpp"):
+                continue
+            relative = path.relative_to(root).as_posix()
+            in_seam = fnmatch.fnmatch(relative, SEAM)
+            for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+                match = include.match(line)
+                if match and match.group(1).endswith(INTERNALS) and not in_seam:
+                    yield f"{relative}:{number}: only {SEAM} may include {INTERNALS}"
+                if INPUT_WRITE.search(line.split("//")[0]):
+                    yield f"{relative}:{number}: the toolkit's input state is written directly, not as an event"
+
+
 if len(sys.argv) < 3:
     sys.exit(__doc__)
 root = pathlib.Path(sys.argv[1])
-found = list(breaches(root, layer_table(root), built_layers(root, sys.argv[2:])))
+found = list(breaches(root, layer_table(root), built_layers(root, sys.argv[2:]))) + list(seam_breaches(root))
 for breach in found:
     print(breach)
 print(f"{len(found)} breaches of the layer table")

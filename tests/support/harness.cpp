@@ -1,45 +1,15 @@
 #include "support/harness.h"
 
 namespace tavorin::testing {
-namespace {
-
-// Child windows are named "<parent's name>/<label>_<id>"; the path names each level by its label.
-ImGuiWindow* find_child(const std::string& parent_name, const std::string& label) {
-    const std::string path = parent_name.empty() ? label : parent_name + "/" + label;
-    for (ImGuiWindow* window : GImGui->Windows) {
-        const std::string name = window->Name;
-        if (name == path) return window;
-        if (name.rfind(path + "_", 0) == 0 && name.find('/', path.size()) == std::string::npos) return window;
-    }
-    return nullptr;
-}
-
-ImGuiWindow* find_window(const std::string& path) {
-    ImGuiWindow* window = nullptr;
-    std::string name;
-    for (std::size_t start = 0; start <= path.size();) {
-        std::size_t end = path.find('/', start);
-        if (end == std::string::npos) end = path.size();
-        window = find_child(name, path.substr(start, end - start));
-        if (!window) return nullptr;
-        name = window->Name;
-        start = end + 1;
-    }
-    return window;
-}
-
-}  // namespace
-
 ImGuiID Harness::id_of(const std::string& window_path, const char* label) {
-    ImGuiWindow* window = find_window(window_path);
-    if (!window) return 0;
-    return ImHashStr(label, 0, window->ID);
+    const ImGuiWindow* window = find_window_by_path(window_path);
+    return window ? label_id(*window, label) : 0;
 }
 
 ImGuiID Harness::hovered_at(ImVec2 pos) {
     mouse_move(pos);
     frame();
-    return GImGui->HoveredId;
+    return hovered_widget();
 }
 
 std::optional<ImVec2> Harness::locate(ImGuiID id, ImRect area, float step) {
@@ -58,7 +28,7 @@ std::optional<ImVec2> Harness::locate(ImGuiID id, ImRect area, float step) {
 }
 
 const ImGuiWindow* Harness::drawn_window(const std::string& path) {
-    const ImGuiWindow* window = find_window(path);
+    const ImGuiWindow* window = find_window_by_path(path);
     return window && window->Active ? window : nullptr;
 }
 

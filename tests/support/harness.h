@@ -15,12 +15,12 @@
 #include "app/audio.h"
 #include "ui/frame.h"
 #include "imgui.h"
-#include "imgui_internal.h"
 #include "support/fake_microphone.h"
 #include "support/fake_shell.h"
 #include "support/fake_voice.h"
 #include "support/headless_context.h"
 #include "support/temp_dir.h"
+#include "ui/toolkit_probe.h"
 
 namespace tavorin::testing {
 
@@ -79,12 +79,12 @@ public:
         io.DeltaTime = 1.0f / 60.0f;
     }
 
-    void mouse_move(ImVec2 pos) { ImGui::GetIO().MousePos = pos; }
-    void mouse_button(bool down) { ImGui::GetIO().MouseDown[0] = down; }
+    void mouse_move(ImVec2 pos) { ImGui::GetIO().AddMousePosEvent(pos.x, pos.y); }
+    void mouse_button(bool down) { ImGui::GetIO().AddMouseButtonEvent(ImGuiMouseButton_Left, down); }
     // Turns the mouse wheel over a point by `lines` (negative: down) in one frame.
     void wheel(ImVec2 pos, float lines) {
         mouse_move(pos);
-        ImGui::GetIO().MouseWheel = lines;
+        ImGui::GetIO().AddMouseWheelEvent(0.0f, lines);
         frame();
     }
     // Presses and releases the pointer on a point, over a few frames.
@@ -101,12 +101,15 @@ public:
         ImGui::GetIO().AddInputCharactersUTF8(text.c_str());
         frame();
     }
-    // A key that ImGui's widgets see (backspace, arrows in a field, ...), pressed for one frame.
+    // A key that ImGui's widgets see (backspace, arrows in a field, ...), pressed for one frame and released
+    // for the next, as the window's keyboard hands it over.
     void widget_key(ImGuiKey key, bool ctrl = false) {
         ImGuiIO& io = ImGui::GetIO();
-        io.KeysDown[io.KeyMap[key]] = true;
-        io.KeyCtrl = ctrl;
+        io.AddKeyEvent(ImGuiMod_Ctrl, ctrl);
+        io.AddKeyEvent(key, true);
         frame();
+        io.AddKeyEvent(key, false);
+        io.AddKeyEvent(ImGuiMod_Ctrl, false);
     }
 
     // The id of a widget label inside a window (child windows named by their label too, e.g. "##card").
@@ -153,8 +156,6 @@ private:
         ImGui::Render();
         last_frame_clock_ = shell.clock;
         shell.clock += 1.0 / 60.0;
-        for (bool& down : io.KeysDown) down = false;
-        io.KeyCtrl = false;
     }
 
     std::string collection_;

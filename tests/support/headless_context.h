@@ -10,8 +10,6 @@ namespace tavorin::testing {
 inline ImGuiContext* create_headless_context(ImVec2 display, float scale = 1.0f) {
     ImGuiContext* context = ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
-    // Widget keys map to themselves, as a backend would set them up; Escape stays the frame update's.
-    for (int key = 0; key < ImGuiKey_COUNT; ++key) io.KeyMap[key] = key;
     configure_imgui(io);
     io.DisplaySize = display;
     io.DeltaTime = 1.0f / 60.0f;
