@@ -20,6 +20,41 @@ test_window_properties() {
     grep -q 'program specified minimum size: 640 by 480' <<<"$hints" || fail "minimum size hint: $hints"
     # No maximum size is set.
     grep -q 'maximum size' <<<"$hints" && fail "unexpected maximum size hint: $hints"
+    # The class by which a desktop finds the desktop entry (its StartupWMClass) and so the dock's icon.
+    xprop -id "$WIN" WM_CLASS | grep -qx 'WM_CLASS(STRING) = "Tavorin", "Tavorin"' ||
+        fail "WM_CLASS: $(xprop -id "$WIN" WM_CLASS)"
+    local entry_class
+    entry_class=$(sed -n 's/^StartupWMClass=//p' "$(dirname "$0")/../../packaging/linux/org.tavorin.Tavorin.desktop")
+    [ "$entry_class" = "Tavorin" ] || fail "the desktop entry's StartupWMClass is '$entry_class'"
+}
+
+# Where a Wayland compositor runs beside X11 (a desktop with XWayland; here weston's headless backend), the
+# window opens on X11, and nothing speaks on standard error; with no display at all, the program's own line
+# comes first.
+test_x11_chosen_beside_wayland() {
+    new_app_dir
+    local runtime="$WORK/runtime" weston_pid
+    mkdir -p -m 700 "$runtime"
+    XDG_RUNTIME_DIR="$runtime" weston --backend=headless-backend.so --socket=wayland-tavorin --idle-time=0 \
+        </dev/null >"$WORK/weston.log" 2>&1 &
+    weston_pid=$!
+    wait_until 10 test -S "$runtime/wayland-tavorin" || fail "weston did not start: $(cat "$WORK/weston.log")"
+    APP_RUN=(env WAYLAND_DISPLAY=wayland-tavorin XDG_RUNTIME_DIR="$runtime")
+    start_app_drawn
+    APP_RUN=()
+    [ -s "$WORK/stderr.log" ] && fail "stderr with Wayland offered: $(cat "$WORK/stderr.log")"
+    stop_app
+    kill "$weston_pid" 2>/dev/null
+    wait "$weston_pid" 2>/dev/null
+    true
+}
+
+test_no_display_says_so_first() {
+    new_app_dir
+    local stderr
+    stderr=$(env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR timeout 60 "$APP_DIR/$APP_FILE" 2>&1 >/dev/null </dev/null)
+    [ "$(head -n 1 <<<"$stderr")" = "Error: no display to open the window on: neither an X11 display (DISPLAY) nor a Wayland display (WAYLAND_DISPLAY) is set" ] ||
+        fail "first line on stderr: '$(head -n 1 <<<"$stderr")'"
 }
 
 test_window_icon_is_256_square() {
@@ -106,5 +141,5 @@ $NEUTRAL_X $NEUTRAL_Y"
 }
 
 run_tests test_window_properties test_window_icon_is_256_square test_panel_and_card_colours \
-    test_side_panel_separator_line test_no_display_fails_with_error test_opengl_too_old_fails_with_error \
-    test_cursor_shape_follows_the_pointer
+    test_side_panel_separator_line test_no_display_fails_with_error test_no_display_says_so_first \
+    test_x11_chosen_beside_wayland test_opengl_too_old_fails_with_error test_cursor_shape_follows_the_pointer
