@@ -6,6 +6,8 @@ set(TAVORIN_PACKAGING_DIR ${CMAKE_SOURCE_DIR}/packaging/linux)
 # Who answers for the package: its Maintainer, the contact in the copyright file and the manual page. Whoever
 # hands packages out sets their own name and address here.
 set(TAVORIN_CONTACT "Tavorin developers <tavorin@example.org>" CACHE STRING "Maintainer of the Debian package")
+# And where learners find Tavorin: the homepage in the AppStream metadata and the package's Homepage field.
+set(TAVORIN_HOMEPAGE "https://tavorin.example.org/" CACHE STRING "Homepage in the AppStream metadata and the package")
 
 # The package is built for the Debian release it is built on, which its version names: 1.0.0+deb12 on Debian 12,
 # +deb13 on Debian 13, +deb14 on testing while forky is being prepared (the rule: cmake/debian-release.cmake).
@@ -23,8 +25,9 @@ install(CODE "if(CMAKE_INSTALL_DO_STRIP)
 endif()")
 install(FILES ${TAVORIN_PACKAGING_DIR}/${TAVORIN_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${TAVORIN_PACKAGING_DIR}/${TAVORIN_APP_ID}.metainfo.xml
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+set(TAVORIN_METAINFO ${CMAKE_BINARY_DIR}/packaging/${TAVORIN_APP_ID}.metainfo.xml)
+configure_file(${TAVORIN_PACKAGING_DIR}/${TAVORIN_APP_ID}.metainfo.xml.in ${TAVORIN_METAINFO} @ONLY)
+install(FILES ${TAVORIN_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES assets/icon.png RENAME ${TAVORIN_APP_ID}.png
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
 install(FILES assets/icon.svg RENAME ${TAVORIN_APP_ID}.svg
@@ -84,6 +87,7 @@ itself, and keep a note on every card, exported to Markdown on request.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${TAVORIN_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Read-aloud opens libspeechd, and recording libpulse-simple, with dlopen, out of dpkg-shlibdeps' sight; so does
 # the OpenGL loader of Dear ImGui's OpenGL 3 backend with libGL. The package names them itself as shlibdeps would
@@ -120,7 +124,13 @@ function(tavorin_dlopen_depends variable)
   list(JOIN depends ", " depends)
   set(${variable} ${depends} PARENT_SCOPE)
 endfunction()
-tavorin_dlopen_depends(CPACK_DEBIAN_PACKAGE_DEPENDS speechd pulse-simple GL)
+set(opened_libraries speechd pulse-simple)
+# Where OpenGL::GL is libGL itself (no libopengl-dev), the program links it and shlibdeps names it already.
+get_target_property(linked_gl OpenGL::GL IMPORTED_LOCATION)
+if(NOT linked_gl MATCHES "/libGL\\.so$")
+  list(APPEND opened_libraries GL)
+endif()
+tavorin_dlopen_depends(CPACK_DEBIAN_PACKAGE_DEPENDS ${opened_libraries})
 message(STATUS "The package depends on what the program opens: ${CPACK_DEBIAN_PACKAGE_DEPENDS}")
 # The service and a Spanish voice are what read-aloud speaks with.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "speech-dispatcher, speech-dispatcher-espeak-ng")
@@ -137,8 +147,8 @@ if(BUILD_TESTING)
                    ${TAVORIN_PACKAGING_DIR}/${TAVORIN_APP_ID}.desktop)
   add_test(NAME package.appstream_valid
            COMMAND bash ${TAVORIN_PACKAGE_TESTS}/validate.sh appstreamcli validate --no-net --no-color
-                   ${TAVORIN_PACKAGING_DIR}/${TAVORIN_APP_ID}.metainfo.xml)
+                   ${TAVORIN_METAINFO})
   add_test(NAME package.release COMMAND bash ${TAVORIN_PACKAGE_TESTS}/test_release.sh ${CMAKE_SOURCE_DIR})
-  add_test(NAME package.deb COMMAND bash ${TAVORIN_PACKAGE_TESTS}/test_deb.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+  add_test(NAME package.deb COMMAND bash ${TAVORIN_PACKAGE_TESTS}/test_deb.sh ${CMAKE_BINARY_DIR})
   tavorin_window_test(package.deb TIMEOUT 600)
 endif()

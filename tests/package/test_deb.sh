@@ -1,10 +1,9 @@
 #!/bin/bash
 # Builds the Debian package from the build folder, has Debian's checker (lintian) judge it, and checks what it
 # holds, unpacked into a throw-away root: the files, the manual page, the changelog and the notices.
-# Usage: test_deb.sh <build folder> <source folder>
+# Usage: test_deb.sh <build folder>
 set -u -o pipefail
 BUILD=$(realpath "$1")
-SOURCE=$(realpath "$2")
 readonly APP_ID=org.tavorin.Tavorin
 HERE=$(dirname "$(realpath "$0")")
 
@@ -82,7 +81,7 @@ done
 # Read-aloud speaks through the system's speech service and its Spanish voice, which the package recommends.
 [ "$(field Recommends)" = "speech-dispatcher, speech-dispatcher-espeak-ng" ] ||
     fail "Recommends is '$(field Recommends)'"
-grep -q "<release version=\"$VERSION\"" "$SOURCE/packaging/linux/$APP_ID.metainfo.xml" ||
+grep -q "<release version=\"$VERSION\"" "$ROOT/usr/share/metainfo/$APP_ID.metainfo.xml" ||
     fail "the AppStream metadata has no release $VERSION"
 
 # lintian: no error and no warning; what it says at info level is shown.

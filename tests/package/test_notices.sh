@@ -36,18 +36,22 @@ is_system_package() {
     return 1
 }
 
-# 1. The inputs of the link: the link command of the program, again, into a scratch file, with the trace on.
+# 1. The inputs of the link: the link command of the program, again, into a scratch file, with the trace on, and
+# without what it would write beside the program (the import library; the linker's dependency file, which a newer
+# CMake has it write and then reads to know when to link again).
 link_inputs() {
     local command
     command=$(grep -E -- ' -o tavorin(\.exe)? ' "$BUILD/CMakeFiles/tavorin.dir/link.txt" | head -n 1)
-    command=$(sed -E 's/ -o tavorin(\.exe)? / -o '"${WORK//\//\\/}"'\/traced /; s/ -Wl,--out-implib,[^ ]*//' <<<"$command")
+    command=$(sed -E 's/ -o tavorin(\.exe)? / -o '"${WORK//\//\\/}"'\/traced /; s/ -Wl,--out-implib,[^ ]*//
+                      s/ -Wl,--dependency-file=[^ ]*//' <<<"$command")
     (cd "$BUILD" && eval "$command -Wl,--trace") >"$WORK/trace" 2>&1 ||
         { cat "$WORK/trace" >&2; echo "FAIL: the traced link failed" >&2; return 1; }
     # "archive(member)" names the archive; ld's own chatter has spaces.
     sed -E 's/\(.*//' "$WORK/trace" | grep -v ' ' | sort -u
 }
 
-# 2. The headers of every object in the program: those of its own folder and of each archive built here.
+# 2. The headers of every object in the program: those of its own folder and of each archive built here, from
+# the compiler's dependency file of each object (OBJECT.o.d, .obj.d on Windows; not the linker's link.d).
 target_folders() {
     echo "$BUILD/CMakeFiles/tavorin.dir"
     local input archive
@@ -62,7 +66,7 @@ target_folders() {
 included_headers() {
     local folder
     target_folders | while read -r folder; do
-        find "$folder" -name '*.d' -print0 | xargs -0 -r cat
+        find "$folder" \( -name '*.o.d' -o -name '*.obj.d' \) -print0 | xargs -0 -r cat
     done | sed -E 's/^[^ ]*: //; s/\\$//' | tr ' ' '\n' | grep '^/' | sort -u
 }
 
@@ -115,8 +119,9 @@ trace() {
 : >"$WORK/system-files"
 while read -r file; do trace "$file"; done <"$WORK/files"
 
+# dpkg -S's lines "package[:arch][, package...]: file", less those that tell of a diversion.
 owners() {
-    sed -E 's/^([^:, ]+)(:[a-z0-9]+)?(, [^:]*)?: (.*)$/package \1 \4/'
+    grep -v '^diversion by ' | sed -E 's/^([^:, ]+)(:[a-z0-9]+)?(, [^:]*)?: (.*)$/package \1 \4/'
 }
 sort -u "$WORK/system-files" | xargs -r dpkg -S 2>"$WORK/dpkg.err" | owners >>"$WORK/origins"
 # Files dpkg knows only under another name (/lib and /usr/lib are one folder): asked again by their real path.
