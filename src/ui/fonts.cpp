@@ -18,7 +18,7 @@ constexpr float large_size = 20.0f;
 // Latin-1, Latin Extended-A, general punctuation (— … ·) and the replacement character where the files map it;
 // Noto Sans has no arrows, so the one of practice's directions comes from Noto Sans Symbols. The embedded files
 // hold these glyphs and no others (CMakeLists.txt). The atlas keeps pointing at the ranges.
-std::array<ImWchar, 7> glyph_ranges{};
+std::array<ImWchar, 9> glyph_ranges{};
 constexpr ImWchar symbol_ranges[] = {0x2192, 0x2192, 0};
 constexpr float symbol_growth = 1.4f;
 constexpr float symbol_raise = 0.04f;
@@ -68,7 +68,8 @@ void load_fonts(ImFontAtlas& atlas, float scale) {
 void bake_fonts(ImFontAtlas& atlas, float scale, const FontFiles& files) {
     atlas.Clear();
     baked_fonts.clear();
-    glyph_ranges = {0x0020, 0x017F, 0x2000, 0x206F, files.replacement, files.replacement, 0};
+    // Latin, general punctuation and the euro sign (a learner writes prices).
+    glyph_ranges = {0x0020, 0x017F, 0x2000, 0x206F, 0x20AC, 0x20AC, files.replacement, files.replacement, 0};
     // The body font first, as ImGui's default; then regular before italic, small to large.
     std::vector<TextStyle> styles(text_style::all.begin(), text_style::all.end());
     std::stable_sort(styles.begin(), styles.end(), [](const TextStyle& a, const TextStyle& b) {

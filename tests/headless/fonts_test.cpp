@@ -15,18 +15,19 @@
 namespace tavorin::testing {
 namespace {
 
-// Every baked size shows the letters a learner types and practice's arrow as themselves, and any code point
-// not baked (a path that is not valid Unicode, a note in another script) as the replacement character, with an
-// index no larger than the ranges below it.
+// Every baked size shows the letters a learner types (the euro sign among them) and practice's arrow as
+// themselves, and any code point not baked (a path that is not valid Unicode, a note in another script, an
+// emoji) as the replacement character, with an index no larger than the ranges below it.
 TEST(Fonts, EverySizeKeepsItsGlyphsWithASmallIndex) {
     ImGuiContext* context = create_headless_context(ImVec2(800, 600));
     for (ImFont* baked : ImGui::GetIO().Fonts->Fonts) {
-        for (const ImWchar letter : {ImWchar('a'), ImWchar(0x00F1), ImWchar(0x0153), ImWchar(0x2014), ImWchar(0x2192)}) {
+        for (const ImWchar letter :
+             {ImWchar('a'), ImWchar(0x00F1), ImWchar(0x0153), ImWchar(0x2014), ImWchar(0x20AC), ImWchar(0x2192)}) {
             const ImFontGlyph* glyph = baked->FindGlyphNoFallback(letter);
             ASSERT_NE(glyph, nullptr) << "size " << baked->FontSize << ", U+" << std::hex << letter;
             EXPECT_EQ(glyph->Codepoint, letter);
         }
-        for (const ImWchar not_baked : {ImWchar(0xFFFD), ImWchar(0x4E2D), ImWchar(0x0080)}) {
+        for (const ImWchar not_baked : {ImWchar(0xFFFD), ImWchar(0x4E2D), ImWchar(0x0080), ImWchar(0x1F600)}) {
             EXPECT_EQ(baked->FindGlyph(not_baked), baked->FallbackGlyph) << "U+" << std::hex << not_baked;
         }
         EXPECT_EQ(baked->FallbackGlyph, baked->FindGlyphNoFallback(embedded_replacement));
