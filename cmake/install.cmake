@@ -53,18 +53,13 @@ file(COPY_FILE ${doc_build_dir}/changelog.new ${doc_build_dir}/changelog ONLY_IF
 add_custom_command(OUTPUT ${doc_build_dir}/changelog.gz
                    COMMAND gzip -9nc changelog > changelog.gz
                    WORKING_DIRECTORY ${doc_build_dir} DEPENDS ${doc_build_dir}/changelog)
-# The parts the build compiles from Debian source packages (Dear ImGui, fetched into the build folder) take their
-# notices from those sources; the others from the binary packages they come from.
-set(notices_sources "")
-set(notices_stamps "")
-if(DEFINED TAVORIN_DEPS_SOURCES)
-  set(notices_sources --sources ${TAVORIN_DEPS_SOURCES})
-  file(GLOB notices_stamps ${TAVORIN_DEPS_SOURCES}/*/.unpacked)
-endif()
+# The parts the build compiles from Debian source packages (Dear ImGui, fetched into the build folder by
+# cmake/imgui.cmake) take their notices from those sources; the others from the binary packages they come from.
+file(GLOB notices_stamps ${TAVORIN_DEPS_SOURCES}/*/.unpacked)
 add_custom_command(OUTPUT ${doc_build_dir}/copyright
                    COMMAND python3 ${CMAKE_SOURCE_DIR}/scripts/third-party-notices.py debian
                            ${CMAKE_SOURCE_DIR}/packaging/third-party.list ${doc_build_dir}/copyright
-                           --contact "${TAVORIN_CONTACT}" ${notices_sources}
+                           --contact "${TAVORIN_CONTACT}" --sources ${TAVORIN_DEPS_SOURCES}
                    DEPENDS ${CMAKE_SOURCE_DIR}/scripts/third-party-notices.py
                            ${CMAKE_SOURCE_DIR}/packaging/third-party.list ${notices_stamps}
                    VERBATIM)
