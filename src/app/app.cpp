@@ -32,8 +32,7 @@ TavorinApp::TavorinApp(AppSources sources)
       writer_(std::move(sources.writer)) {
     deck.restore_position(settings.index);
     if (settings.practice) set_practice(true);
-    view_state.shown_index = deck.current_index();
-    view_state.shown_list_version = deck.list_version();
+    note_shown_card();
 }
 
 Settings TavorinApp::settings_snapshot() const {
@@ -84,6 +83,18 @@ void TavorinApp::set_practice_direction(PracticeDirection direction) {
     if (settings.practice_direction == direction) return;
     settings.practice_direction = direction;
     if (practising()) set_practice(true);
+}
+
+bool TavorinApp::shown_card_changed() const {
+    const std::string_view spanish = deck.empty() ? std::string_view() : deck.current_expression().spanish;
+    return deck.current_index() != view_state.shown_index || deck.list_version() != view_state.shown_list_version ||
+           spanish != view_state.shown_spanish;
+}
+
+void TavorinApp::note_shown_card() {
+    view_state.shown_index = deck.current_index();
+    view_state.shown_list_version = deck.list_version();
+    view_state.shown_spanish = deck.empty() ? std::string() : deck.current_expression().spanish;
 }
 
 bool TavorinApp::spanish_shown() const {

@@ -36,8 +36,10 @@ struct AppSources {
 struct ViewState {
     bool fullscreen = false;
     float swipe_distance = 0.0f;
-    // The position for which `card_shown_time` was taken; a different current position is a new card.
+    // The card for which `card_shown_time` was taken: its position, and the card there (a search or an answer
+    // may put another card at the same position).
     std::size_t shown_index = 0;
+    std::string shown_spanish;
     double card_shown_time = 0.0;
     double last_advance_time = 0.0;
     // A text field has the keyboard: the automatic step waits, so typing never spills onto the next card.
@@ -92,6 +94,13 @@ public:
     bool practising() const { return deck.narrowed(); }
     // While practising, a card not yet turned shows only its prompt: the Spanish, or in recall the English.
     bool shows_prompt_only() const { return practising() && !view_state.card_turned; }
+    // The answer side of practice shows the answer, whatever the viewer's switch.
+    bool translation_shown() const { return settings.show_translation || practising(); }
+    // Whether the deck now shows another card than the one last noted as shown, and noting it.
+    bool shown_card_changed() const;
+    void note_shown_card();
+    // The frame in which the shown card became the shown card.
+    bool card_just_shown(double now) const { return view_state.card_shown_time == now; }
     bool spanish_shown() const;
     // "Know it" and "Not yet", once the card is turned: saved, and on to the next card of today's list.
     void answer(Answer answer);

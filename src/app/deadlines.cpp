@@ -7,10 +7,8 @@ namespace {
 
 // A changed card is noticed in the next frame, which starts its fade; the fade runs frame by frame.
 Deadline card_fade(const TavorinApp& app, double now) {
-    const bool changing = app.deck.current_index() != app.view_state.shown_index ||
-                          app.deck.list_version() != app.view_state.shown_list_version;
     const bool fading = now - app.view_state.card_shown_time < card_fade_seconds;
-    if (changing || fading) return now;
+    if (app.shown_card_changed() || fading) return now;
     return std::nullopt;
 }
 

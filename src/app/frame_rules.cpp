@@ -85,10 +85,9 @@ void handle_swipe(TavorinApp& app, const FrameInput& input) {
 // its prompt side first.
 void note_card_change(TavorinApp& app, Audio& audio, double now) {
     ViewState& view = app.view_state;
-    if (app.deck.current_index() == view.shown_index && app.deck.list_version() == view.shown_list_version) return;
+    if (!app.shown_card_changed()) return;
     view.card_shown_time = now;
-    view.shown_index = app.deck.current_index();
-    view.shown_list_version = app.deck.list_version();
+    app.note_shown_card();
     view.card_turned = false;
     card_shown(app, audio, now);
 }

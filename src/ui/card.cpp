@@ -128,7 +128,7 @@ void card_content(ViewContext& view, const Expression& expression, ImU32 accent,
     gap(24.0f);
     separator();
     gap(24.0f);
-    if (app.settings.show_translation) centered_wrapped_text(expression.english, text_style::translation, width);
+    if (app.translation_shown()) centered_wrapped_text(expression.english, text_style::translation, width);
     if (!expression.examples.empty()) {
         gap(28.0f);
         separator();
@@ -163,6 +163,10 @@ void show_card(ViewContext& view, ImVec2 size, const Expression& expression, con
     const ImU32 accent = level_color_u32(color);
     {
         const ScopedStyleVar no_padding(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+        // A new card opens at its top; only a notes field being typed in keeps its place.
+        if (view.app.card_just_shown(view.shell.frame_clock()) && !text_field_has_focus()) {
+            ImGui::SetNextWindowScroll(ImVec2(0.0f, 0.0f));
+        }
         ImGui::BeginChild("##card", ImVec2(size.x - margin_left - margin_right, size.y), false);
         card_content(view, expression, accent, color);
         ImGui::EndChild();

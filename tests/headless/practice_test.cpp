@@ -86,6 +86,15 @@ TEST(PracticeFrames, ThePromptSideAndTheTurnedSideInBothDirectionsAndLanguages) 
     }
 }
 
+// The answer side shows the answer even with the viewer's Translation switch off; the prompt side still hides it.
+TEST(PracticeFrames, TheAnswerSideShowsTheTranslationWhateverTheSwitch) {
+    TempDir dir;
+    auto h = practising(dir, [](Settings& s) { s.show_translation = false; });
+    EXPECT_FALSE(contains(fullscreen_text(*h), "Hello"));
+    h->frame({AppKey::Space});
+    EXPECT_TRUE(contains(fullscreen_text(*h), "Hello"));
+}
+
 // What progress.json holds for a card in the Spanish to English direction.
 std::optional<CardProgress> progress_of(const TempDir& dir, const std::string& card) {
     const std::optional<Progress> progress = parse_progress(dir.read("progress.json"));

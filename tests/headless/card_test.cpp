@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include "support/harness.h"
+
+namespace tavorin::testing {
+namespace {
+
+float card_scroll() {
+    const ImGuiWindow* card = Harness::drawn_window("##main_area/##card");
+    return card ? card->Scroll.y : -1.0f;
+}
+
+// A card scrolled down to its notes, then left by a key or a search: the next card opens
+// at its top. While the notes field has the keyboard, the card keeps its place.
+TEST(CardScroll, ANewCardOpensAtItsTop) {
+    const struct {
+        const char* name;
+        std::function<void(Harness&)> change;
+    } cases[] = {
+        {"Right", [](Harness& h) { h.frame({AppKey::Right}); }},
+        {"Left", [](Harness& h) { h.frame({AppKey::Left}); }},
+        {"search", [](Harness& h) { h.app->deck.set_search_text("caf"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        Harness h(four_cards, dir.path(), {1200, 800});
+        h.mouse_move({-100, -100});
+        h.frames(20);
+        h.wheel({720, 450}, -50.0f);
+        h.frame();
+        ASSERT_GT(card_scroll(), 0.0f) << "scrolled to the notes";
+        c.change(h);
+        h.frames(3);
+        EXPECT_EQ(card_scroll(), 0.0f);
+    }
+}
+
+TEST(CardScroll, TheFocusedNotesFieldKeepsItsPlace) {
+    TempDir dir;
+    Harness h(four_cards, dir.path(), {1200, 800});
+    h.mouse_move({-100, -100});
+    h.frames(20);
+    h.wheel({720, 450}, -50.0f);
+    h.frame();
+    const ImGuiWindow* card = Harness::drawn_window("##main_area/##card");
+    const ImGuiWindow* field = Harness::drawn_window("##main_area/##card/##note");
+    ASSERT_TRUE(card && field);
+    h.click(field->Rect().GetCenter());
+    ASSERT_TRUE(text_field_has_focus());
+    const float scrolled = card_scroll();
+    h.app->deck.select_next();  // a change of card that does not wait for the field
+    h.frames(3);
+    EXPECT_EQ(card_scroll(), scrolled);
+}
+
+}  // namespace
+}  // namespace tavorin::testing
