@@ -21,22 +21,22 @@ bool Practice::follow_the_clock() {
     const StudyDay now = clock_();
     if (now == today_) return false;
     today_ = now;
-    through_.reset();
+    through_ = {};
     return true;
 }
 
 TodayRequest Practice::request(const Deck& deck, PracticeDirection direction) const {
-    return {deck.expressions(), deck.matching(), progress_, direction, today_, through_};
+    return {deck.expressions(), deck.matching(), progress_, direction, today_, through(direction)};
 }
 
 std::vector<std::size_t> Practice::todays_cards(const std::vector<Expression>& expressions,
                                                 const std::vector<std::size_t>& matching,
                                                 PracticeDirection direction) const {
-    return tavorin::todays_cards({expressions, matching, progress_, direction, today_, through_});
+    return tavorin::todays_cards({expressions, matching, progress_, direction, today_, through(direction)});
 }
 
 const PracticeCounts& Practice::counts(const Deck& deck, PracticeDirection direction) {
-    const CountsKey key{deck.list_version(), progress_version_, direction, today_};
+    const CountsKey key{deck.list_version(), progress_version_, direction, today_, through(direction)};
     if (counts_key_ != key) {
         counts_ = practice_counts(request(deck, direction));
         counts_key_ = key;
@@ -46,7 +46,7 @@ const PracticeCounts& Practice::counts(const Deck& deck, PracticeDirection direc
 
 std::optional<NextDue> Practice::next_day(const Deck& deck, PracticeDirection direction) const {
     TodayRequest ahead = request(deck, direction);
-    ahead.today = through_.value_or(today_);
+    ahead.today = through(direction).value_or(today_);
     return next_due(ahead);
 }
 
@@ -62,7 +62,7 @@ void Practice::record(const Expression& card, PracticeDirection direction, Answe
 bool Practice::take_in_next_day(const Deck& deck, PracticeDirection direction) {
     const std::optional<NextDue> next = next_day(deck, direction);
     if (!next) return false;
-    through_ = next->day;
+    through_[static_cast<std::size_t>(direction)] = next->day;
     return true;
 }
 

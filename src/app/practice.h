@@ -1,6 +1,7 @@
 #pragma once
 // Practice as the record keeps it: the progress read the first time practice is on, today's study day, the
-// day through which cards were taken in ahead, and the counts the side panel shows.
+// day through which cards were taken in ahead in each direction, and the counts the side panel shows.
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -23,7 +24,6 @@ public:
 
     StudyDay today() const { return today_; }
     const Progress& progress() const { return progress_; }
-    std::optional<StudyDay> through() const { return through_; }
 
     // Today's cards out of the ones that pass the filter.
     std::vector<std::size_t> todays_cards(const std::vector<Expression>& expressions,
@@ -42,11 +42,15 @@ public:
 
 private:
     TodayRequest request(const Deck& deck, PracticeDirection direction) const;
+    std::optional<StudyDay> through(PracticeDirection direction) const {
+        return through_[static_cast<std::size_t>(direction)];
+    }
 
     ProgressStore store_;
     std::function<StudyDay()> clock_;
     StudyDay today_{};
-    std::optional<StudyDay> through_;
+    // Each direction is taken in ahead on its own: a day taken in for one never brings the other's cards.
+    std::array<std::optional<StudyDay>, 2> through_{};
     Progress progress_;
     bool loaded_ = false;
     PracticeNotice notice_ = PracticeNotice::none;
@@ -57,6 +61,7 @@ private:
         std::uint64_t progress_version = 0;
         PracticeDirection direction{};
         StudyDay today{};
+        std::optional<StudyDay> through;
         bool operator==(const CountsKey&) const = default;
     };
     std::optional<CountsKey> counts_key_;

@@ -177,6 +177,31 @@ TEST(PracticeFrames, WhenTheDayIsDoneTheNextDayCanBeTakenIn) {
     EXPECT_TRUE(contains(fullscreen_text(*h), "Todo hecho por hoy. Próximas: dentro de 2 días, 4 tarjetas."));
 }
 
+// A day taken in ahead in one direction leaves the other's list as it was: its cards answered today stay done.
+TEST(PracticeFrames, PractisingAheadInOneDirectionLeavesTheOtherAlone) {
+    TempDir dir;
+    auto h = practising(dir, [](Settings& s) { s.practice_direction = PracticeDirection::english_to_spanish; });
+    const auto answer_all = [&] {
+        while (!h->app->deck.empty()) {
+            h->frame({AppKey::Space});
+            h->frame({AppKey::Up});
+        }
+    };
+    answer_all();
+    h->app->set_practice_direction(PracticeDirection::spanish_to_english);
+    h->frame();
+    answer_all();
+    h->app->practise_ahead();
+    h->frame();
+    ASSERT_EQ(h->app->deck.size(), 4u) << "Spanish to English took in the next day";
+    h->app->set_practice_direction(PracticeDirection::english_to_spanish);
+    h->frame();
+    EXPECT_TRUE(h->app->deck.empty()) << "English to Spanish is still done for today";
+    h->app->set_practice_direction(PracticeDirection::spanish_to_english);
+    h->frame();
+    EXPECT_EQ(h->app->deck.size(), 4u) << "and Spanish to English keeps its day taken in";
+}
+
 TEST(PracticeFrames, HandsFreeTurnsHalfwayAndStepsWithoutAnswering) {
     TempDir dir;
     auto h = practising(dir, [](Settings& s) {
