@@ -20,7 +20,7 @@ Deadline next_automatic_step(const TavorinApp& app) {
         view.step_waits_for_sound
             ? std::nullopt
             : Deadline(first_clock_reaching(view.last_advance_time, static_cast<double>(app.settings.auto_scroll_interval)));
-    if (!view.fullscreen || !app.shows_prompt_only() || view.turn_waits_for_sound) return step;
+    if (!app.shows_prompt_only() || view.turn_waits_for_sound) return step;
     return earliest({step, first_clock_reaching(turn_clock_start(app), turn_delay(app.settings))});
 }
 

@@ -92,8 +92,8 @@ void note_card_change(TavorinApp& app, Audio& audio, double now) {
     card_shown(app, audio, now);
 }
 
-// In the hands-free presentation a practised card turns by itself halfway through the interval, once the learner
-// has answered in shadowing recall.
+// With the automatic advance on, a practised card turns by itself halfway through the interval, in the window as
+// in the presentation; in shadowing recall, once the learner has answered.
 void turn_halfway(TavorinApp& app, Audio& audio, double now) {
     if (!app.shows_prompt_only() || app.deck.empty()) return;
     if (now - turn_clock_start(app) < turn_delay(app.settings)) return;
@@ -109,7 +109,7 @@ void auto_advance(TavorinApp& app, Audio& audio, bool typing, double now) {
     view.step_waits_for_sound = false;
     view.turn_waits_for_sound = false;
     if (!app.settings.auto_scroll || app.deck.empty() || typing) return;
-    if (view.fullscreen) turn_halfway(app, audio, now);
+    turn_halfway(app, audio, now);
     if (now - view.last_advance_time < static_cast<double>(app.settings.auto_scroll_interval)) return;
     view.step_waits_for_sound = audio.read_aloud.holds_step(now) || audio.say_it_back.holds_step();
     if (view.step_waits_for_sound) return;

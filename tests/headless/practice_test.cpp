@@ -202,6 +202,31 @@ TEST(PracticeFrames, PractisingAheadInOneDirectionLeavesTheOtherAlone) {
     EXPECT_EQ(h->app->deck.size(), 4u) << "and Spanish to English keeps its day taken in";
 }
 
+// In the window too, the automatic advance shows the prompt, turns the card halfway through the interval (read
+// aloud when read-aloud is on), then steps to the next card's prompt.
+TEST(PracticeFrames, TheAutomaticAdvanceInTheWindowTurnsEachCard) {
+    TempDir dir;
+    auto h = practising(dir, [](Settings& s) {
+        s.practice_direction = PracticeDirection::english_to_spanish;
+        s.read_aloud = true;
+        s.auto_scroll = true;
+        s.auto_scroll_interval = 10.0f;
+    });
+    const double start = h->app->view_state.last_advance_time = h->shell.clock;
+    h->frame();
+    EXPECT_FALSE(h->app->view_state.card_turned);
+    EXPECT_NEAR(h->shell.next_frame_deadline.value_or(0.0), start + 5.0, 1e-6) << "the turn is the next deadline";
+    h->frame_at(start + 5.0);
+    EXPECT_TRUE(h->app->view_state.card_turned);
+    ASSERT_FALSE(h->voice.spoken.empty());
+    EXPECT_EQ(h->voice.spoken.back().text, "Hola");
+    h->voice.finish();
+    h->frame_at(start + 10.0);
+    h->frame();
+    EXPECT_EQ(h->app->deck.current_expression().spanish, "Adiós");
+    EXPECT_FALSE(h->app->view_state.card_turned) << "the next card shows its prompt";
+}
+
 TEST(PracticeFrames, HandsFreeTurnsHalfwayAndStepsWithoutAnswering) {
     TempDir dir;
     auto h = practising(dir, [](Settings& s) {
