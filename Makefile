@@ -97,3 +97,29 @@ images:
 
 clean:
 	rm -rf build build-test build-windows build-asan build-fuzz build-bench
+
+# ---------------------------------------------------------------------------------------------------
+# Other Debian releases: tests/releases/run.sh makes a fresh system of each (debootstrap) and runs make build,
+# build-tests-linux, test-linux and package inside it, then installs the package into another fresh system.
+
+.PHONY: build-tests-linux test-linux releases clean-releases
+
+# The program and its tests without the Windows build, and without Wine installed.
+build-tests-linux:
+	@$(DEPS) build test-linux
+	@cmake --preset test >/dev/null
+	@cmake --build build-test -j $(JOBS)
+
+# The tests of make test but those of the Windows program (under Wine, its resources and notices).
+test-linux: build-tests-linux
+	ctest --test-dir build-test --output-on-failure -j $(JOBS) -E '^(wine\.|package\.windows_)'
+
+# As root: the Linux build and tests on fresh Debian 13 and testing systems (RELEASES), in build-releases.
+RELEASES ?= trixie testing
+releases:
+	tests/releases/run.sh $(RELEASES)
+
+# The release systems, removed only when nothing is mounted below them.
+clean: clean-releases
+clean-releases:
+	tests/releases/run.sh --clean

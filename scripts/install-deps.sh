@@ -4,6 +4,8 @@
 # Tasks: build (compile the program), run (and start it), test (every test of `make test`), bench, fuzz,
 # windows (the MinGW-w64 cross-build), windows-installer (its NSIS installer), images (render the PNGs and the
 # .ico from the SVG sources), package (the .deb), screenshots (the README's pictures).
+# Also test-linux (make test-linux: the packages of test but Wine), releases (the fresh Debian systems
+# of tests/releases/run.sh), installed-journey (what tests/package/installed_journey.sh needs beside the package).
 # The Debian source packages a build compiles in are fetched by the build itself (scripts/fetch-sources.sh),
 # with dpkg-dev's dpkg-source, which the build tasks install.
 set -euo pipefail
@@ -23,7 +25,10 @@ declare -A task_packages=(
   [images]="librsvg2-bin icoutils"
   [package]="dpkg-dev fakeroot file"
   [screenshots]="libgl1-mesa-dri xvfb xauth xdotool x11-utils imagemagick sox pulseaudio pulseaudio-utils"
+  [releases]="debootstrap debian-archive-keyring"
+  [installed-journey]="xvfb xauth xdotool x11-utils imagemagick"
 )
+task_packages[test-linux]=$(printf '%s\n' ${task_packages[test]} | grep -vx -e wine -e wine64 | tr '\n' ' ')
 
 packages=()
 for task in "$@"; do
