@@ -43,12 +43,13 @@ void handle_practice_keys(TavorinApp& app, const Shell& shell, Audio& audio, dou
     }
 }
 
-// R, V and Shift+V act on the Spanish shown.
+// R and Shift+V act on the Spanish shown; V records on a recall prompt too, the learner's answer.
 void handle_audio_keys(const TavorinApp& app, const Shell& shell, Audio& audio, double now) {
-    if (app.deck.empty() || !app.spanish_shown()) return;
+    if (app.deck.empty()) return;
     const Expression& card = app.deck.current_expression();
-    if (shell.key_pressed(AppKey::R)) audio.read_aloud.repeat_card(card, now);
     if (shell.key_pressed(AppKey::V)) audio.say_it_back.toggle_recording(card.spanish);
+    if (!app.spanish_shown()) return;
+    if (shell.key_pressed(AppKey::R)) audio.read_aloud.repeat_card(card, now);
     if (shell.key_pressed(AppKey::ShiftV)) audio.say_it_back.replay(card.spanish);
 }
 
@@ -148,6 +149,12 @@ void turn_card(TavorinApp& app, Audio& audio, double now) {
     app.view_state.card_turned = true;
     if (!spanish_was_shown) audio.read_aloud.card_shown(app.deck.current_expression(), now);
     audio.say_it_back.card_turned();
+}
+
+KeysInUse keys_in_use(const TavorinApp& app, const Audio& audio) {
+    return {.read_aloud = app.settings.read_aloud,
+            .say_it_back = app.says_it_back() && !audio.say_it_back.microphone_missing(),
+            .practice = app.practising()};
 }
 
 void update_after_views(TavorinApp& app, const Shell& shell) {

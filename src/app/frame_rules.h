@@ -26,6 +26,9 @@ bool update_before_views(TavorinApp& app, Shell& shell, const FrameInput& input,
 // through the interval in the hands-free presentation); with read-aloud on, recall hears the Spanish now.
 void turn_card(TavorinApp& app, Audio& audio, double now);
 
+// The keys of the features in use, for the keyboard hint: V only while there is a microphone to record with.
+KeysInUse keys_in_use(const TavorinApp& app, const Audio& audio);
+
 // Writes settings.json on a change and flushes the notes once the typing has paused.
 void update_after_views(TavorinApp& app, const Shell& shell);
 

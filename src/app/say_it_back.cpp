@@ -107,8 +107,12 @@ void SayItBack::finish_recording() {
     const Samples rest = microphone_.take_samples();
     heard_.insert(heard_.end(), rest.begin(), rest.end());
     phase_ = Phase::idle;
-    if (heard_.empty()) return;
-    recordings_.insert_or_assign(card_, std::exchange(heard_, {}));
+    const Samples heard = std::exchange(heard_, {});
+    // Only the speech and a little quiet around it: the pair then follows on closely.
+    const std::optional<SpeechSpan> speech = speech_span(heard);
+    if (!speech) return;
+    recordings_.insert_or_assign(card_, Samples(heard.begin() + static_cast<std::ptrdiff_t>(speech->begin),
+                                                heard.begin() + static_cast<std::ptrdiff_t>(speech->end)));
     if (answer_first_) {
         phase_ = Phase::awaiting_turn;
     } else {

@@ -13,6 +13,28 @@ double rms_level(std::span<const std::int16_t> samples) {
     return std::sqrt(sum / static_cast<double>(samples.size())) / 32768.0;
 }
 
+std::optional<SpeechSpan> speech_span(std::span<const std::int16_t> samples) {
+    constexpr std::size_t block_samples = samples_in(SpeechEnd::block_seconds);
+    constexpr std::size_t window_samples = block_samples * SpeechEnd::window_blocks;
+    if (samples.size() < window_samples) return std::nullopt;
+    // The RMS of each 50 ms window, one every 10 ms.
+    std::vector<double> windows;
+    for (std::size_t start = 0; start + window_samples <= samples.size(); start += block_samples) {
+        windows.push_back(rms_level(samples.subspan(start, window_samples)));
+    }
+    const double room = *std::min_element(windows.begin(), windows.end());
+    if (room >= SpeechEnd::quietest_speech) return SpeechSpan{0, samples.size()};
+    const double threshold = std::max(room * SpeechEnd::noise_factor, SpeechEnd::quietest_speech);
+    const auto loud = [threshold](double rms) { return rms > threshold; };
+    const auto first = std::find_if(windows.begin(), windows.end(), loud);
+    if (first == windows.end()) return std::nullopt;
+    const auto last = std::find_if(windows.rbegin(), windows.rend(), loud);
+    constexpr std::size_t margin = samples_in(speech_margin);
+    const std::size_t begin = static_cast<std::size_t>(first - windows.begin()) * block_samples;
+    const std::size_t end = static_cast<std::size_t>(windows.rend() - last - 1) * block_samples + window_samples;
+    return SpeechSpan{begin > margin ? begin - margin : 0, std::min(samples.size(), end + margin)};
+}
+
 void SpeechEnd::add(std::span<const std::int16_t> samples) {
     constexpr std::size_t block_samples = samples_in(block_seconds);
     for (const std::int16_t sample : samples) {

@@ -1,6 +1,7 @@
 #pragma once
 // Sound as the microphone gives it and playback takes it: mono 16-bit samples at 16 kHz.
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -17,6 +18,18 @@ constexpr std::size_t samples_in(double seconds) {
 
 // The root mean square of the samples, from 0 (silence, or none) to 1 (a full-scale square wave).
 double rms_level(std::span<const std::int16_t> samples);
+
+// Where the speech lies in a recording, as sample positions [begin, end): the first to the last 50 ms louder than
+// the room (the quietest 50 ms) by SpeechEnd's measure, with `speech_margin` of the quiet around it kept. A
+// recording loud throughout (a speaker who never paused) is speech whole; none when nothing was louder than the
+// room.
+struct SpeechSpan {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    bool operator==(const SpeechSpan&) const = default;
+};
+inline constexpr double speech_margin = 0.15;
+std::optional<SpeechSpan> speech_span(std::span<const std::int16_t> samples);
 
 // Tells when a speaker has finished, from the signal's level: a moving RMS over the last 50 ms against a threshold
 // above the room's noise, which is the quietest 50 ms heard so far. A speaker who starts at once is heard as

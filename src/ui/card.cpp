@@ -23,31 +23,35 @@ void level_ring(ImVec2 centre, float radius, double level) {
     ImGui::GetWindowDrawList()->AddCircle(centre, radius + 4.0f * loudness, color, 32, 2.0f);
 }
 
-// The speaker, and with Say it back on the microphone (the ring while it records) and the replay of the card's
-// recording, right to left from `right`.
+// The speaker while the card's Spanish is shown, and with Say it back on the microphone (the ring while it
+// records; on a recall prompt too, to record the answer before turning) and the replay of the card's recording,
+// right to left from `right`.
 void audio_buttons(ViewContext& view, const Expression& expression, float right, float top, float size) {
     const double now = view.shell.frame_clock();
     const ImVec2 button(size, size);
     const float step = size + ImGui::GetStyle().ItemSpacing.x;
-    ReadAloud& read_aloud = view.audio.read_aloud;
-    ImGui::SetCursorScreenPos(ImVec2(right - size, top));
-    const MarkLook speaker = read_aloud.voice_missing() ? MarkLook::dimmed : MarkLook::normal;
-    if (icon_mark_button(view.shell, "##speaker", speaker_image(), button, speaker_icon_size, speaker)) {
-        read_aloud.repeat_card(expression, now);
+    if (view.app.spanish_shown()) {
+        ReadAloud& read_aloud = view.audio.read_aloud;
+        ImGui::SetCursorScreenPos(ImVec2(right - size, top));
+        const MarkLook speaker = read_aloud.voice_missing() ? MarkLook::dimmed : MarkLook::normal;
+        if (icon_mark_button(view.shell, "##speaker", speaker_image(), button, speaker_icon_size, speaker)) {
+            read_aloud.repeat_card(expression, now);
+        }
+        right -= step;
     }
     if (!view.app.says_it_back()) return;
     SayItBack& say_it_back = view.audio.say_it_back;
     const MarkLook microphone = say_it_back.recording()            ? MarkLook::active
                                 : say_it_back.microphone_missing() ? MarkLook::dimmed
                                                                    : MarkLook::normal;
-    ImGui::SetCursorScreenPos(ImVec2(right - size - step, top));
+    ImGui::SetCursorScreenPos(ImVec2(right - size, top));
     if (icon_mark_button(view.shell, "##microphone", microphone_image(), button, speaker_icon_size, microphone)) {
         say_it_back.toggle_recording(expression.spanish);
     }
     const ScreenRect mark = item_rect();
     if (say_it_back.recording()) level_ring(mark.center(), size * 0.5f, say_it_back.level());
     if (!say_it_back.has_recording(expression.spanish)) return;
-    ImGui::SetCursorScreenPos(ImVec2(right - size - 2.0f * step, top));
+    ImGui::SetCursorScreenPos(ImVec2(right - size - step, top));
     if (icon_mark_button(view.shell, "##replay", replay_image(), button, speaker_icon_size, MarkLook::normal)) {
         say_it_back.replay(expression.spanish);
     }
@@ -74,7 +78,7 @@ void badge_row(ViewContext& view, const Expression& expression, ImU32 accent, co
     place_in_row(right - counter_size.x, row_top, badge_height, counter_size.y);
     text(counter, text_style::card_position);
 
-    if (view.app.settings.read_aloud && view.app.spanish_shown()) {
+    if (view.app.settings.read_aloud && (view.app.spanish_shown() || view.app.says_it_back())) {
         audio_buttons(view, expression, right - counter_size.x - ImGui::GetStyle().ItemSpacing.x, row_top, badge_height);
     }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "app/frame_rules.h"
 #include "core/practice_text.h"
 #include "ui/controls.h"
 #include "ui/fonts.h"
@@ -31,10 +32,8 @@ RowItem text_item(std::string value, const TextStyle& style, float gap_before) {
 }
 
 RowItem keyboard_hint_item(const ViewContext& view) {
-    const TavorinApp& app = view.app;
-    const KeysInUse in_use{
-        .read_aloud = app.settings.read_aloud, .say_it_back = app.says_it_back(), .practice = app.practising()};
-    return text_item(keyboard_hint_text(view.labels, in_use), text_style::keyboard_hint, 16.0f);
+    return text_item(keyboard_hint_text(view.labels, keys_in_use(view.app, view.audio)), text_style::keyboard_hint,
+                     16.0f);
 }
 
 void empty_list_message(std::string_view message, const TextStyle& style, float top_gap) {

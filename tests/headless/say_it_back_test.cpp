@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "app/frame_rules.h"
 #include "core/settings.h"
 #include "support/harness.h"
 #include "support/signals.h"
@@ -95,6 +96,36 @@ TEST(SayItBackFrames, TheSwitchShowsOnlyWithReadAloudAndTellsWhenThereIsNoMicrop
     }
 }
 
+// The keyboard hint names V only while there is a microphone to record with.
+TEST(SayItBackFrames, TheKeyHintNamesVOnlyWithAMicrophone) {
+    TempDir dir;
+    auto h = started(dir, true);
+    EXPECT_TRUE(keys_in_use(*h->app, h->audio).say_it_back);
+    h->microphone.availability_now = MicrophoneAvailability::missing;
+    h->frame({AppKey::V});  // V asks the device again
+    h->frames(2);
+    ASSERT_TRUE(h->audio.say_it_back.microphone_missing());
+    const KeysInUse in_use = keys_in_use(*h->app, h->audio);
+    EXPECT_FALSE(in_use.say_it_back);
+    EXPECT_TRUE(in_use.read_aloud);
+    EXPECT_FALSE(contains(keyboard_hint_text(labels_for(UILanguage::English), in_use), "V: record"));
+}
+
+// On the prompt side of English to Spanish the learner can record an answer before turning; the speaker, which
+// would say the answer, is not there.
+TEST(SayItBackFrames, TheRecallPromptHasTheMicrophoneAndNoSpeaker) {
+    TempDir dir;
+    auto h = started(dir, true, [](Settings& s) {
+        s.practice = true;
+        s.practice_direction = PracticeDirection::english_to_spanish;
+    });
+    ASSERT_TRUE(h->app->shows_prompt_only());
+    EXPECT_TRUE(mark(*h, "##microphone"));
+    EXPECT_FALSE(mark(*h, "##speaker"));
+    h->frame({AppKey::V});
+    EXPECT_TRUE(h->audio.say_it_back.recording());
+}
+
 TEST(SayItBackFrames, VRecordsAndTheRecordingThenTheModelAreHeardAgainOnShiftV) {
     TempDir dir;
     auto h = started(dir, true);
@@ -116,7 +147,9 @@ TEST(SayItBackFrames, VRecordsAndTheRecordingThenTheModelAreHeardAgainOnShiftV) 
     h->frame({AppKey::V});
     EXPECT_FALSE(h->audio.say_it_back.recording());
     ASSERT_EQ(h->microphone.played.size(), 1u) << "played back as soon as it stops";
-    EXPECT_NEAR(static_cast<double>(h->microphone.played[0].size()), static_cast<double>(samples_in(0.8)), 300.0);
+    EXPECT_NEAR(static_cast<double>(h->microphone.played[0].size()), static_cast<double>(samples_in(0.5 + speech_margin)),
+                samples_in(0.06))
+        << "the tone and a little of the quiet after it";
     EXPECT_TRUE(h->voice.spoken.empty()) << "the model waits for the playback";
 
     h->microphone.finish_playing();

@@ -76,19 +76,22 @@ struct Session {
     void press_v() { rules.toggle_recording(hola.spanish); }
 };
 
+// What is kept and played back is the speech with a little quiet around it (speech_span); a recording that heard
+// nothing above the room keeps and plays nothing.
 TEST(SayItBack, ARecordingStopsOnQuietAfterSpeechOrAtItsLongest) {
     struct Case {
         const char* name;
         Samples learner;
         double stops_after;
+        double kept;  // seconds played back; 0: nothing heard
     };
     const Case cases[] = {
-        {"1.2 s of quiet after the learner has spoken", then(quiet(0.3), tone(1.0)), 1.3 + SayItBack::quiet_to_stop},
-        {"quiet before speaking does not stop it", then(quiet(3.0), tone(1.0)), 4.0 + SayItBack::quiet_to_stop},
+        {"1.2 s of quiet after the learner has spoken", then(quiet(0.3), tone(1.0)), 1.3 + SayItBack::quiet_to_stop, 1.3},
+        {"quiet before speaking does not stop it", then(quiet(3.0), tone(1.0)), 4.0 + SayItBack::quiet_to_stop, 1.3},
         {"a pause within the phrase does not stop it",
-         then(then(then(quiet(0.3), tone(0.5)), quiet(0.8)), tone(0.5)), 2.1 + SayItBack::quiet_to_stop},
-        {"speaking on and on: 8 s at most", tone(20.0), SayItBack::longest_recording},
-        {"never speaking: 8 s at most", quiet(20.0), SayItBack::longest_recording},
+         then(then(then(quiet(0.3), tone(0.5)), quiet(0.8)), tone(0.5)), 2.1 + SayItBack::quiet_to_stop, 2.1},
+        {"speaking on and on: 8 s at most", tone(20.0), SayItBack::longest_recording, SayItBack::longest_recording},
+        {"never speaking: 8 s at most, and nothing heard", quiet(20.0), SayItBack::longest_recording, 0.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -98,8 +101,13 @@ TEST(SayItBack, ARecordingStopsOnQuietAfterSpeechOrAtItsLongest) {
         EXPECT_TRUE(s.rules.recording());
         const double took = s.until([&] { return !s.rules.recording(); });
         EXPECT_NEAR(took, c.stops_after, 0.07);
+        if (c.kept == 0.0) {
+            EXPECT_TRUE(s.microphone.played.empty());
+            EXPECT_FALSE(s.rules.has_recording("Hola"));
+            continue;
+        }
         ASSERT_EQ(s.microphone.played.size(), 1u) << "played back at once";
-        EXPECT_NEAR(static_cast<double>(s.microphone.played[0].size()) / sound_sample_rate, took, 0.03);
+        EXPECT_NEAR(static_cast<double>(s.microphone.played[0].size()) / sound_sample_rate, c.kept, 0.1);
         EXPECT_TRUE(s.rules.has_recording("Hola"));
     }
 }
@@ -237,11 +245,13 @@ TEST(SayItBack, ShadowingRecordsTheRepetitionAfterTheModelAndHoldsTheStepUntilPl
         const char* name;
         Samples learner;
         double stops_after_model;
+        bool heard = true;  // something to play back before the step
     };
     constexpr double model = 1.5;
     const Case cases[] = {
         {"the learner repeats: 1.2 s of quiet after", then(quiet(0.4), tone(1.0)), 1.4 + SayItBack::quiet_to_stop},
-        {"the learner says nothing: twice the model and 2 s", quiet(20.0), 2 * model + SayItBack::shadowing_margin},
+        {"the learner says nothing: twice the model and 2 s, then the step at once", quiet(20.0),
+         2 * model + SayItBack::shadowing_margin, false},
         {"the learner goes on: twice the model and 2 s", tone(20.0), 2 * model + SayItBack::shadowing_margin},
     };
     for (const Case& c : cases) {
@@ -259,6 +269,11 @@ TEST(SayItBack, ShadowingRecordsTheRepetitionAfterTheModelAndHoldsTheStepUntilPl
         EXPECT_TRUE(s.rules.recording());
         const double took = s.until([&] { return !s.rules.recording(); });
         EXPECT_NEAR(took, c.stops_after_model, 0.07);
+        if (!c.heard) {
+            EXPECT_TRUE(s.microphone.played.empty());
+            EXPECT_FALSE(s.rules.holds_step());
+            continue;
+        }
         ASSERT_EQ(s.microphone.played.size(), 1u);
         EXPECT_TRUE(s.rules.holds_step()) << "the step waits for the playback";
         s.microphone.finish_playing(), s.step();

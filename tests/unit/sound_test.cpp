@@ -63,5 +63,34 @@ TEST(SpeechEnd, QuietCountsFromTheEndOfSpeechAboveTheRoomsNoise) {
     }
 }
 
+// The recording kept is the speech with 0.15 s of quiet on each side, to the nearest 10 ms block; nothing when
+// nothing rose above the room.
+TEST(SpeechSpan, TheSpeechAndALittleQuietAroundIt) {
+    struct Case {
+        const char* name;
+        Samples signal;
+        std::optional<std::pair<double, double>> kept;  // seconds from the start
+    };
+    const Case cases[] = {
+        {"silence", quiet(3.0, 0.0), std::nullopt},
+        {"a quiet room", quiet(3.0), std::nullopt},
+        {"shorter than one window", tone(0.04), std::nullopt},
+        {"quiet, a word, quiet", then(then(quiet(1.0), tone(0.8)), quiet(2.0)), std::pair(0.85, 1.95)},
+        {"two words with a gap", then(then(then(quiet(0.5), tone(0.5)), quiet(0.6)), then(tone(0.5), quiet(1.0))),
+         std::pair(0.35, 2.25)},
+        {"speaking from the first moment, then quiet", then(tone(1.0), quiet(1.5)), std::pair(0.0, 1.15)},
+        {"loud throughout: all of it", tone(2.0), std::pair(0.0, 2.0)},
+        {"a noisy room loud throughout: all of it", then(quiet(0.3, 0.05), tone(1.0, 0.15)), std::pair(0.0, 1.3)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<SpeechSpan> span = speech_span(c.signal);
+        ASSERT_EQ(span.has_value(), c.kept.has_value());
+        if (!span) continue;
+        EXPECT_NEAR(static_cast<double>(span->begin) / sound_sample_rate, c.kept->first, 0.06);
+        EXPECT_NEAR(static_cast<double>(span->end) / sound_sample_rate, c.kept->second, 0.06);
+    }
+}
+
 }  // namespace
 }  // namespace tavorin
