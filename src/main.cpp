@@ -60,6 +60,6 @@ int main() {
         frame_update(app, *shell, audio);
         shell->end_frame();
     }
-    app.notes_store.flush();  // the last second of typing
+    app.save_before_exit();  // the last second of typing, and what could not be saved yet
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/deadlines.h"
 #include "core/text.h"
 
 namespace tavorin {
@@ -17,11 +18,21 @@ Settings settings_at_start(const DataDir& dir) {
     return settings;
 }
 
+// A file that could not be saved is tried again once the delay has passed since its last try; the first frame that
+// finds it unsaved counts as a try (an answer's save knows no clock).
+template <typename Save>
+void retry_when_due(std::optional<double>& tried, bool unsaved, double now, Save save) {
+    if (!unsaved) return tried.reset();
+    if (tried && now - *tried < save_retry_delay) return;
+    if (tried && save()) return tried.reset();
+    tried = now;
+}
+
 }  // namespace
 
 TavorinApp::TavorinApp(AppSources sources)
     : data_dir(std::move(sources.data_dir)),
-      notes_store(data_dir, sources.note_writer),
+      notes_store(data_dir, sources.note_writer, sources.note_save_diagnosis),
       settings(settings_at_start(data_dir)),
       deck(load_expressions(sources.collection_text), settings.active_levels,
            sources.rng ? *sources.rng : thread_rng()),
@@ -49,14 +60,40 @@ void TavorinApp::write_settings_if_changed() {
     saved_settings_ = std::move(snapshot);
 }
 
-void TavorinApp::set_note(const std::string& key, std::string text, double now) {
+bool TavorinApp::set_note(const std::string& key, std::string text, double now) {
+    const auto stored = notes.find(key);
+    if (!note_edit_allowed(stored == notes.end() ? std::string_view() : std::string_view(stored->second), text)) {
+        return false;
+    }
     if (trim_white_space(text).empty()) {
         notes.erase(key);
     } else {
         notes.insert_or_assign(key, std::move(text));
     }
-    notes_store.save(notes);
+    if (notes_store.save(notes)) {
+        view_state.notes_tried_time.reset();
+    } else {
+        view_state.notes_tried_time = now;
+    }
     view_state.note_edit_time = now;
+    return true;
+}
+
+void TavorinApp::note_text_refused(double now) { view_state.note_refused_time = now; }
+
+bool TavorinApp::note_limit_shown(double now) const {
+    const std::optional<double> refused = view_state.note_refused_time;
+    return refused && now - *refused < note_limit_shown_seconds;
+}
+
+void TavorinApp::retry_saves(double now) {
+    retry_when_due(view_state.notes_tried_time, notes_store.unsaved(), now, [this] { return notes_store.retry(); });
+    retry_when_due(view_state.progress_tried_time, practice.unsaved(), now, [this] { return practice.retry_save(); });
+}
+
+void TavorinApp::save_before_exit() {
+    notes_store.flush();
+    practice.retry_save();
 }
 
 void TavorinApp::export_notes(const Labels& labels) {

@@ -29,6 +29,8 @@ struct AppSources {
     FileWriter writer = write_file_atomic;
     // Notes are rewritten at every keystroke: the frame update flushes them once the typing pauses.
     FileWriter note_writer = write_file_unflushed;
+    // Why a note could not be saved, told from the folder after the failure.
+    SaveDiagnosis note_save_diagnosis = save_problem;
 };
 
 // What passes with the session and is never saved: the view shown, the clocks of the fade-in and of the
@@ -49,6 +51,12 @@ struct ViewState {
     bool step_waits_for_sound = false;
     bool turn_waits_for_sound = false;
     double note_edit_time = 0.0;
+    // The clock at which the notes field last refused text past the limit: its counter says so for a moment.
+    std::optional<double> note_refused_time;
+    // The clocks of the last tries of the notes and of practice's answers that could not be saved; the next try
+    // comes a few seconds later.
+    std::optional<double> notes_tried_time;
+    std::optional<double> progress_tried_time;
     std::optional<std::string> export_status;
     // While practising: the shown card shows its answer side too.
     bool card_turned = false;
@@ -77,8 +85,17 @@ public:
     // Writes settings.json when the snapshot differs from the last one written (or none was).
     void write_settings_if_changed();
     // Stores (or removes, when only white space) the note of an expression and saves all notes; `now` is the
-    // frame clock, from which the notes are flushed to the disk once they have been still for a moment.
-    void set_note(const std::string& key, std::string text, double now);
+    // frame clock, from which the notes are flushed to the disk once they have been still for a moment. A text
+    // that would take the note past the limit is refused (`note_edit_allowed`): false, and the note stays.
+    // Notes that could not be saved stay here and are tried again (`retry_saves`).
+    bool set_note(const std::string& key, std::string text, double now);
+    // The notes field refused text that did not fit within the limit; `note_limit_shown` says so for a moment.
+    void note_text_refused(double now);
+    bool note_limit_shown(double now) const;
+    // The notes and practice's answers that could not be saved, tried again every few seconds.
+    void retry_saves(double now);
+    // At exit, the last try: what could not be saved is tried once more and the notes reach the disk.
+    void save_before_exit();
     void export_notes(const Labels& labels);
 
     // Say it back works only with read-aloud on: the model voice is half of the comparison.

@@ -29,10 +29,23 @@ Deadline notes_flush(const TavorinApp& app) {
     return first_clock_reaching(app.view_state.note_edit_time, note_flush_delay);
 }
 
+Deadline save_retry(bool unsaved, const std::optional<double>& tried) {
+    if (!unsaved || !tried) return std::nullopt;
+    return first_clock_reaching(*tried, save_retry_delay);
+}
+
+Deadline note_limit_shown(const TavorinApp& app, double now) {
+    if (!app.note_limit_shown(now)) return std::nullopt;
+    return first_clock_reaching(*app.view_state.note_refused_time, note_limit_shown_seconds);
+}
+
 }  // namespace
 
 Deadline record_deadline(const TavorinApp& app, double now) {
-    return earliest({card_fade(app, now), next_automatic_step(app), notes_flush(app)});
+    const ViewState& view = app.view_state;
+    return earliest({card_fade(app, now), next_automatic_step(app), notes_flush(app),
+                     save_retry(app.notes_store.unsaved(), view.notes_tried_time),
+                     save_retry(app.practice.unsaved(), view.progress_tried_time), note_limit_shown(app, now)});
 }
 
 }  // namespace tavorin

@@ -160,6 +160,7 @@ KeysInUse keys_in_use(const TavorinApp& app, const Audio& audio) {
 void update_after_views(TavorinApp& app, const Shell& shell) {
     app.write_settings_if_changed();
     flush_notes_when_still(app, shell.frame_clock());
+    app.retry_saves(shell.frame_clock());
 }
 
 }  // namespace tavorin

@@ -29,7 +29,8 @@ void turn_card(TavorinApp& app, Audio& audio, double now);
 // The keys of the features in use, for the keyboard hint: V only while there is a microphone to record with.
 KeysInUse keys_in_use(const TavorinApp& app, const Audio& audio);
 
-// Writes settings.json on a change and flushes the notes once the typing has paused.
+// Writes settings.json on a change, flushes the notes once the typing has paused, and tries again what could not be
+// saved when its time has come.
 void update_after_views(TavorinApp& app, const Shell& shell);
 
 }  // namespace tavorin

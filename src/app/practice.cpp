@@ -54,9 +54,16 @@ void Practice::record(const Expression& card, PracticeDirection direction, Answe
     const CardProgress* before = progress_.find(card.spanish, direction);
     progress_.record(card.spanish, direction,
                      answer_card(before ? std::optional(*before) : std::nullopt, answer, today_));
-    // A failed save keeps the old file whole; the answers stay here and go with the next save.
+    // A failed save keeps the old file whole; the answers stay here for the next try.
     notice_ = store_.save(progress_) ? PracticeNotice::none : PracticeNotice::not_saved;
     ++progress_version_;
+}
+
+bool Practice::retry_save() {
+    if (!unsaved()) return true;
+    if (!store_.save(progress_)) return false;
+    notice_ = PracticeNotice::none;
+    return true;
 }
 
 bool Practice::take_in_next_day(const Deck& deck, PracticeDirection direction) {

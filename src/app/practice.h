@@ -35,6 +35,10 @@ public:
 
     // Records the answer given today for the card and saves progress.json.
     void record(const Expression& card, PracticeDirection direction, Answer answer);
+    // Whether answers wait because their save failed; they are kept here meanwhile.
+    bool unsaved() const { return notice_ == PracticeNotice::not_saved; }
+    // Saves the waiting answers once more; true when none wait any more, and the notice is gone then.
+    bool retry_save();
     // Takes in the cards of the next day that brings any.
     bool take_in_next_day(const Deck& deck, PracticeDirection direction);
 

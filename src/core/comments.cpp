@@ -36,6 +36,25 @@ std::string replace_first(std::string text, std::string_view placeholder, std::s
 
 std::optional<std::filesystem::path> comments_path(const DataDir& dir) { return data_file(dir, "comments.json"); }
 
+bool note_edit_allowed(std::string_view before, std::string_view after) {
+    const std::size_t length = code_point_count(after);
+    return length <= note_limit || length <= code_point_count(before);
+}
+
+SaveProblem save_problem(const std::filesystem::path& folder, std::size_t bytes) {
+    // Beyond the file itself: the file system's last block, the folder's entry.
+    constexpr std::uintmax_t slack = 64 * 1024;
+    std::error_code ec;
+    const std::filesystem::space_info space = std::filesystem::space(folder, ec);
+    if (!ec && space.available < bytes + slack) return SaveProblem::disk_full;
+    return SaveProblem::folder_not_writable;
+}
+
+std::string not_saved_text(const Labels& labels, SaveProblem problem) {
+    return fill_in(labels.not_saved_yet,
+                   {problem == SaveProblem::disk_full ? labels.disk_full : labels.folder_not_writable});
+}
+
 std::optional<Notes> parse_comments(std::string_view text) {
     std::optional<JsonTree> document = read_json(text);
     if (!document) return std::nullopt;
@@ -63,7 +82,8 @@ std::string comments_text(const Notes& notes) {
     return out;
 }
 
-NotesStore::NotesStore(DataDir dir, FileWriter writer) : dir_(std::move(dir)), writer_(std::move(writer)) {}
+NotesStore::NotesStore(DataDir dir, FileWriter writer, SaveDiagnosis diagnosis)
+    : dir_(std::move(dir)), writer_(std::move(writer)), diagnosis_(std::move(diagnosis)) {}
 
 Notes NotesStore::load() {
     backup_pending_ = false;
@@ -79,20 +99,36 @@ Notes NotesStore::load() {
     return {};
 }
 
-bool NotesStore::save(const Notes& notes) {
+bool NotesStore::save(const Notes& notes) { return write_document(comments_text(notes)); }
+
+bool NotesStore::retry() {
+    if (!unsaved_) return true;
+    std::string text = std::move(*unsaved_);
+    return write_document(std::move(text));
+}
+
+bool NotesStore::write_document(std::string text) {
     const auto path = comments_path(dir_);
-    if (!path) return false;
-    if (backup_pending_) {
-        // The bytes about to be replaced, read again now; ones that cannot be read cannot be kept.
-        if (const auto old = read_whole_file(*path)) {
-            auto backup = *path;
-            backup += ".bak";
-            if (!write(backup, *old)) return false;
+    if (path) {
+        bool kept = true;
+        if (backup_pending_) {
+            // The bytes about to be replaced, read again now; ones that cannot be read cannot be kept.
+            if (const auto old = read_whole_file(*path)) {
+                auto backup = *path;
+                backup += ".bak";
+                kept = write(backup, *old);
+            }
+        }
+        if (kept && write(*path, text)) {
+            backup_pending_ = false;
+            unsaved_.reset();
+            problem_.reset();
+            return true;
         }
     }
-    if (!write(*path, comments_text(notes))) return false;
-    backup_pending_ = false;
-    return true;
+    problem_ = path ? diagnosis_(path->parent_path(), text.size()) : SaveProblem::folder_not_writable;
+    unsaved_ = std::move(text);
+    return false;
 }
 
 bool NotesStore::write(const std::filesystem::path& path, std::string_view text) {
@@ -102,6 +138,7 @@ bool NotesStore::write(const std::filesystem::path& path, std::string_view text)
 }
 
 void NotesStore::flush() {
+    retry();
     // A file that cannot be flushed is not tried again: the next save replaces it anyway.
     for (const std::filesystem::path& path : unflushed_) flush_to_disk(path);
     unflushed_.clear();

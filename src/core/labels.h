@@ -46,6 +46,10 @@ struct Labels {
     std::string_view export_done;  // two "{}" placeholders: count, then path
     std::string_view export_failed;
     std::string_view no_notes_yet;
+    // Under the notes field while the notes could not be saved: "{}" is why, one of the two after it.
+    std::string_view not_saved_yet;
+    std::string_view disk_full;
+    std::string_view folder_not_writable;
     std::string_view read_aloud_label;
     std::string_view slow_speech_label;
     std::string_view read_aloud_keys;  // joins the keyboard hint while read-aloud is on

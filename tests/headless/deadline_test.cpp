@@ -66,6 +66,20 @@ const DeadlineCase deadline_cases[] = {
          h.app->set_note("Hola", "nota", h.shell.clock - 1.5);
      },
      std::nullopt},
+    {"a note that could not be saved, tried two seconds ago: the next try",
+     [](Harness& h) {
+         past_fade_in(h);
+         std::filesystem::remove_all(*h.app->data_dir);  // a folder that is gone cannot be written
+         h.app->set_note("Hola", "nota", h.shell.clock - 2.0);
+         ASSERT_TRUE(h.app->notes_store.unsaved());
+     },
+     std::pair(3.0 - 1e-9, 3.0 + 1e-9)},
+    {"the notes field refused text a second ago: the counter's red ends",
+     [](Harness& h) {
+         past_fade_in(h);
+         h.app->note_text_refused(h.shell.clock - 1.0);
+     },
+     std::pair(0.5 - 1e-9, 0.5 + 1e-9)},
     {"text field focused: the cursor's next blink",
      [](Harness& h) {
          past_fade_in(h);

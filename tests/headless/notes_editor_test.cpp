@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/deadlines.h"
 #include "core/comments.h"
+#include "core/text.h"
 #include "support/harness.h"
+#include "ui/theme.h"
 
 namespace tavorin::testing {
 namespace {
@@ -77,23 +84,36 @@ TEST(NotesEditor, KeepsSurroundingSpacesOfARealNote) {
     EXPECT_EQ(stored(h, "Hola"), " hola ");
 }
 
-TEST(NotesEditor, APasteBeyondTheLimitIsCutToTwoThousandCharacters) {
+// The counter's red, in the frame just drawn.
+bool counter_red() {
+    return Harness::drew_color(palette::alert_text);
+}
+
+TEST(NotesEditor, TextBeyondTheLimitKeepsItsFirstTwoThousandCharactersAndTheCounterSaysSoForAMoment) {
     TempDir dir;
     Harness h(four_cards, dir.path(), tall);
     focus_note(h);
-    std::string paste;
-    for (int i = 0; i < 2500; ++i) paste += "ñ";
-    h.type(paste);
-    EXPECT_TRUE(Harness::drew_color(0xE65A5A)) << "the counter is red in the frame of the paste";
+    std::string poured;
+    for (int i = 0; i < 2500; ++i) poured += "ñ";
+    h.type(poured);
+    const double refused = h.shell.clock - 1.0 / 60.0;
+    EXPECT_TRUE(counter_red()) << "the counter is red in the frame of the text";
     std::string expected;
     for (int i = 0; i < 2000; ++i) expected += "ñ";
     EXPECT_EQ(stored(h, "Hola"), expected);
-    h.frame();
-    EXPECT_FALSE(Harness::drew_color(0xE65A5A)) << "and grey from the next frame on";
-    h.frames(3);
+    h.click({1150, 1300});  // away from the field, whose cursor blinks
+    h.frame_at(first_clock_reaching(refused, note_flush_delay));  // the flush
+    const double grey = first_clock_reaching(refused, note_limit_shown_seconds);
+    EXPECT_EQ(h.shell.next_frame_deadline, grey) << "the frame that turns it grey again is asked for";
+    h.frame_at(std::nextafter(grey, 0.0));
+    EXPECT_TRUE(counter_red()) << "still red a moment later";
+    h.frame_at(grey);
+    EXPECT_FALSE(counter_red()) << "and grey from then on";
     EXPECT_EQ(stored(h, "Hola"), expected);
 }
 
+// A note longer than the limit, read from the file, is never cut: typing more into it is refused, and what the
+// learner deletes leaves the rest whole.
 TEST(NotesEditor, ALongNoteFromTheFileStaysWholeUntilEdited) {
     TempDir dir;
     const std::string long_note(2500, 'x');
@@ -101,7 +121,144 @@ TEST(NotesEditor, ALongNoteFromTheFileStaysWholeUntilEdited) {
     Harness h(four_cards, dir.path(), tall);
     h.frames(20);  // past the fade-in
     EXPECT_EQ(stored(h, "Hola"), long_note);
-    EXPECT_TRUE(Harness::drew_color(0xE65A5A));
+    EXPECT_TRUE(counter_red());
+
+    focus_note(h);
+    h.widget_key(ImGuiKey_End, /*ctrl=*/true);
+    h.frame();  // the key's release, in a frame of its own
+    h.type("y");
+    EXPECT_EQ(stored(h, "Hola"), long_note) << "a letter typed into it is refused";
+    h.widget_key(ImGuiKey_Backspace);
+    EXPECT_EQ(stored(h, "Hola"), std::string(2499, 'x')) << "shortened, and not cut to the limit";
+    h.frames(3);
+    EXPECT_EQ(stored(h, "Hola"), std::string(2499, 'x'));
+}
+
+// A note of numbered lines, `length` characters long, its end marked; few enough lines that the field and its
+// counter stay on the screen.
+std::string note_of_lines(std::size_t length) {
+    std::string note;
+    for (int line = 1; code_point_count(note) < length; ++line) {
+        note += "línea " + std::to_string(line) + ": " + std::string(140, 'n') + "\n";
+    }
+    note = std::string(first_code_points(note, length - 4));
+    return note + "·FIN";
+}
+
+// The key's release comes in a frame of its own: text queued behind it would wait for the next.
+void focus_the_start_of_the_note(Harness& h) {
+    focus_note(h);
+    h.widget_key(ImGuiKey_Home, /*ctrl=*/true);
+    h.frame();
+}
+
+// Letters typed at the start of a note with room for five: the first five go in, the end stays, the counter says so.
+TEST(NotesEditor, TypingAtTheStartOfANearlyFullNoteKeepsWhatFitsAndTheEnd) {
+    const std::string note = note_of_lines(1995);
+    ASSERT_EQ(code_point_count(note), 1995u);
+    for (const bool one_by_one : {false, true}) {
+        SCOPED_TRACE(one_by_one ? "a letter a frame" : "all in one frame");
+        TempDir dir;
+        dir.write("comments.json", comments_text({{"Hola", note}}));
+        Harness h(four_cards, dir.path(), tall);
+        h.frames(20);
+        focus_the_start_of_the_note(h);
+        const std::vector<std::string> pieces =
+            one_by_one ? std::vector<std::string>{"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"}
+                       : std::vector<std::string>{"abcdefghij"};
+        bool refused = false;
+        for (const std::string& piece : pieces) {
+            h.type(piece);
+            refused = refused || counter_red();
+        }
+        EXPECT_EQ(stored(h, "Hola"), "abcde" + note);
+        EXPECT_EQ(parse_comments(dir.read("comments.json")), (Notes{{"Hola", "abcde" + note}}));
+        EXPECT_TRUE(refused) << "the counter turned red";
+    }
+}
+
+// A paste keeps as much of the pasted text as fits, where it goes, and nothing of the note is lost.
+TEST(NotesEditor, APasteKeepsAsMuchAsFitsAndNothingOfTheNote) {
+    std::string pasted;
+    for (int i = 0; pasted.size() < 210; ++i) pasted += static_cast<char>('A' + i % 26);
+    const struct {
+        const char* name;
+        std::size_t note_length;
+        bool whole_note_selected;
+        std::string kept_of_paste;
+        bool refused;
+    } cases[] = {
+        {"at the start of a full note", 2000, false, "", true},
+        {"at the start of a note with room for 100", 1900, false, pasted.substr(0, 100), true},
+        {"over the whole of a full note", 2000, true, pasted, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string note = note_of_lines(c.note_length);
+        TempDir dir;
+        dir.write("comments.json", comments_text({{"Hola", note}}));
+        Harness h(four_cards, dir.path(), tall);
+        h.frames(20);
+        focus_the_start_of_the_note(h);
+        if (c.whole_note_selected) {
+            h.widget_key(ImGuiKey_A, /*ctrl=*/true);
+            h.frame();
+        }
+        ImGui::SetClipboardText(pasted.c_str());
+        h.widget_key(ImGuiKey_V, /*ctrl=*/true);
+        EXPECT_EQ(counter_red(), c.refused);
+        h.frames(2);
+        EXPECT_EQ(stored(h, "Hola"), c.whole_note_selected ? pasted : c.kept_of_paste + note);
+        EXPECT_LE(code_point_count(stored(h, "Hola")), note_limit);
+    }
+}
+
+// A note that cannot be saved stays on the screen and in memory, and the line under the field says why; the try
+// on the record's deadline, with no key pressed, saves it once there is room, and the line goes.
+TEST(NotesEditor, ANoteNotSavedYetIsSaidUnderTheFieldAndSavedByTheTryOnItsDeadline) {
+    const struct {
+        UILanguage language;
+        SaveProblem problem;
+        const char* line;
+    } cases[] = {
+        {UILanguage::English, SaveProblem::disk_full, "Not saved yet: the disk is full"},
+        {UILanguage::Spanish, SaveProblem::folder_not_writable, "Aún no guardado: no se puede escribir en la carpeta"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        TempDir dir;
+        bool disk_full = true;
+        AppSources sources = Harness::sources_over(dir.path());
+        sources.note_writer = [&](const std::filesystem::path& path, std::string_view text) {
+            return !disk_full && write_file_unflushed(path, text);
+        };
+        sources.note_save_diagnosis = [&c](const std::filesystem::path&, std::size_t) { return c.problem; };
+        Harness h(four_cards, std::move(sources), tall);
+        h.app->settings.ui_language = c.language;
+        h.app->view_state.fullscreen = true;  // whose first window, logged, holds the card
+        h.frames(20);
+        const auto field = h.locate(Harness::id_of("##fullscreen/##card", "##note"), card_column, 8.0f);
+        ASSERT_TRUE(field);
+        h.click(*field);
+        h.type("hola");
+        const double typed = h.shell.clock - 1.0 / 60.0;
+        h.click({1150, 1300});  // away from the field: nothing but the try wakes the program now
+        ASSERT_FALSE(text_field_has_focus());
+        EXPECT_TRUE(contains(h.first_window_text(), c.line));
+        EXPECT_EQ(stored(h, "Hola"), "hola") << "kept in memory";
+        EXPECT_FALSE(dir.exists("comments.json"));
+        h.frames(3);
+        EXPECT_EQ(h.shell.next_frame_deadline, first_clock_reaching(typed, save_retry_delay))
+            << "the only wake-up asked for";
+
+        disk_full = false;
+        h.frame_at(*h.shell.next_frame_deadline);
+        EXPECT_EQ(dir.read("comments.json"), comments_text({{"Hola", "hola"}}));
+        EXPECT_FALSE(contains(h.first_window_text(), c.line));
+        h.frames(2);
+        EXPECT_FALSE(h.shell.next_frame_deadline) << "asleep once saved";
+        EXPECT_FALSE(h.app->notes_store.unflushed());
+    }
 }
 
 TEST(NotesEditor, ACardChangeUnderTheFocusedFieldNeverCopiesTheNote) {

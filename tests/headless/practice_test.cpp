@@ -266,6 +266,41 @@ TEST(PracticeFrames, ADamagedProgressFileIsKeptAndTheLearnerIsTold) {
     EXPECT_TRUE(progress_of(dir, "Hola"));
 }
 
+// With the disk full, the answer is kept and the counts line says so; once there is room, the try on the record's
+// deadline saves it, with no key pressed, and the counts come back.
+TEST(PracticeFrames, AnAnswerThatCouldNotBeSavedIsTriedAgainOnADeadlineAndTheMessageGoes) {
+    TempDir dir;
+    Settings settings;
+    settings.practice = true;
+    dir.write("settings.json", settings_text(settings));
+    bool disk_full = true;
+    AppSources sources = Harness::sources_over(dir.path());
+    sources.writer = [&](const std::filesystem::path& path, std::string_view text) {
+        return !disk_full && write_file_atomic(path, text);
+    };
+    Harness h(four_cards, std::move(sources), display);
+    h.mouse_move(away);
+    h.frames(20);
+    h.frame({AppKey::Space});
+    h.frame({AppKey::Up});
+    const std::string not_saved = "Progress could not be saved yet; trying again every few seconds";
+    EXPECT_TRUE(contains(h.first_window_text(), not_saved));
+    h.frames(20);  // past the next card's fade-in: at rest but for the try
+    const double answered = h.shell.clock;
+    ASSERT_TRUE(h.shell.next_frame_deadline);
+    const double next_try = *h.shell.next_frame_deadline;
+    EXPECT_GT(next_try - answered, 4.0);
+    EXPECT_LE(next_try - answered, 5.0);
+
+    disk_full = false;
+    h.frame_at(next_try);
+    EXPECT_TRUE(progress_of(dir, "Hola"));
+    const std::string text = h.first_window_text();
+    EXPECT_FALSE(contains(text, not_saved));
+    EXPECT_TRUE(contains(text, "Due today: 0 · New: 3"));
+    EXPECT_FALSE(h.shell.next_frame_deadline) << "asleep once saved";
+}
+
 TEST(PracticeFrames, OffNothingOfItIsDrawnReadOrWritten) {
     TempDir dir;
     auto started = started_with(dir, Settings{}, display);

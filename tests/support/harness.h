@@ -45,9 +45,15 @@ inline unsigned rgb_of(ImU32 color) {
 class Harness {
 public:
     explicit Harness(std::string collection, DataDir dir, ImVec2 display = {1200, 800}, float scale = 1.0f)
+        : Harness(std::move(collection), sources_over(std::move(dir)), display, scale) {}
+    // The same over sources of the test's own (writers that fail, ...); the collection and the generator are the
+    // harness's.
+    Harness(std::string collection, AppSources sources, ImVec2 display = {1200, 800}, float scale = 1.0f)
         : collection_(std::move(collection)), rng_(12345) {
         context_ = create_headless_context(display, scale);
-        app = std::make_unique<TavorinApp>(AppSources{collection_, std::move(dir), &rng_});
+        sources.collection_text = collection_;
+        sources.rng = &rng_;
+        app = std::make_unique<TavorinApp>(std::move(sources));
     }
     ~Harness() {
         app.reset();
@@ -131,6 +137,13 @@ public:
     // anywhere or inside `within`.
     static bool drew_color(unsigned rgb, int min_alpha = 255, int max_alpha = 255,
                            std::optional<ImRect> within = std::nullopt);
+
+    // The program's own sources over a data folder.
+    static AppSources sources_over(DataDir dir) {
+        AppSources sources;
+        sources.data_dir = std::move(dir);
+        return sources;
+    }
 
     FakeShell shell;
     FakeVoice voice;

@@ -360,6 +360,8 @@ void notes_field(Harness& h, Finder& find, Writer& out, ImVec2 swipe) {
     out.point("NOTES", field.GetCenter(), "the notes field");
     out.rect("COUNTER_STRIP", ImRect(field.Max.x - 170.0f, field.Max.y, field.Max.x, field.Max.y + 50.0f),
              "below the notes field, right: the character counter");
+    out.rect("NOTE_STATUS_STRIP", ImRect(field.Min.x, field.Max.y, field.Max.x, field.Max.y + 50.0f),
+             "below the notes field, its whole width: the counter and the line of notes not saved yet");
     h.click(field.GetCenter());
     const ImRect cursor = Finder::drawn(palette::text, field, "the text cursor");
     out.rect("CURSOR", expanded(cursor, 5.0f, 3.0f), "the text cursor in the empty notes field");

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <set>
+#include <string>
+
 #include "support/failing_writers.h"
 #include "support/temp_dir.h"
 
@@ -265,11 +269,195 @@ TEST(NotesStore, ABadFileIsNotReplacedUntilItsBackupIsWritten) {
     EXPECT_FALSE(store.save({{"Hola", "new"}}));
     EXPECT_EQ(file_bytes(dir / "comments.json"), bad);
     EXPECT_EQ(written, std::vector<fs::path>{dir / "comments.json.bak"});
+    EXPECT_FALSE(store.retry()) << "a retry, too, makes the backup first";
+    EXPECT_EQ(file_bytes(dir / "comments.json"), bad);
+    EXPECT_EQ(written, std::vector<fs::path>(2, dir / "comments.json.bak"));
 
     backup_fails = false;
     EXPECT_TRUE(store.save({{"Hola", "new"}}));
     EXPECT_EQ(file_bytes(dir / "comments.json.bak"), bad);
     EXPECT_EQ(file_bytes(dir / "comments.json"), comments_text({{"Hola", "new"}}));
+}
+
+// A disk that refuses every write the way `failing` does until the test makes room on it.
+struct Disk {
+    explicit Disk(FileWriter failing_writer, FileWriter room_writer = write_file_atomic)
+        : failing(std::move(failing_writer)), room(std::move(room_writer)) {}
+
+    FileWriter failing;
+    FileWriter room;
+    bool full = true;
+    int writes = 0;
+
+    FileWriter writer() {
+        return [this](const fs::path& path, std::string_view text) {
+            ++writes;
+            return full ? failing(path, text) : room(path, text);
+        };
+    }
+};
+
+// Why the store was told a save failed: the folder and size it was asked about.
+struct SeenDiagnosis {
+    explicit SeenDiagnosis(SaveProblem problem) : answer(problem) {}
+
+    SaveProblem answer;
+    std::optional<fs::path> folder;
+    std::size_t bytes = 0;
+
+    SaveDiagnosis diagnosis() {
+        return [this](const fs::path& folder_asked, std::size_t bytes_asked) {
+            folder = folder_asked;
+            bytes = bytes_asked;
+            return answer;
+        };
+    }
+};
+
+TEST(NotesStore, NotesThatCouldNotBeSavedWaitWithTheReasonUntilATrySucceeds) {
+    const std::string previous = comments_text({{"Hola", "the note on the disk"}});
+    const Notes edited{{"Hola", "the note on the screen"}, {"Adios", "bye"}};
+    for (const auto& failing : testing::failing_writers()) {
+        for (const SaveProblem problem : {SaveProblem::disk_full, SaveProblem::folder_not_writable}) {
+            SCOPED_TRACE(std::string(failing.name) + (problem == SaveProblem::disk_full ? ", disk full" : ", folder"));
+            TempDir dir;
+            put_file(dir / "comments.json", previous);
+            Disk disk(failing.writer);
+            SeenDiagnosis seen(problem);
+            NotesStore store(dir.path(), disk.writer(), seen.diagnosis());
+            ASSERT_EQ(store.load().size(), 1u);
+            EXPECT_FALSE(store.unsaved());
+            EXPECT_EQ(store.problem(), std::nullopt);
+
+            EXPECT_FALSE(store.save(edited));
+            EXPECT_TRUE(store.unsaved());
+            EXPECT_EQ(store.problem(), problem);
+            EXPECT_EQ(seen.folder, dir.path()) << "asked about the folder of comments.json";
+            EXPECT_EQ(seen.bytes, comments_text(edited).size());
+            EXPECT_FALSE(store.retry()) << "the disk is still full";
+            EXPECT_EQ(file_bytes(dir / "comments.json"), previous);
+
+            disk.full = false;
+            EXPECT_TRUE(store.retry());
+            EXPECT_EQ(file_bytes(dir / "comments.json"), comments_text(edited));
+            EXPECT_FALSE(store.unsaved());
+            EXPECT_EQ(store.problem(), std::nullopt);
+            const int writes = disk.writes;
+            EXPECT_TRUE(store.retry()) << "nothing waits any more";
+            EXPECT_EQ(disk.writes, writes) << "and nothing is written again";
+        }
+    }
+}
+
+TEST(NotesStore, ALaterSaveThatSucceedsEndsTheWait) {
+    TempDir dir;
+    Disk disk([](const fs::path&, std::string_view) { return false; });
+    NotesStore store(dir.path(), disk.writer());
+    EXPECT_FALSE(store.save({{"Hola", "h"}}));
+    disk.full = false;
+    EXPECT_TRUE(store.save({{"Hola", "hi"}}));
+    EXPECT_FALSE(store.unsaved());
+    EXPECT_EQ(store.problem(), std::nullopt);
+    EXPECT_TRUE(store.retry());
+    EXPECT_EQ(file_bytes(dir / "comments.json"), comments_text({{"Hola", "hi"}})) << "not the older notes";
+}
+
+// main.cpp flushes the store as the program closes: the last chance of notes that could not be saved.
+TEST(NotesStore, TheFlushAtExitSavesTheWaitingNotesWhenThereIsRoomAgain) {
+    for (const bool room_again : {true, false}) {
+        SCOPED_TRACE(room_again ? "room again" : "still full");
+        TempDir dir;
+        Disk disk(testing::failing_writers()[1].writer, write_file_unflushed);
+        NotesStore store(dir.path(), disk.writer());
+        EXPECT_FALSE(store.save({{"Hola", std::string(3000, 'x')}}));
+        EXPECT_FALSE(store.unflushed());
+        disk.full = !room_again;
+        store.flush();
+        EXPECT_EQ(store.unsaved(), !room_again);
+        EXPECT_FALSE(store.unflushed()) << "what was written has reached the disk";
+        if (room_again) {
+            EXPECT_EQ(file_bytes(dir / "comments.json"), comments_text({{"Hola", std::string(3000, 'x')}}));
+        } else {
+            EXPECT_EQ(folder_names(dir.path()), std::set<std::string>{}) << "no half-written file";
+        }
+    }
+}
+
+TEST(NotesStore, WithoutADataDirectoryTheNotesWaitAsForAFolderThatCannotBeWritten) {
+    NotesStore store(std::nullopt);
+    EXPECT_FALSE(store.save({{"Hola", "hi"}}));
+    EXPECT_EQ(store.problem(), SaveProblem::folder_not_writable);
+}
+
+// The reason is told from the room left on the folder's disk once a write has failed.
+TEST(SaveProblem, AFileLargerThanTheRoomLeftIsAFullDiskAnythingElseAFolderThatRefusedIt) {
+    TempDir dir;
+    const struct {
+        const char* name;
+        fs::path folder;
+        std::size_t bytes;
+        SaveProblem problem;
+    } cases[] = {
+        {"a small file, room enough", dir.path(), 100, SaveProblem::folder_not_writable},
+        {"a file larger than any disk", dir.path(), std::size_t{1} << 62, SaveProblem::disk_full},
+        {"a folder that is gone", dir / "gone", 100, SaveProblem::folder_not_writable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(save_problem(c.folder, c.bytes), c.problem);
+    }
+}
+
+TEST(SaveProblem, TheLineUnderTheNotesSaysWhyInBothLanguages) {
+    const struct {
+        UILanguage language;
+        SaveProblem problem;
+        const char* line;
+    } cases[] = {
+        {UILanguage::English, SaveProblem::disk_full, "Not saved yet: the disk is full"},
+        {UILanguage::English, SaveProblem::folder_not_writable, "Not saved yet: the folder cannot be written"},
+        {UILanguage::Spanish, SaveProblem::disk_full, "A\u00FAn no guardado: el disco est\u00E1 lleno"},
+        {UILanguage::Spanish, SaveProblem::folder_not_writable,
+         "A\u00FAn no guardado: no se puede escribir en la carpeta"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(not_saved_text(labels_for(c.language), c.problem), c.line);
+    }
+}
+
+std::string repeated(std::string_view piece, std::size_t times) {
+    std::string text;
+    for (std::size_t i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
+// At most 2000 characters, counted in code points; but a note already longer is never cut, only kept from growing.
+TEST(NoteLimit, AnEditMayNotTakeANotePastTheLimitAndNeverCutsWhatIsWritten) {
+    const struct {
+        const char* name;
+        std::string before;
+        std::string after;
+        bool allowed;
+    } cases[] = {
+        {"a new note of the limit", "", repeated("x", 2000), true},
+        {"a new note past the limit", "", repeated("x", 2001), false},
+        {"the last character that fits", repeated("x", 1999), repeated("x", 2000), true},
+        {"one past a full note", repeated("x", 2000), repeated("x", 2001), false},
+        {"code points, not bytes", repeated("\u00F1", 1999), repeated("\u00F1", 2000), true},
+        {"code points past the limit", repeated("\u00F1", 1999), repeated("\u00F1", 2001), false},
+        {"a longer note from the file, a letter changed", repeated("x", 2500), "y" + repeated("x", 2499), true},
+        {"a longer note from the file, shortened", repeated("x", 2500), repeated("x", 2499), true},
+        {"a longer note from the file, lengthened", repeated("x", 2500), repeated("x", 2501), false},
+        {"emptied", repeated("x", 2500), "", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(note_edit_allowed(c.before, c.after), c.allowed) << c.name;
+    }
+    // The room an insertion has, around the characters it keeps.
+    EXPECT_EQ(note_room(0), 2000u);
+    EXPECT_EQ(note_room(1995), 5u);
+    EXPECT_EQ(note_room(2000), 0u);
+    EXPECT_EQ(note_room(2500), 0u);
 }
 
 }  // namespace

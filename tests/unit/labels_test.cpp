@@ -55,6 +55,9 @@ TEST(Labels, EveryTextOfBothLanguages) {
         {&Labels::export_done, "Exportadas {} notas a {}", "Exported {} notes to {}"},
         {&Labels::export_failed, "Error al exportar", "Export failed"},
         {&Labels::no_notes_yet, "No hay notas todavía", "No notes yet"},
+        {&Labels::not_saved_yet, "Aún no guardado: {}", "Not saved yet: {}"},
+        {&Labels::disk_full, "el disco está lleno", "the disk is full"},
+        {&Labels::folder_not_writable, "no se puede escribir en la carpeta", "the folder cannot be written"},
         {&Labels::read_aloud_label, "Leer en voz alta", "Read aloud"},
         {&Labels::slow_speech_label, "Habla lenta", "Slow speech"},
         {&Labels::read_aloud_keys, "R: leer", "R: read aloud"},
@@ -84,8 +87,8 @@ TEST(Labels, EveryTextOfBothLanguages) {
          "Due today: {} \u00B7 New: {} \u00B7 Learned: {} of {}"},
         {&Labels::progress_damaged, "El archivo de progreso estaba dañado; se guardó una copia como progress.json.bak",
          "Progress file was damaged; a copy was kept as progress.json.bak"},
-        {&Labels::progress_not_saved, "No se pudo guardar el progreso; se guardará con la próxima respuesta",
-         "Progress could not be saved; it will be with the next answer"},
+        {&Labels::progress_not_saved, "Aún no se pudo guardar el progreso; se reintenta cada pocos segundos",
+         "Progress could not be saved yet; trying again every few seconds"},
         {&Labels::show_answer, "Ver respuesta", "Show answer"},
         {&Labels::not_yet, "Todavía no", "Not yet"},
         {&Labels::know_it, "Lo sé", "Know it"},
@@ -99,7 +102,7 @@ TEST(Labels, EveryTextOfBothLanguages) {
     };
     // Every field of the record is in the table.
     static_assert(sizeof(Labels) == std::size(rows) * sizeof(std::string_view));
-    static_assert(std::size(rows) == 55);
+    static_assert(std::size(rows) == 58);
     const Labels& spanish = labels_for(UILanguage::Spanish);
     const Labels& english = labels_for(UILanguage::English);
     for (const auto& row : rows) {

@@ -1,5 +1,5 @@
 // The record's practice part over a failing disk: answers that could not be saved are kept, said, and saved with
-// the next answer that can be.
+// the next answer or the next try that can be.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -40,6 +40,39 @@ TEST(PracticeRecord, AnswersThatCouldNotBeSavedGoWithTheNextSave) {
         ASSERT_TRUE(saved);
         EXPECT_TRUE(saved->find("Hola", PracticeDirection::spanish_to_english)) << "the answer of the failed save";
         EXPECT_TRUE(saved->find("Adiós", PracticeDirection::spanish_to_english));
+    }
+}
+
+TEST(PracticeRecord, ATryAfterTheDiskHasRoomAgainSavesTheWaitingAnswersAndEndsTheNotice) {
+    for (const FailingWriter& failing : failing_writers()) {
+        SCOPED_TRACE(failing.name);
+        TempDir dir;
+        bool disk_full = true;
+        int writes = 0;
+        Practice practice(dir.path(),
+                          [&](const std::filesystem::path& path, std::string_view text) {
+                              ++writes;
+                              return disk_full ? failing.writer(path, text) : write_file_atomic(path, text);
+                          },
+                          [] { return day; });
+        practice.load();
+        EXPECT_FALSE(practice.unsaved());
+        practice.record(card("Hola"), PracticeDirection::spanish_to_english, Answer::know_it);
+        EXPECT_TRUE(practice.unsaved());
+        EXPECT_FALSE(practice.retry_save());
+        EXPECT_EQ(practice.notice(), PracticeNotice::not_saved);
+        EXPECT_FALSE(dir.exists("progress.json"));
+
+        disk_full = false;
+        EXPECT_TRUE(practice.retry_save());
+        EXPECT_FALSE(practice.unsaved());
+        EXPECT_EQ(practice.notice(), PracticeNotice::none);
+        const std::optional<Progress> saved = parse_progress(dir.read("progress.json"));
+        ASSERT_TRUE(saved);
+        EXPECT_TRUE(saved->find("Hola", PracticeDirection::spanish_to_english));
+        const int after = writes;
+        EXPECT_TRUE(practice.retry_save());
+        EXPECT_EQ(writes, after) << "nothing waits, nothing is written";
     }
 }
 
