@@ -10,12 +10,13 @@ namespace {
 
 // The previous run's choices as start-up takes them: its dead writers' temporaries cleared first, an empty
 // level list read as every level, the interval brought into its range.
-Settings settings_at_start(const DataDir& dir) {
+SettingsFile settings_at_start(const DataDir& dir) {
     remove_stale_temporaries(dir);
-    Settings settings = read_settings(dir);
+    SettingsFile file = read_settings_file(dir);
+    Settings& settings = file.settings;
     if (settings.active_levels.empty()) settings.active_levels.assign(all_levels.begin(), all_levels.end());
     settings.auto_scroll_interval = std::clamp(settings.auto_scroll_interval, min_interval, max_interval);
-    return settings;
+    return file;
 }
 
 // A file that could not be saved is tried again once the delay has passed since its last try; the first frame that
@@ -30,17 +31,20 @@ void retry_when_due(std::optional<double>& tried, bool unsaved, double now, Save
 
 }  // namespace
 
-TavorinApp::TavorinApp(AppSources sources)
+TavorinApp::TavorinApp(AppSources sources) : TavorinApp(std::move(sources), settings_at_start(sources.data_dir)) {}
+
+TavorinApp::TavorinApp(AppSources&& sources, SettingsFile start)
     : data_dir(std::move(sources.data_dir)),
       notes_store(data_dir, sources.note_writer, sources.note_save_diagnosis),
-      settings(settings_at_start(data_dir)),
+      settings(std::move(start.settings)),
       deck(load_expressions(sources.collection_text), settings.active_levels,
            sources.rng ? *sources.rng : thread_rng()),
       notes(notes_store.load()),
       practice(data_dir, sources.writer,
                [clock = sources.system_clock] { return study_day_now(clock()); }),
       system_clock_(std::move(sources.system_clock)),
-      writer_(std::move(sources.writer)) {
+      writer_(std::move(sources.writer)),
+      rejected_settings_(std::move(start.rejected_text)) {
     deck.restore_position(settings.index);
     if (settings.practice) set_practice(true);
     note_shown_card();
@@ -55,6 +59,8 @@ Settings TavorinApp::settings_snapshot() const {
 void TavorinApp::write_settings_if_changed() {
     Settings snapshot = settings_snapshot();
     if (saved_settings_ == snapshot) return;
+    // A file that was there but could not be read is kept before it is replaced, once.
+    if (rejected_settings_ && keep_rejected_settings(data_dir, *rejected_settings_, writer_)) rejected_settings_.reset();
     // A failed write is not retried until a choice changes again.
     write_settings(data_dir, snapshot, writer_);
     saved_settings_ = std::move(snapshot);

@@ -127,9 +127,13 @@ public:
     void follow_the_study_day();
 
 private:
+    TavorinApp(AppSources&& sources, SettingsFile start);
+
     std::optional<Settings> saved_settings_;
     std::function<std::chrono::system_clock::time_point()> system_clock_;
     FileWriter writer_;
+    // The text of a settings.json that could not be read, until it is kept as settings.json.bak.
+    std::optional<std::string> rejected_settings_;
 };
 
 }  // namespace tavorin

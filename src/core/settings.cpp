@@ -172,11 +172,25 @@ std::string settings_text(const Settings& settings) {
 }
 
 Settings read_settings(const DataDir& dir) {
+    return read_settings_file(dir).settings;
+}
+
+SettingsFile read_settings_file(const DataDir& dir) {
     const auto path = settings_path(dir);
     if (!path) return {};
     const auto text = read_whole_file(*path);
     if (!text) return {};
-    return parse_settings(*text).value_or(Settings{});
+    std::optional<Settings> parsed = parse_settings(*text);
+    if (!parsed) return {Settings{}, *text};
+    return {std::move(*parsed), std::nullopt};
+}
+
+bool keep_rejected_settings(const DataDir& dir, std::string_view text, const FileWriter& writer) {
+    const auto path = settings_path(dir);
+    if (!path) return false;
+    auto backup = *path;
+    backup += ".bak";
+    return writer(backup, text);
 }
 
 bool write_settings(const DataDir& dir, const Settings& settings, const FileWriter& writer) {

@@ -76,6 +76,15 @@ std::string settings_text(const Settings& settings);
 // Defaults when there is no path or the file is missing, unreadable or invalid.
 Settings read_settings(const DataDir& dir);
 
+// settings.json as start-up reads it: the settings, and the text of a file that was there but rejected (a
+// hand edit gone wrong), which is kept as settings.json.bak before the file is first written again.
+struct SettingsFile {
+    Settings settings;
+    std::optional<std::string> rejected_text;
+};
+SettingsFile read_settings_file(const DataDir& dir);
+bool keep_rejected_settings(const DataDir& dir, std::string_view text, const FileWriter& writer = write_file_atomic);
+
 // Writes settings.json; false when there is no path or the write failed.
 bool write_settings(const DataDir& dir, const Settings& settings, const FileWriter& writer = write_file_atomic);
 

@@ -72,6 +72,39 @@ TEST(StartUp, DamagedFilesGiveDefaultsAndEmptyNotes) {
     EXPECT_EQ(dir.read("comments.json"), "{\"notes\": {\"Hola\": 1}}") << "left alone until a note is edited";
 }
 
+// A hand-edited settings.json that cannot be read is kept as settings.json.bak before the first frame replaces
+// it; a file that reads, odd values and all, is not.
+TEST(StartUp, ARejectedSettingsFileIsKeptAsABackup) {
+    Settings spanish;
+    spanish.ui_language = UILanguage::Spanish;
+    const std::string good = settings_text(spanish);
+    const struct {
+        const char* what;
+        std::string text;
+        bool rejected;
+    } cases[] = {
+        {"a trailing comma", good.substr(0, good.size() - 2) + ",\n}", true},
+        {"a language it does not know", R"({"ui_language": "French"})", true},
+        {"bytes that are not UTF-8", "\xFF\xFE", true},
+        {"an interval out of range, clamped", std::string(R"({"ui_language": "Spanish", "show_transcription": true,)"
+                                                          R"( "show_translation": true, "active_levels": ["A1"],)"
+                                                          R"( "auto_scroll": false, "auto_scroll_interval": 1000,)"
+                                                          R"( "index": 0})"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        dir.write("settings.json", c.text);
+        Harness h(four_cards, dir.path());
+        h.frame();
+        EXPECT_EQ(dir.exists("settings.json.bak"), c.rejected);
+        if (c.rejected) EXPECT_EQ(dir.read("settings.json.bak"), c.text);
+        h.app->settings.show_translation = false;
+        h.frame();
+        if (c.rejected) EXPECT_EQ(dir.read("settings.json.bak"), c.text) << "kept once, not replaced again";
+    }
+}
+
 TEST(StartUp, NumbersBeyondTheDoubleRangeAreSkippedOrClamped) {
     const auto file = [](std::string_view extra, std::string_view language, std::string_view interval) {
         return "{" + std::string(extra) + "\"ui_language\": \"" + std::string(language) +
