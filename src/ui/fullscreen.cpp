@@ -66,21 +66,11 @@ float header_controls(ViewContext& view, float top) {
     return ImGui::GetItemRectMax().x;
 }
 
-// The position counter, its width taken before the search field beside it may change the list.
-RowItem counter_item(const ViewContext& view) {
-    const Deck& deck = view.app.deck;
-    const RowItem counter = text_item(position_text(deck.current_index(), deck.size()), text_style::position, 16.0f);
-    return {counter.size, counter.gap, [&view](ImVec2) {
-                const Deck& now = view.app.deck;
-                if (!now.empty()) text(position_text(now.current_index(), now.size()), text_style::position);
-            }};
-}
-
 // Seen from the left: Translation, Transcription, hint, search field, counter. Where the row is short, the hint
 // goes first, then the search field narrows to its narrowest.
 std::vector<RowItem> right_group(ViewContext& view, float available) {
     const RowItem hint = keyboard_hint_item(view);
-    const RowItem counter = counter_item(view);
+    const RowItem counter = position_counter_item(view);
     const auto row = [&](bool with_hint, float search_field_width) {
         std::vector<RowItem> items = switch_items(view, "fullscreen_translation", "fullscreen_transcription");
         if (with_hint) items.push_back(hint);

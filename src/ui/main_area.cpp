@@ -17,9 +17,7 @@ void title_row_controls(ViewContext& view, float right, float row_top, float row
     TavorinApp& app = view.app;
     std::vector<RowItem> items = switch_items(view, "title_translation", "title_transcription");
     items.push_back(keyboard_hint_item(view));
-    if (!app.deck.empty()) {
-        items.push_back(text_item(position_text(app.deck.current_index(), app.deck.size()), text_style::position, 16.0f));
-    }
+    if (!app.deck.empty()) items.push_back(position_counter_item(view));
     right_aligned_row(items, right, row_top, row_height);
 }
 

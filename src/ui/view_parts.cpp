@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/frame_rules.h"
+#include "core/position_text.h"
 #include "core/practice_text.h"
 #include "ui/controls.h"
 #include "ui/fonts.h"
@@ -29,6 +30,20 @@ std::vector<RowItem> switch_items(ViewContext& view, const char* translation_id,
 RowItem text_item(std::string value, const TextStyle& style, float gap_before) {
     const ImVec2 size = text_size(value, style);
     return {size, gap_before, [value = std::move(value), style](ImVec2) { text(value, style); }};
+}
+
+RowItem position_counter_item(const ViewContext& view) {
+    const Deck& deck = view.app.deck;
+    const ImVec2 now = text_size(position_text(deck.current_index(), deck.size()), text_style::position);
+    const ImVec2 widest =
+        deck.empty() ? now : text_size(position_text(deck.size() - 1, deck.size()), text_style::position);
+    return {ImVec2(std::max(now.x, widest.x), now.y), 16.0f, [&view](ImVec2 size) {
+                const Deck& shown = view.app.deck;
+                if (shown.empty()) return;
+                const std::string counter = position_text(shown.current_index(), shown.size());
+                ImGui::SetCursorPosX(ImGui::GetCursorPosX() + size.x - text_size(counter, text_style::position).x);
+                text(counter, text_style::position);
+            }};
 }
 
 RowItem keyboard_hint_item(const ViewContext& view) {

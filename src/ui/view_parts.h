@@ -13,6 +13,9 @@ namespace tavorin {
 // Translation and Transcription, as the two views' headers show them.
 std::vector<RowItem> switch_items(ViewContext& view, const char* translation_id, const char* transcription_id);
 RowItem text_item(std::string value, const TextStyle& style, float gap_before);
+// The position counter ("12/587"), as wide as the list's widest position so that what stands left of it keeps its
+// place, right-aligned in that width; it reads the deck when drawn (a search beside it may change the list).
+RowItem position_counter_item(const ViewContext& view);
 // The keyboard hint of the two views' headers, with the keys of the features that are on.
 RowItem keyboard_hint_item(const ViewContext& view);
 
