@@ -76,9 +76,12 @@ std::string_view ReadAloud::voice_hint(const Labels& labels) const {
         return service_wait_.starting(frame_.now, answered()) ? labels.starting_speech_service : std::string_view{};
     }
     if (voice_.service() == SpeechService::sapi) return labels.no_voice_sapi;
-    // A service given up on while starting counts as none answering.
-    return voice_.availability() == VoiceAvailability::no_spanish_voice ? labels.no_spanish_voice_speech_dispatcher
-                                                                        : labels.no_voice_speech_dispatcher;
+    // A service given up on while starting counts as one that did not start.
+    switch (voice_.availability()) {
+        case VoiceAvailability::no_spanish_voice: return labels.no_spanish_voice_speech_dispatcher;
+        case VoiceAvailability::no_service: return labels.no_voice_speech_dispatcher;
+        default: return labels.speech_service_failed;
+    }
 }
 
 void ReadAloud::say(std::string_view text) {

@@ -67,8 +67,8 @@ public:
     // service said so, or has not answered for `ServiceWait::give_up_after` (then only R, a click or the switch
     // try it again).
     bool voice_missing() const;
-    // What to tell under the switches: that the service is starting, or what to install (for Speech Dispatcher,
-    // the service when none answered, else a Spanish voice for it); empty when all is well.
+    // What to tell under the switch: that the service is starting, or what is wrong (for Speech Dispatcher: not
+    // installed, installed but not starting, or without a Spanish voice); empty when all is well.
     std::string_view voice_hint(const Labels& labels) const;
 
 private:

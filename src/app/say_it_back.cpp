@@ -87,13 +87,15 @@ std::string_view SayItBack::microphone_hint(const Labels& labels) const {
         return microphone_.service() == SoundService::winmm ? labels.no_microphone_winmm
                                                             : labels.no_microphone_pulseaudio;
     }
-    return microphone_wait_.starting(frame_.now, answered()) ? labels.starting_microphone : std::string_view{};
+    if (microphone_wait_.starting(frame_.now, answered())) return labels.starting_microphone;
+    return nothing_heard_ ? labels.nothing_heard : std::string_view{};
 }
 
 void SayItBack::start_recording(double longest) {
     microphone_wait_.ask(frame_.now, answered());
     microphone_.start_capture();
     heard_.clear();
+    nothing_heard_ = false;
     speech_end_ = SpeechEnd{};
     longest_ = longest;
     phase_ = Phase::recording;
@@ -110,6 +112,7 @@ void SayItBack::finish_recording() {
     const Samples heard = std::exchange(heard_, {});
     // Only the speech and a little quiet around it: the pair then follows on closely.
     const std::optional<SpeechSpan> speech = speech_span(heard);
+    nothing_heard_ = !speech;
     if (!speech) return;
     recordings_.insert_or_assign(card_, Samples(heard.begin() + static_cast<std::ptrdiff_t>(speech->begin),
                                                 heard.begin() + static_cast<std::ptrdiff_t>(speech->end)));

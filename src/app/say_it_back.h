@@ -77,8 +77,8 @@ public:
     // V does nothing and the hint shows while there is no microphone: it said so, or has not answered for
     // `ServiceWait::give_up_after` (then only V, a click or the switch try it again).
     bool microphone_missing() const;
-    // What to tell under the switch: that the microphone is starting, or what to do without one; empty when all
-    // is well.
+    // What to tell under the switch: that the microphone is starting, what to do without one, or that the last
+    // recording heard nothing; empty when all is well.
     std::string_view microphone_hint(const Labels& labels) const;
 
 private:
@@ -105,6 +105,7 @@ private:
     double phase_began_ = 0.0;  // when the phase began, by the frame clock
     double longest_ = longest_recording;  // the phase in progress may last: a recording, or a playback
     bool answer_first_ = false;  // shadowing recall: the learner answers before the model
+    bool nothing_heard_ = false;  // the last recording held nothing louder than the room
     Samples heard_;             // the recording in progress
     SpeechEnd speech_end_;
     // One recording per card for the session, in memory only; a new one replaces the last.

@@ -12,13 +12,14 @@ enum class SpeechRate : std::uint8_t { normal, slow };
 enum class SpeechService : std::uint8_t { speech_dispatcher, sapi };
 
 // Whether the service has a Spanish voice: unknown until a connection is first asked for, starting while one is
-// being opened (a service may take seconds to start, or to give up); without a voice, whether no service answered
-// or the one that answered has no Spanish voice.
-enum class VoiceAvailability : std::uint8_t { unknown, starting, ready, no_service, no_spanish_voice };
+// being opened (a service may take seconds to start, or to give up); without a voice, whether no service is
+// installed, one is installed but did not start, or the one that answered has no Spanish voice.
+enum class VoiceAvailability : std::uint8_t { unknown, starting, ready, no_service, service_failed, no_spanish_voice };
 
 // Whether the last connection tried found nothing to speak in.
 constexpr bool lacks_spanish_voice(VoiceAvailability availability) {
-    return availability == VoiceAvailability::no_service || availability == VoiceAvailability::no_spanish_voice;
+    return availability == VoiceAvailability::no_service || availability == VoiceAvailability::service_failed ||
+           availability == VoiceAvailability::no_spanish_voice;
 }
 
 class Voice {

@@ -58,6 +58,7 @@ constexpr Labels spanish_labels{
     .slow_speech_label = "Habla lenta",
     .read_aloud_keys = "R: leer",
     .no_voice_speech_dispatcher = "Sin voz en español: instala speech-dispatcher y espeak-ng",
+    .speech_service_failed = "Speech Dispatcher está instalado pero no arranca: prueba spd-say hola en un terminal",
     .no_spanish_voice_speech_dispatcher =
         "Speech Dispatcher no tiene voz en español: instala speech-dispatcher-espeak-ng",
     .no_voice_sapi = "Sin voz en español: añade el español en Configuración › Hora e idioma › Voz",
@@ -67,6 +68,8 @@ constexpr Labels spanish_labels{
     .no_microphone_winmm = "Sin micrófono: conecta uno y activa Configuración › Privacidad y seguridad › Micrófono › "
                            "Permitir que las aplicaciones de escritorio accedan al micrófono",
     .starting_microphone = "Iniciando el micrófono…",
+    .nothing_heard = "No se oyó nada: revisa el micrófono",
+    .paused_while_typing = "En pausa mientras escribes",
     .say_it_back_keys = "V: grabar",
     .practice_label = "Practicar",
     .recognise_direction = "Español → inglés",
@@ -121,6 +124,7 @@ constexpr Labels english_labels{
     .slow_speech_label = "Slow speech",
     .read_aloud_keys = "R: read aloud",
     .no_voice_speech_dispatcher = "No Spanish voice: install speech-dispatcher and espeak-ng",
+    .speech_service_failed = "Speech Dispatcher is installed but does not start: try spd-say hola in a terminal",
     .no_spanish_voice_speech_dispatcher = "No Spanish voice in Speech Dispatcher: install speech-dispatcher-espeak-ng",
     .no_voice_sapi = "No Spanish voice: add Spanish in Settings › Time & language › Speech",
     .starting_speech_service = "Starting the speech service…",
@@ -129,6 +133,8 @@ constexpr Labels english_labels{
     .no_microphone_winmm = "No microphone: connect one and turn on Settings › Privacy & security › Microphone › "
                            "Let desktop apps access your microphone",
     .starting_microphone = "Starting the microphone…",
+    .nothing_heard = "Nothing heard: check the microphone",
+    .paused_while_typing = "Paused while you type",
     .say_it_back_keys = "V: record",
     .practice_label = "Practice",
     .recognise_direction = "Spanish → English",

@@ -53,9 +53,10 @@ struct Labels {
     std::string_view read_aloud_label;
     std::string_view slow_speech_label;
     std::string_view read_aloud_keys;  // joins the keyboard hint while read-aloud is on
-    // What to do when no Spanish voice speaks: with Speech Dispatcher, when no service answers and when the one
-    // that answers has no Spanish voice; with SAPI.
+    // What to do when no Spanish voice speaks: with Speech Dispatcher, when it is not installed, when it is but
+    // does not start, and when it has no Spanish voice; with SAPI.
     std::string_view no_voice_speech_dispatcher;
+    std::string_view speech_service_failed;
     std::string_view no_spanish_voice_speech_dispatcher;
     std::string_view no_voice_sapi;
     // While the speech service has not answered for a few seconds.
@@ -66,6 +67,8 @@ struct Labels {
     std::string_view no_microphone_pulseaudio;
     std::string_view no_microphone_winmm;
     std::string_view starting_microphone;
+    std::string_view nothing_heard;  // a recording with nothing louder than the room
+    std::string_view paused_while_typing;  // the automatic advance waits for a text field
     std::string_view say_it_back_keys;  // joins the keyboard hint while Say it back is on
     // Practice.
     std::string_view practice_label;

@@ -133,7 +133,13 @@ void show_fullscreen(ViewContext& view) {
     gap(20.0f);
     progress_bar(position_fraction(deck.current_index(), deck.size()),
                  ImVec2(ImGui::GetContentRegionAvail().x, progress_bar_height), level_color_u32(color));
-    gap(24.0f);
+    // In the gap under the bar, so the card keeps its place.
+    const float below_bar = ImGui::GetCursorPosY();
+    if (view.app.advance_paused_for_typing()) {
+        gap(2.0f);
+        text(view.labels.paused_while_typing, text_style::message);
+    }
+    ImGui::SetCursorPosY(below_bar + 24.0f);
     constexpr float button_height = 48.0f;
     const bool practising = view.app.practising();
     show_centered_card(view, 900.0f, practising ? 70.0f + 16.0f + button_height : 70.0f, expression, color);

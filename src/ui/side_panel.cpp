@@ -134,23 +134,25 @@ void category_selector(ViewContext& view) {
     ImGui::EndCombo();
 }
 
-// Read aloud, and while it is on Slow speech, Say it back and, while a service starts or no Spanish voice or no
-// microphone answers, hints.
+void switch_hint(std::string_view hint) {
+    if (hint.empty()) return;
+    gap(6.0f);
+    wrapped_text(hint, text_style::voice_hint);
+}
+
+// Read aloud, and while it is on Slow speech and Say it back; under each switch its hint while its service starts
+// or something is wrong.
 void read_aloud_switches(ViewContext& view) {
     Settings& settings = view.app.settings;
     const Labels& labels = view.labels;
     checkbox(labels.read_aloud_label, "side_read_aloud", &settings.read_aloud);
     if (!settings.read_aloud) return;
+    switch_hint(view.audio.read_aloud.voice_hint(labels));
     gap(8.0f);
     checkbox(labels.slow_speech_label, "side_slow_speech", &settings.slow_speech);
     gap(8.0f);
     checkbox(labels.say_it_back_label, "side_say_it_back", &settings.say_it_back);
-    for (const std::string_view hint :
-         {view.audio.read_aloud.voice_hint(labels), view.audio.say_it_back.microphone_hint(labels)}) {
-        if (hint.empty()) continue;
-        gap(6.0f);
-        wrapped_text(hint, text_style::voice_hint);
-    }
+    switch_hint(view.audio.say_it_back.microphone_hint(labels));
 }
 
 // Five segments as wide as the boxes hold cards; an empty track before the first answer.

@@ -54,5 +54,26 @@ TEST(CardScroll, TheFocusedNotesFieldKeepsItsPlace) {
     EXPECT_EQ(card_scroll(), scrolled);
 }
 
+// In the presentation, the automatic advance held by a notes field in use says so, under the bar, and the card
+// keeps its place.
+TEST(CardScroll, ThePresentationSaysItWaitsWhileTheLearnerTypes) {
+    TempDir dir;
+    Harness h(four_cards, dir.path(), {1200, 1400});
+    h.app->view_state.fullscreen = true;
+    h.app->settings.auto_scroll = true;
+    h.mouse_move({-100, -100});
+    h.frames(20);
+    const float card_top = Harness::drawn_window("##fullscreen/##card")->Pos.y;
+    EXPECT_FALSE(contains(h.first_window_text(), "Paused while you type"));
+    const auto field = h.locate("##fullscreen/##card", "##note", ImRect({600, 300}, {600, 1380}), 8.0f);
+    ASSERT_TRUE(field);
+    h.click(*field);
+    ASSERT_TRUE(text_field_has_focus());
+    EXPECT_TRUE(contains(h.first_window_text(), "Paused while you type"));
+    EXPECT_EQ(Harness::drawn_window("##fullscreen/##card")->Pos.y, card_top);
+    h.app->settings.auto_scroll = false;
+    EXPECT_FALSE(contains(h.first_window_text(), "Paused while you type")) << "nothing to pause";
+}
+
 }  // namespace
 }  // namespace tavorin::testing

@@ -194,11 +194,12 @@ struct HintCase {
     const char* what;
 };
 
-// Where the hints between the control `above` and the Practice switch stand (the rectangle `region` round all of
-// them), and where the last line of each ends, by which the tests tell them apart. At 1200 x 800 they lie below the fold: they are found
-// with the panel scrolled to its end, as the tests scroll it to look at them.
+// Where the hints between the controls `above` and `below` stand (the rectangle `region` round all of them), and
+// where the last line of each ends, by which the tests tell them apart. At 1200 x 800 they lie below the fold:
+// they are found with the panel scrolled to its end, as the tests scroll it to look at them.
 void hint_ends(Harness& h, Finder& find, Writer& out, const std::string& scroll, const std::string& above,
-               const char* region, const char* what, std::initializer_list<HintCase> cases) {
+               const std::string& below_control, const char* region, const char* what,
+               std::initializer_list<HintCase> cases) {
     std::optional<ImRect> all;
     for (const HintCase& hint : cases) {
         hint.show(h);
@@ -208,7 +209,7 @@ void hint_ends(Harness& h, Finder& find, Writer& out, const std::string& scroll,
             throw LayoutError(std::string("the side panel is not at its end for ") + hint.what);
         }
         const ImRect row = find.control(scroll, above);
-        const ImRect below = find.control(scroll, "###side_practice");
+        const ImRect below = find.control(scroll, below_control);
         const ImRect panel = find.window(scroll).Rect();
         const ImRect text =
             Finder::drawn(palette::hint_text, ImRect(panel.Min.x, row.Max.y, panel.Max.x, below.Min.y), hint.what);
@@ -223,30 +224,34 @@ void hint_ends(Harness& h, Finder& find, Writer& out, const std::string& scroll,
     out.rect(region, expanded(*all, 2.0f, 2.0f), what);
 }
 
-// The hints of read-aloud when no Spanish voice answers; of Say it back when no microphone does, the voice being
-// there; and of the Windows program with neither (under Wine), the microphone's last.
+// The hints of read-aloud under its switch when no Spanish voice answers; of Say it back under its own when no
+// microphone does; and of the Windows program's microphone (under Wine).
 void read_aloud_hints(Harness& h, Finder& find, Writer& out, const std::string& scroll) {
     h.app->settings.read_aloud = true;
     const auto voice = [](VoiceAvailability availability) {
         return [availability](Harness& harness) { harness.voice.availability_now = availability; };
     };
-    hint_ends(h, find, out, scroll, "###side_slow_speech", "VOICE_HINT_REGION", "where either no-voice hint stands",
-              {{"NO_SERVICE_HINT_END", voice(VoiceAvailability::no_service), "the hint when no speech service answers"},
+    hint_ends(h, find, out, scroll, "###side_read_aloud", "###side_slow_speech", "VOICE_HINT_REGION",
+              "where the no-voice hints stand",
+              {{"NO_SERVICE_HINT_END", voice(VoiceAvailability::no_service), "the hint when no speech service is installed"},
+               {"SERVICE_FAILED_HINT_END", voice(VoiceAvailability::service_failed),
+                "the hint when the speech service does not start"},
                {"NO_SPANISH_VOICE_HINT_END", voice(VoiceAvailability::no_spanish_voice),
                 "the hint when the service that answers has no Spanish voice"}});
     h.voice.availability_now = VoiceAvailability::ready;
     h.app->settings.say_it_back = true;
     h.microphone.availability_now = MicrophoneAvailability::missing;
-    hint_ends(h, find, out, scroll, "###side_say_it_back", "MICROPHONE_HINT_REGION", "where the no-microphone hint stands",
+    hint_ends(h, find, out, scroll, "###side_say_it_back", "###side_practice", "MICROPHONE_HINT_REGION",
+              "where the no-microphone hint stands",
               {{"NO_MICROPHONE_HINT_END", [](Harness&) {}, "the hint when PulseAudio has no microphone"}});
     const auto windows = [](Harness& harness) {
         harness.voice.availability_now = VoiceAvailability::no_service;
         harness.voice.service_now = SpeechService::sapi;
         harness.microphone.service_now = SoundService::winmm;
     };
-    hint_ends(h, find, out, scroll, "###side_say_it_back", "WINDOWS_HINTS_REGION",
-              "where the Windows program's hints for no voice and no microphone stand",
-              {{"NO_MICROPHONE_WINMM_HINT_END", windows, "the Windows hint for no microphone, below the one for no voice"}});
+    hint_ends(h, find, out, scroll, "###side_say_it_back", "###side_practice", "WINDOWS_HINTS_REGION",
+              "where the Windows program's hint for no microphone stands",
+              {{"NO_MICROPHONE_WINMM_HINT_END", windows, "the Windows hint for no microphone"}});
     h.app->settings.read_aloud = false;
     h.app->settings.say_it_back = false;
     h.voice.availability_now = VoiceAvailability::ready;

@@ -63,6 +63,9 @@ TEST(Labels, EveryTextOfBothLanguages) {
         {&Labels::read_aloud_keys, "R: leer", "R: read aloud"},
         {&Labels::no_voice_speech_dispatcher, "Sin voz en español: instala speech-dispatcher y espeak-ng",
          "No Spanish voice: install speech-dispatcher and espeak-ng"},
+        {&Labels::speech_service_failed,
+         "Speech Dispatcher est\u00E1 instalado pero no arranca: prueba spd-say hola en un terminal",
+         "Speech Dispatcher is installed but does not start: try spd-say hola in a terminal"},
         {&Labels::no_spanish_voice_speech_dispatcher,
          "Speech Dispatcher no tiene voz en español: instala speech-dispatcher-espeak-ng",
          "No Spanish voice in Speech Dispatcher: install speech-dispatcher-espeak-ng"},
@@ -79,6 +82,8 @@ TEST(Labels, EveryTextOfBothLanguages) {
          "No microphone: connect one and turn on Settings \u203A Privacy & security \u203A Microphone \u203A "
          "Let desktop apps access your microphone"},
         {&Labels::starting_microphone, "Iniciando el micrófono\u2026", "Starting the microphone\u2026"},
+        {&Labels::nothing_heard, "No se oy\u00F3 nada: revisa el micr\u00F3fono", "Nothing heard: check the microphone"},
+        {&Labels::paused_while_typing, "En pausa mientras escribes", "Paused while you type"},
         {&Labels::say_it_back_keys, "V: grabar", "V: record"},
         {&Labels::practice_label, "Practicar", "Practice"},
         {&Labels::recognise_direction, "Español \u2192 inglés", "Spanish \u2192 English"},
@@ -102,7 +107,7 @@ TEST(Labels, EveryTextOfBothLanguages) {
     };
     // Every field of the record is in the table.
     static_assert(sizeof(Labels) == std::size(rows) * sizeof(std::string_view));
-    static_assert(std::size(rows) == 58);
+    static_assert(std::size(rows) == 61);
     const Labels& spanish = labels_for(UILanguage::Spanish);
     const Labels& english = labels_for(UILanguage::English);
     for (const auto& row : rows) {

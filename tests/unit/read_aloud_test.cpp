@@ -232,14 +232,16 @@ TEST(ReadAloud, AServiceSlowToAnswerIsStartingAfterAWhileThenGivenUp) {
          false},
         {"no answer for a while: starting", VoiceAvailability::starting, ServiceWait::starting_after,
          english.starting_speech_service, false},
-        {"still no answer: given up", VoiceAvailability::starting, ServiceWait::give_up_after,
-         english.no_voice_speech_dispatcher, true},
+        {"still no answer: given up, a service that does not start", VoiceAvailability::starting,
+         ServiceWait::give_up_after, english.speech_service_failed, true},
         {"not yet asked by the thread counts as no answer", VoiceAvailability::unknown, ServiceWait::give_up_after,
-         english.no_voice_speech_dispatcher, true},
+         english.speech_service_failed, true},
         {"a voice that answered ready", VoiceAvailability::ready, 60, "", false},
         {"a service that answered it has no Spanish voice", VoiceAvailability::no_spanish_voice, 1,
          english.no_spanish_voice_speech_dispatcher, true},
-        {"no service answered", VoiceAvailability::no_service, 1, english.no_voice_speech_dispatcher, true},
+        {"no service installed", VoiceAvailability::no_service, 1, english.no_voice_speech_dispatcher, true},
+        {"a service installed that did not start", VoiceAvailability::service_failed, 1, english.speech_service_failed,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

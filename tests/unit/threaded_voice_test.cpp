@@ -21,6 +21,7 @@ using testing::eventually;
 struct Service {
     std::mutex mutex;
     bool answers = true;
+    bool installed = false;  // when it does not answer: there, but not starting
     bool opens = true;
     bool connection_holds = true;
     bool sounding = false;
@@ -40,6 +41,10 @@ public:
     bool reached() const override {
         const std::lock_guard lock(service_.mutex);
         return service_.answers;
+    }
+    bool installed() const override {
+        const std::lock_guard lock(service_.mutex);
+        return service_.installed;
     }
     bool say(const std::string& text, SpeechRate) override {
         const std::lock_guard lock(service_.mutex);
@@ -98,13 +103,22 @@ TEST(ThreadedVoice, StopEndsTheSpeechAndANewTextCutsIn) {
     EXPECT_TRUE(eventually([&] { return !v.voice.speaking(); }));
 }
 
+// A service without a Spanish voice, one installed that does not start, and none at all are told apart.
 TEST(ThreadedVoice, ASpanishVoiceMissingFromTheServiceIsToldFromNoService) {
-    for (const bool answers : {true, false}) {
+    const struct {
+        bool answers;
+        bool installed;
+        VoiceAvailability told;
+    } cases[] = {
+        {true, true, VoiceAvailability::no_spanish_voice},
+        {false, true, VoiceAvailability::service_failed},
+        {false, false, VoiceAvailability::no_service},
+    };
+    for (const auto& c : cases) {
         VoiceOverFake v;
-        v.set([answers](Service& s) { s.answers = answers, s.opens = false; });
+        v.set([&c](Service& s) { s.answers = c.answers, s.installed = c.installed, s.opens = false; });
         v.voice.connect();
-        const VoiceAvailability told = answers ? VoiceAvailability::no_spanish_voice : VoiceAvailability::no_service;
-        EXPECT_TRUE(eventually([&] { return v.voice.availability() == told; })) << answers;
+        EXPECT_TRUE(eventually([&] { return v.voice.availability() == c.told; })) << c.answers << c.installed;
     }
 }
 

@@ -3,6 +3,7 @@
 #   start_private_speech DIR   private HOME and XDG_RUNTIME_DIR under DIR (exported for what the test starts);
 #                              the service itself starts on the first request, as on a desktop
 #   speech_unreachable         from now on no service can start: libspeechd's autospawn is refused
+#   speech_not_installed       from now on the service's program is not there (SPEECHD_CMD names none)
 #   speech_without_voices      from now on the service that starts has only the dummy module: no voice at all
 #   speech_slow_to_start       from now on starting the service takes half a minute and fails, as Speech
 #                              Dispatcher can when its socket cannot be made
@@ -47,6 +48,11 @@ ASOUND
 speech_unreachable() {
     stop_private_speech
     echo "DisableAutoSpawn" >>"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf"
+}
+
+speech_not_installed() {
+    stop_private_speech
+    export SPEECHD_CMD="$SPEECH_HOME/no-speech-dispatcher-here"
 }
 
 speech_without_voices() {

@@ -114,11 +114,17 @@ test_hands_free_reads_each_card_and_steps_after_its_speech() {
     stop_paced_speech
 }
 
+# A service installed that cannot start, and none installed, are told apart under the switch; the rest works.
 test_without_a_service_the_hint_shows_and_the_rest_works() {
     start_reading_app 0 "" speech_unreachable || return
-    wait_until 10 voice_hint_shown || fail "no hint under the switches"
-    voice_hint_ends_at "$NO_SERVICE_HINT_END" || fail "the hint is not the one for no service"
+    wait_until 10 voice_hint_shown || fail "no hint under the switch"
+    voice_hint_ends_at "$SERVICE_FAILED_HINT_END" || fail "the hint is not the one for a service that does not start"
     rest_works_after_key r
+    stop_app
+    start_reading_app 0 "" speech_not_installed || return
+    wait_until 10 voice_hint_shown || fail "no hint under the switch"
+    voice_hint_ends_at "$NO_SERVICE_HINT_END" || fail "the hint is not the one for no service installed"
+    unset SPEECHD_CMD
 }
 
 test_a_service_without_a_spanish_voice_names_the_voice_to_install() {
@@ -176,7 +182,7 @@ test_a_service_slow_to_start_says_so_then_gives_up() {
     wait_until 12 hint_pixels_above $((starting * 3 / 2)) ||
         fail "no no-voice hint after the wait: $(voice_hint_size) pixels of hint against $starting while starting"
     no_voice=$(voice_hint_size)
-    voice_hint_ends_at "$NO_SERVICE_HINT_END" || fail "the hint after the wait is not the one for no service"
+    voice_hint_ends_at "$SERVICE_FAILED_HINT_END" || fail "the hint after the wait is not the one for a service that does not start"
     echo "    hint pixels: $starting while starting, $no_voice with no voice, $((SECONDS - start)) s after the start" >&2
     kill -0 "$APP_PID" 2>/dev/null || fail "the program ended"
     stop_private_speech

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -167,6 +168,14 @@ public:
     }
 
     bool reached() const override { return reached_; }
+
+    // The service itself, which libspeechd starts on the first connection: the program it runs (SPEECHD_CMD, or
+    // Debian's speech-dispatcher).
+    bool installed() const override {
+        const char* command = std::getenv("SPEECHD_CMD");
+        std::error_code error;
+        return std::filesystem::exists(command && *command ? command : "/usr/bin/speech-dispatcher", error);
+    }
 
     bool say(const std::string& text, SpeechRate rate) override {
         if (!alive()) return false;

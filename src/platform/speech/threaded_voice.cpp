@@ -113,7 +113,9 @@ bool ThreadedVoice::Shared::reopen() {
     if (connected) {
         availability = VoiceAvailability::ready;
     } else {
-        availability = backend->reached() ? VoiceAvailability::no_spanish_voice : VoiceAvailability::no_service;
+        availability = backend->reached()     ? VoiceAvailability::no_spanish_voice
+                       : backend->installed() ? VoiceAvailability::service_failed
+                                              : VoiceAvailability::no_service;
     }
     return connected;
 }

@@ -21,6 +21,9 @@ public:
     // After an open that failed: whether it reached the service, which then had no Spanish voice. A service
     // that is part of the system is always reached.
     virtual bool reached() const { return true; }
+    // After an open that did not reach the service: whether the service is installed all the same (it would not
+    // start), or missing.
+    virtual bool installed() const { return true; }
     // Speaks the text, cutting off what was being said; false when the connection is lost.
     virtual bool say(const std::string& text, SpeechRate rate) = 0;
     virtual void cancel() = 0;
