@@ -229,14 +229,22 @@ copy_source() {
         done | tar --null -T - -c) | tar -x -C "$target"
 }
 
-# Runs a command in a system's /tavorin with a clean environment.
+# Runs a command in a system's /tavorin with a clean environment. offline_in_system runs it in a network
+# namespace of its own as well, for the tests: an X display is found through an abstract socket, which every chroot
+# of the machine shares, so a test's Xvfb would otherwise meet another run's or the machine's own on the same
+# display number.
 in_system() {
     local root=$1
     shift
     local environment=(HOME=/root PATH="$SYSTEM_PATH" LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive)
     [ -z "${CI+set}" ] || environment+=(CI="$CI")
-    chroot "$root" /usr/bin/env -i "${environment[@]}" /bin/bash -c 'cd /tavorin && exec "$@"' in_system "$@"
+    ${OFFLINE:+unshare --net} chroot "$root" /usr/bin/env -i "${environment[@]}" \
+        /bin/bash -c 'cd /tavorin && exec "$@"' in_system "$@"
 }
+offline_in_system() {
+    OFFLINE=yes in_system "$@"
+}
+OFFLINE=""
 
 # ---------------------------------------------------------------------------------------------------
 # The parts of one release, each timed.
@@ -274,7 +282,7 @@ build_in_system() {
     part installs in_system "$root" bash scripts/install-deps.sh build run test-linux package || return
     part build in_system "$root" make build || return
     part "test build" in_system "$root" make build-tests-linux || return
-    part ctest in_system "$root" make test-linux   # the package is still made and tried when a test fails
+    part ctest offline_in_system "$root" make test-linux   # the package is still made and tried when a test fails
     part package in_system "$root" make package
 }
 
@@ -287,10 +295,14 @@ install_in_system() {
         cd out && apt-get update -q && apt-get install -y -q "./$1" || exit
         missing=$(ldd /usr/bin/tavorin | grep "not found")
         [ -z "$missing" ] || { echo "the installed program lacks: $missing"; exit 1; }' sh "$deb" || return
-    part "installed journey" in_system "$root" sh -c '
-        bash scripts/install-deps.sh installed-journey &&
-            TAVORIN_WINDOW_LAYOUT=/tavorin/out/window_layout.sh bash tests/package/installed_journey.sh "out/$1"' \
-        sh "$deb"
+    part "installed journey" installed_journey "$root" "$deb"
+}
+
+installed_journey() {
+    local root=$1 deb=$2
+    in_system "$root" bash scripts/install-deps.sh installed-journey &&
+        offline_in_system "$root" env TAVORIN_WINDOW_LAYOUT=/tavorin/out/window_layout.sh \
+            bash tests/package/installed_journey.sh "out/$deb"
 }
 
 run_release() {
