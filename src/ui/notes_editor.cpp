@@ -74,18 +74,17 @@ void counter_row(std::size_t count, bool alert, const std::optional<std::string>
     const std::string value = std::to_string(count) + "/" + std::to_string(note_limit);
     const TextStyle alert_style = text_style::note_counter.in(palette::alert_text);
     const float left = ImGui::GetCursorPosX();
-    const float row_top = ImGui::GetCursorPosY();
     const float value_width = text_size(value, text_style::note_counter).x;
+    const bool beside = not_saved && text_size(*not_saved, alert_style).x + status_gap + value_width <= width;
+    if (beside) {
+        // The line first, then the counter back on its row: each text is an item, so the row ends where they do.
+        const float row_top = ImGui::GetCursorPosY();
+        text(*not_saved, alert_style);
+        ImGui::SetCursorPosY(row_top);
+    }
     ImGui::SetCursorPosX(left + width - value_width);
     text(value, alert ? alert_style : text_style::note_counter);
-    if (!not_saved) return;
-    if (text_size(*not_saved, alert_style).x + status_gap + value_width <= width) {
-        const float below = ImGui::GetCursorPosY();
-        ImGui::SetCursorPos(ImVec2(left, row_top));
-        text(*not_saved, alert_style);
-        ImGui::SetCursorPosY(std::max(ImGui::GetCursorPosY(), below));
-        return;
-    }
+    if (!not_saved || beside) return;
     ImGui::SetCursorPosX(left);
     const ScopedTextWrapPos wrap(left + width);
     text(*not_saved, alert_style);
