@@ -155,6 +155,19 @@ void TavorinApp::answer(Answer given) {
     }
 }
 
+void TavorinApp::more_new_cards() {
+    if (!practising()) return;
+    practice.add_new_cards(settings.practice_direction);
+    deck.narrow_again();
+}
+
+DayDone TavorinApp::day_done() {
+    const PracticeDirection direction = settings.practice_direction;
+    const PracticeCounts& counts = practice.counts(deck, direction);
+    return {practice.next_day(deck, direction), practice.today(), calendar_day_now(system_clock_()),
+            counts.unseen > 0 ? new_cards_per_day + practice.more_new(direction) : 0};
+}
+
 void TavorinApp::practise_ahead() {
     if (practising() && practice.take_in_next_day(deck, settings.practice_direction)) deck.narrow_again();
 }

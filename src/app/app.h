@@ -125,6 +125,10 @@ public:
     void answer(Answer answer);
     // "Practise ahead": the cards of the next day that brings any join today's list.
     void practise_ahead();
+    // "10 more new cards": that many unseen cards join today's list, beyond the day's limit.
+    void more_new_cards();
+    // What the finished list of today says (all_done_text).
+    DayDone day_done();
     // Past 04:00 a new study day begins: today's list is taken anew.
     void follow_the_study_day();
 

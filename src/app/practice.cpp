@@ -22,21 +22,24 @@ bool Practice::follow_the_clock() {
     if (now == today_) return false;
     today_ = now;
     through_ = {};
+    more_new_ = {};
     return true;
 }
 
 TodayRequest Practice::request(const Deck& deck, PracticeDirection direction) const {
-    return {deck.expressions(), deck.matching(), progress_, direction, today_, through(direction)};
+    return {deck.expressions(), deck.matching(), progress_, direction, today_, through(direction), more_new(direction)};
 }
 
 std::vector<std::size_t> Practice::todays_cards(const std::vector<Expression>& expressions,
                                                 const std::vector<std::size_t>& matching,
                                                 PracticeDirection direction) const {
-    return tavorin::todays_cards({expressions, matching, progress_, direction, today_, through(direction)});
+    return tavorin::todays_cards(
+        {expressions, matching, progress_, direction, today_, through(direction), more_new(direction)});
 }
 
 const PracticeCounts& Practice::counts(const Deck& deck, PracticeDirection direction) {
-    const CountsKey key{deck.list_version(), progress_version_, direction, today_, through(direction)};
+    const CountsKey key{deck.list_version(), progress_version_, direction, today_, through(direction),
+                        more_new(direction)};
     if (counts_key_ != key) {
         counts_ = practice_counts(request(deck, direction));
         counts_key_ = key;
@@ -64,6 +67,10 @@ bool Practice::retry_save() {
     if (!store_.save(progress_)) return false;
     notice_ = PracticeNotice::none;
     return true;
+}
+
+void Practice::add_new_cards(PracticeDirection direction) {
+    more_new_[static_cast<std::size_t>(direction)] += more_new_cards;
 }
 
 bool Practice::take_in_next_day(const Deck& deck, PracticeDirection direction) {

@@ -41,6 +41,9 @@ public:
     bool retry_save();
     // Takes in the cards of the next day that brings any.
     bool take_in_next_day(const Deck& deck, PracticeDirection direction);
+    // Brings `more_new_cards` more new cards into today's list, beyond the day's limit; how many were asked for.
+    void add_new_cards(PracticeDirection direction);
+    std::size_t more_new(PracticeDirection direction) const { return more_new_[static_cast<std::size_t>(direction)]; }
 
     PracticeNotice notice() const { return notice_; }
 
@@ -55,6 +58,8 @@ private:
     StudyDay today_{};
     // Each direction is taken in ahead on its own: a day taken in for one never brings the other's cards.
     std::array<std::optional<StudyDay>, 2> through_{};
+    // New cards asked for beyond the day's limit, in each direction; a new day forgets them.
+    std::array<std::size_t, 2> more_new_{};
     Progress progress_;
     bool loaded_ = false;
     PracticeNotice notice_ = PracticeNotice::none;
@@ -66,6 +71,7 @@ private:
         PracticeDirection direction{};
         StudyDay today{};
         std::optional<StudyDay> through;
+        std::size_t more_new = 0;
         bool operator==(const CountsKey&) const = default;
     };
     std::optional<CountsKey> counts_key_;

@@ -81,7 +81,10 @@ struct Labels {
     std::string_view not_yet;
     std::string_view know_it;
     std::string_view all_done;
-    std::string_view next_tomorrow;  // "{}": the cards
+    std::string_view new_cards_done;    // "{}": the day's new cards, while unseen ones wait
+    std::string_view more_new_cards;    // the button that brings them
+    std::string_view next_later_today;  // "{}": the cards, due at 04:00 of this date
+    std::string_view next_tomorrow;     // "{}": the cards
     std::string_view next_in_days;   // "{}": the days, then the cards
     std::string_view one_card;
     std::string_view cards;  // "{}": how many

@@ -25,14 +25,16 @@ const CardProgress* find_card(const TodayRequest& request, std::size_t position)
     return request.progress.find(request.expressions[position].spanish, request.direction);
 }
 
-// The new cards today may still bring in the request's direction: the day's limit less those already answered.
+// The new cards today may still bring in the request's direction: the day's limit (and the more asked for) less
+// those already answered.
 std::size_t new_cards_left(const TodayRequest& request) {
     std::size_t introduced = 0;
     for (const auto& [spanish, entry] : request.progress.entries) {
         const auto& card = entry.directions[slot(request.direction)];
         if (card && card->introduced == request.today) ++introduced;
     }
-    return new_cards_per_day - std::min(introduced, new_cards_per_day);
+    const std::size_t limit = new_cards_per_day + request.more_new;
+    return limit - std::min(introduced, limit);
 }
 
 }  // namespace
@@ -107,6 +109,7 @@ PracticeCounts practice_counts(const TodayRequest& request) {
         if (card->box >= 1 && card->box <= box_count) ++counts.boxes[static_cast<std::size_t>(card->box - 1)];
     }
     counts.fresh = std::min(new_cards, new_cards_left(request));
+    counts.unseen = new_cards;
     return counts;
 }
 

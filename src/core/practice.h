@@ -105,8 +105,9 @@ private:
     bool backup_pending_ = false;  // the copy of a damaged file could not be written when it was read
 };
 
-// How many new cards a day brings in each direction.
+// How many new cards a day brings in each direction, and how many more the learner may ask for at a time.
 inline constexpr std::size_t new_cards_per_day = 20;
+inline constexpr std::size_t more_new_cards = 10;
 
 struct TodayRequest {
     const std::vector<Expression>& expressions;
@@ -116,6 +117,8 @@ struct TodayRequest {
     StudyDay today;
     // Cards due up to this day are taken in ("Practise ahead"); today when absent. Only today's list reads it.
     std::optional<StudyDay> through;
+    // New cards beyond the day's limit that the learner asked for today ("10 more new cards").
+    std::size_t more_new = 0;
 };
 
 // Today's cards in the order of `filtered`: those due (through `through`), and new ones up to the day's limit
@@ -128,6 +131,7 @@ struct PracticeCounts {
     std::size_t fresh = 0;    // new cards still to come today
     std::size_t learned = 0;  // answered, and not back in the first box waiting
     std::size_t total = 0;    // the filtered cards
+    std::size_t unseen = 0;   // never answered, whether today brings them or not
     std::array<std::size_t, box_count> boxes{};  // cards in boxes 1..5
 
     bool operator==(const PracticeCounts&) const = default;

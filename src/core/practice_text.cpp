@@ -16,14 +16,21 @@ std::string practice_counts_text(const Labels& labels, const PracticeCounts& cou
                                             std::to_string(counts.learned), std::to_string(counts.total)});
 }
 
-std::string all_done_text(const Labels& labels, const std::optional<NextDue>& next, StudyDay today) {
-    std::string text(labels.all_done);
-    if (!next) return text;
-    const long days = (next->day - today).count();
-    const std::string cards = cards_text(labels, next->cards);
+std::string all_done_text(const Labels& labels, const DayDone& done) {
+    std::string text = done.new_cards_done > 0 ? fill_in(labels.new_cards_done, {std::to_string(done.new_cards_done)})
+                                               : std::string(labels.all_done);
+    if (!done.next) return text;
+    // Counted in the learner's dates: in the small hours the next study day begins later on this date.
+    const long days = (done.next->day - std::max(done.today, done.calendar_today)).count();
+    const std::string cards = cards_text(labels, done.next->cards);
     text += ' ';
-    text += days <= 1 ? fill_in(labels.next_tomorrow, {cards})
-                      : fill_in(labels.next_in_days, {std::to_string(days), cards});
+    if (days <= 0) {
+        text += fill_in(labels.next_later_today, {cards});
+    } else if (days == 1) {
+        text += fill_in(labels.next_tomorrow, {cards});
+    } else {
+        text += fill_in(labels.next_in_days, {std::to_string(days), cards});
+    }
     return text;
 }
 

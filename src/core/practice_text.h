@@ -17,8 +17,17 @@ enum class PracticeNotice : std::uint8_t { none, damaged, not_saved };
 std::string practice_counts_text(const Labels& labels, const PracticeCounts& counts,
                                  PracticeNotice notice = PracticeNotice::none);
 
-// "All done for today. Next: tomorrow, 15 cards." (or "in 3 days"); only the first sentence when no day brings
-// cards.
-std::string all_done_text(const Labels& labels, const std::optional<NextDue>& next, StudyDay today);
+// What today's finished list says: the next day that brings cards, seen from the study day and the calendar day
+// (before 04:00 the next study day begins later the same date); and when unseen cards wait beyond the day's
+// limit, how many new cards today brought.
+struct DayDone {
+    std::optional<NextDue> next;
+    StudyDay today;
+    StudyDay calendar_today;
+    std::size_t new_cards_done = 0;  // 0: no unseen card waits
+};
+// "All done for today. Next: tomorrow, 15 cards." (or "later today", "in 3 days"); "Today's 20 new cards are
+// done. ..." while unseen cards wait; only the first sentence when no day brings cards.
+std::string all_done_text(const Labels& labels, const DayDone& done);
 
 }  // namespace tavorin

@@ -36,6 +36,11 @@ StudyDay study_day(const LocalTime& time) {
     return time.hour < first_hour_of_the_day ? date - days{1} : date;
 }
 
+StudyDay calendar_day_now(system_clock::time_point now) {
+    const LocalTime time = os::local_time(now).value_or(utc_time(now));
+    return StudyDay{year{time.year} / month{time.month} / day{time.day}};
+}
+
 StudyDay study_day_now(system_clock::time_point now) {
     return study_day(os::local_time(now).value_or(utc_time(now)));
 }

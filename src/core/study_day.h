@@ -27,6 +27,9 @@ StudyDay study_day(const LocalTime& time);
 // The study day of this moment on the system's local clock; the UTC day when the system cannot tell the local
 // time.
 StudyDay study_day_now(std::chrono::system_clock::time_point now);
+// The date of this moment on the system's local clock (the UTC date when the system cannot tell), whatever the
+// hour: before 04:00 it is the day after the study day.
+StudyDay calendar_day_now(std::chrono::system_clock::time_point now);
 // "YYYY-MM-DD".
 std::string day_text(StudyDay day);
 // Exactly "YYYY-MM-DD" naming a real date; nothing otherwise.

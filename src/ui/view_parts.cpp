@@ -56,16 +56,23 @@ void empty_list_message(std::string_view message, const TextStyle& style, float 
     centered_wrapped_text(message, style, ImGui::GetContentRegionAvail().x);
 }
 
-void all_done_message(ViewContext& view, const TextStyle& style, float top_gap) {
-    TavorinApp& app = view.app;
-    const std::optional<NextDue> next = app.practice.next_day(app.deck, app.settings.practice_direction);
-    empty_list_message(all_done_text(view.labels, next, app.practice.today()), style, top_gap);
-    if (!next) return;
+// A button of the finished day's message, centred.
+bool day_done_button(std::string_view label, const char* id) {
     gap(16.0f);
     const ScopedFont button_font(font(text_style::button));
-    const float width = std::max(160.0f, text_size(view.labels.practise_ahead, text_style::button).x + 32.0f);
+    const float width = std::max(160.0f, text_size(label, text_style::button).x + 32.0f);
     ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::floor((ImGui::GetContentRegionAvail().x - width) * 0.5f));
-    if (text_button(view.labels.practise_ahead, "practise_ahead", ImVec2(width, 36.0f))) app.practise_ahead();
+    return text_button(label, id, ImVec2(width, 36.0f));
+}
+
+void all_done_message(ViewContext& view, const TextStyle& style, float top_gap) {
+    TavorinApp& app = view.app;
+    const DayDone done = app.day_done();
+    empty_list_message(all_done_text(view.labels, done), style, top_gap);
+    if (done.new_cards_done > 0 && day_done_button(view.labels.more_new_cards, "more_new_cards")) {
+        app.more_new_cards();
+    }
+    if (done.next && day_done_button(view.labels.practise_ahead, "practise_ahead")) app.practise_ahead();
 }
 
 void search_deck(ViewContext& view, const char* id, ImVec2 size) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/settings.h"
+#include "ui/assets.h"
 #include "support/harness.h"
 
 namespace tavorin::testing {
@@ -165,7 +166,11 @@ TEST(PracticeFrames, WhenTheDayIsDoneTheNextDayCanBeTakenIn) {
         h->frame({AppKey::Up});
     }
     ASSERT_TRUE(h->app->deck.empty());
-    EXPECT_TRUE(contains(fullscreen_text(*h), "All done for today. Next: tomorrow, 4 cards."));
+    // Between midnight and 04:00 the next study day begins later on this date.
+    const auto now = std::chrono::system_clock::now();
+    const bool small_hours = calendar_day_now(now) != study_day_now(now);
+    EXPECT_TRUE(contains(fullscreen_text(*h), small_hours ? "All done for today. Next: later today, 4 cards."
+                                                          : "All done for today. Next: tomorrow, 4 cards."));
     click_in(*h, "##main_area", "###practise_ahead", main_area);
     EXPECT_EQ(h->app->deck.size(), 4u);
 
@@ -174,7 +179,29 @@ TEST(PracticeFrames, WhenTheDayIsDoneTheNextDayCanBeTakenIn) {
         h->frame({AppKey::Space});
         h->frame({AppKey::Up});
     }
-    EXPECT_TRUE(contains(fullscreen_text(*h), "Todo hecho por hoy. Próximas: dentro de 2 días, 4 tarjetas."));
+    EXPECT_TRUE(contains(fullscreen_text(*h), small_hours ? "Todo hecho por hoy. Próximas: mañana, 4 tarjetas."
+                                                          : "Todo hecho por hoy. Próximas: dentro de 2 días, 4 tarjetas."));
+}
+
+// With the day's 20 new cards done and unseen cards waiting, the message says so and brings ten more.
+TEST(PracticeFrames, TenMoreNewCardsWhenTheDaysNewCardsAreDone) {
+    TempDir dir;
+    Settings settings;
+    settings.practice = true;
+    dir.write("settings.json", settings_text(settings));
+    Harness h(std::string(assets::expressions_json()), dir.path(), display);
+    h.mouse_move(away);
+    h.frames(20);
+    ASSERT_EQ(h.app->deck.size(), new_cards_per_day);
+    for (std::size_t card = 0; card < new_cards_per_day; ++card) {
+        h.frame({AppKey::Space});
+        h.frame({AppKey::Up});
+    }
+    ASSERT_TRUE(h.app->deck.empty());
+    EXPECT_TRUE(contains(fullscreen_text(h), "Today's 20 new cards are done."));
+    click_in(h, "##main_area", "###more_new_cards", main_area);
+    EXPECT_EQ(h.app->deck.size(), more_new_cards);
+    EXPECT_EQ(h.app->practice.counts(h.app->deck, PracticeDirection::spanish_to_english).fresh, more_new_cards);
 }
 
 // A day taken in ahead in one direction leaves the other's list as it was: its cards answered today stay done.

@@ -98,6 +98,9 @@ TEST(Labels, EveryTextOfBothLanguages) {
         {&Labels::not_yet, "Todavía no", "Not yet"},
         {&Labels::know_it, "Lo sé", "Know it"},
         {&Labels::all_done, "Todo hecho por hoy.", "All done for today."},
+        {&Labels::new_cards_done, "Hechas las {} tarjetas nuevas de hoy.", "Today's {} new cards are done."},
+        {&Labels::more_new_cards, "10 tarjetas nuevas más", "10 more new cards"},
+        {&Labels::next_later_today, "Próximas: hoy más tarde, {}.", "Next: later today, {}."},
         {&Labels::next_tomorrow, "Próximas: mañana, {}.", "Next: tomorrow, {}."},
         {&Labels::next_in_days, "Próximas: dentro de {} días, {}.", "Next: in {} days, {}."},
         {&Labels::one_card, "1 tarjeta", "1 card"},
@@ -107,7 +110,7 @@ TEST(Labels, EveryTextOfBothLanguages) {
     };
     // Every field of the record is in the table.
     static_assert(sizeof(Labels) == std::size(rows) * sizeof(std::string_view));
-    static_assert(std::size(rows) == 61);
+    static_assert(std::size(rows) == 64);
     const Labels& spanish = labels_for(UILanguage::Spanish);
     const Labels& english = labels_for(UILanguage::English);
     for (const auto& row : rows) {

@@ -339,8 +339,14 @@ TEST(PracticeCounts, CountTheFilteredCardsByTheirRecords) {
     expected.fresh = 19;  // 21 new cards, one of the day's 20 already introduced
     expected.learned = 3;
     expected.total = 26;
+    expected.unseen = 21;
     expected.boxes = {3, 0, 1, 0, 1};
     EXPECT_EQ(practice_counts(request), expected);
+    // Ten more new cards asked for today: 29 of the 21 unseen may come, so all of them.
+    TodayRequest more = request;
+    more.more_new = more_new_cards;
+    EXPECT_EQ(practice_counts(more).fresh, 21u);
+    EXPECT_EQ(todays_cards(more).size(), 3u + 21u);
 
     const auto none = practice_counts({expressions, {}, progress, s2e, today, {}});
     EXPECT_EQ(none, PracticeCounts{});

@@ -22,23 +22,35 @@ TEST(PracticeText, TheCountsLineInBothLanguages) {
               "Para hoy: 12 \u00B7 Nuevas: 20 \u00B7 Aprendidas: 140 de 587");
 }
 
+// The day's end says when cards come next: "later today" in the small hours, when the next study day begins at
+// 04:00 of this very date; and that the day's new cards are done while unseen cards wait.
 TEST(PracticeText, TheDaysEndSaysWhenCardsComeNext) {
+    using std::chrono::days;
     const StudyDay today = std::chrono::sys_days(std::chrono::year(2026) / 12 / 31);
+    const StudyDay small_hours = today + days(1);  // 03:30 of the next date
     const struct {
         UILanguage language;
-        std::optional<NextDue> next;
+        DayDone done;
         const char* text;
     } cases[] = {
-        {UILanguage::English, NextDue{today + std::chrono::days(1), 15}, "All done for today. Next: tomorrow, 15 cards."},
-        {UILanguage::English, NextDue{today + std::chrono::days(3), 1}, "All done for today. Next: in 3 days, 1 card."},
-        {UILanguage::English, std::nullopt, "All done for today."},
-        {UILanguage::Spanish, NextDue{today + std::chrono::days(1), 15},
+        {UILanguage::English, {NextDue{today + days(1), 15}, today, today}, "All done for today. Next: tomorrow, 15 cards."},
+        {UILanguage::English, {NextDue{today + days(1), 15}, today, small_hours},
+         "All done for today. Next: later today, 15 cards."},
+        {UILanguage::English, {NextDue{today + days(2), 1}, today, small_hours}, "All done for today. Next: tomorrow, 1 card."},
+        {UILanguage::English, {NextDue{today + days(3), 1}, today, today}, "All done for today. Next: in 3 days, 1 card."},
+        {UILanguage::English, {std::nullopt, today, today}, "All done for today."},
+        {UILanguage::English, {NextDue{today + days(1), 4}, today, today, 30},
+         "Today's 30 new cards are done. Next: tomorrow, 4 cards."},
+        {UILanguage::Spanish, {NextDue{today + days(1), 15}, today, today},
          "Todo hecho por hoy. Próximas: mañana, 15 tarjetas."},
-        {UILanguage::Spanish, NextDue{today + std::chrono::days(3), 1},
+        {UILanguage::Spanish, {NextDue{today + days(1), 15}, today, small_hours},
+         "Todo hecho por hoy. Próximas: hoy más tarde, 15 tarjetas."},
+        {UILanguage::Spanish, {NextDue{today + days(3), 1}, today, today},
          "Todo hecho por hoy. Próximas: dentro de 3 días, 1 tarjeta."},
+        {UILanguage::Spanish, {std::nullopt, today, today, 20}, "Hechas las 20 tarjetas nuevas de hoy."},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(all_done_text(labels_for(c.language), c.next, today), c.text);
+        EXPECT_EQ(all_done_text(labels_for(c.language), c.done), c.text);
     }
 }
 
