@@ -34,13 +34,7 @@ struct Judgement {
 // The keys are the program's own (the unit tests hold their spelling); what the model judges is what each may hold.
 constexpr auto& keys = tavorin::settings_key::required;
 // Optional switches of the object form: on only when given as true; absent or any other value is off.
-constexpr std::string_view switch_keys[4] = {tavorin::settings_key::read_aloud, tavorin::settings_key::slow_speech,
-                                             tavorin::settings_key::say_it_back, tavorin::settings_key::practice};
-
-bool& switch_field(Settings& s, std::size_t which) {
-    bool* const fields[4] = {&s.read_aloud, &s.slow_speech, &s.say_it_back, &s.practice};
-    return *fields[which];
-}
+constexpr auto& switches = tavorin::optional_switches;
 
 // The optional practice direction: English to Spanish only when given as exactly that text.
 constexpr std::string_view direction_key = tavorin::settings_key::practice_direction;
@@ -141,9 +135,9 @@ Judgement judge(const Value& top) {
             while (field < 7 && keys[field] != key) ++field;
             if (field == 7) {
                 skipped.skip(key, value);
-                for (std::size_t which = 0; which < std::size(switch_keys); ++which) {
-                    if (key == switch_keys[which]) {
-                        switch_field(j.settings, which) = value.kind == Value::Kind::boolean && value.boolean;
+                for (const tavorin::OptionalSwitch& optional : switches) {
+                    if (key == optional.key) {
+                        j.settings.*optional.field = value.kind == Value::Kind::boolean && value.boolean;
                     }
                 }
                 if (key == direction_key) j.settings.practice_direction = direction_of(value);
@@ -209,8 +203,8 @@ std::string generated_settings(FuzzedDataProvider& in) {
     for (std::size_t field = 0; field < 7; ++field) members.push_back(fuzz::member(b, keys[field], values[field]));
     static constexpr std::string_view switch_values[] = {"true", "false"};
     static constexpr std::string_view odd_switch_values[] = {"null", "1", "\"true\"", "[]", "{}"};
-    for (const std::string_view key : switch_keys) {
-        if (b.chance(40)) members.push_back(fuzz::member(b, key, b.choose(switch_values, odd_switch_values)));
+    for (const tavorin::OptionalSwitch& optional : switches) {
+        if (b.chance(40)) members.push_back(fuzz::member(b, optional.key, b.choose(switch_values, odd_switch_values)));
     }
     static constexpr std::string_view directions[] = {"\"english_to_spanish\"", "\"spanish_to_english\""};
     static constexpr std::string_view odd_directions[] = {"\"English_to_spanish\"", "\"\"", "null", "1", "[]"};

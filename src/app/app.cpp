@@ -155,6 +155,11 @@ void TavorinApp::answer(Answer given) {
     }
 }
 
+std::string_view TavorinApp::notes_file_notice(const Labels& labels) const {
+    if (!notes_store.damaged()) return {};
+    return notes_store.damaged_copy_kept() ? labels.notes_damaged : labels.notes_damaged_not_copied;
+}
+
 void TavorinApp::more_new_cards() {
     if (!practising()) return;
     practice.add_new_cards(settings.practice_direction);

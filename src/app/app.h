@@ -116,6 +116,8 @@ public:
     // Whether the deck now shows another card than the one last noted as shown, and noting it.
     bool shown_card_changed() const;
     void note_shown_card();
+    // What the side panel says of a comments.json that could not be read at start, until a note replaces it.
+    std::string_view notes_file_notice(const Labels& labels) const;
     // The automatic advance waits while a text field has the keyboard.
     bool advance_paused_for_typing() const { return settings.auto_scroll && view_state.advance_held; }
     // The frame in which the shown card became the shown card.

@@ -87,15 +87,20 @@ NotesStore::NotesStore(DataDir dir, FileWriter writer, SaveDiagnosis diagnosis)
 
 Notes NotesStore::load() {
     backup_pending_ = false;
+    damaged_ = false;
     const auto path = comments_path(dir_);
     if (!path) return {};
-    if (const auto text = read_whole_file(*path)) {
+    const auto text = read_whole_file(*path);
+    if (text) {
         if (auto notes = parse_comments(*text)) return std::move(*notes);
-        backup_pending_ = true;
-        return {};
     }
     std::error_code ec;
-    backup_pending_ = std::filesystem::exists(*path, ec);
+    damaged_ = text || std::filesystem::exists(*path, ec);
+    if (!damaged_) return {};
+    auto backup = *path;
+    backup += ".bak";
+    // Kept at once, so the learner can be told from the start; bytes that cannot be read cannot be kept.
+    backup_pending_ = !(text && write(backup, *text));
     return {};
 }
 
@@ -121,6 +126,7 @@ bool NotesStore::write_document(std::string text) {
         }
         if (kept && write(*path, text)) {
             backup_pending_ = false;
+            damaged_ = false;
             unsaved_.reset();
             problem_.reset();
             return true;

@@ -49,8 +49,9 @@ std::optional<Notes> parse_comments(std::string_view text);
 // Pretty two-space JSON, entries sorted by key, no final line break.
 std::string comments_text(const Notes& notes);
 
-// Reads comments.json at start-up and rewrites it in full on every save. A file that existed but
-// could not be loaded is copied once to comments.json.bak before the first save replaces it.
+// Reads comments.json at start-up and rewrites it in full on every save. A file that existed but could not be
+// loaded is copied to comments.json.bak as it is read (again before the first save, if that copy failed), and
+// is then replaced by the first save.
 // Saves replace the file at once but need not wait for the disk: `flush` makes them reach it.
 // Notes that could not be saved wait in the store, with the reason, for `retry`, the next save or `flush`.
 class NotesStore {
@@ -59,6 +60,9 @@ public:
 
     // Empty notes on any failure.
     Notes load();
+    // Whether the file read at start was damaged and is not yet replaced, and whether its copy was kept.
+    bool damaged() const { return damaged_; }
+    bool damaged_copy_kept() const { return damaged_ && !backup_pending_; }
     // False when there is no data directory or the write failed; the old file is then intact and these notes
     // wait to be saved.
     bool save(const Notes& notes);
@@ -80,6 +84,7 @@ private:
     FileWriter writer_;
     SaveDiagnosis diagnosis_;
     bool backup_pending_ = false;
+    bool damaged_ = false;
     std::vector<std::filesystem::path> unflushed_;
     // The text of the last save that failed, and why it did.
     std::optional<std::string> unsaved_;

@@ -46,6 +46,9 @@ struct Labels {
     std::string_view export_done;  // two "{}" placeholders: count, then path
     std::string_view export_failed;
     std::string_view no_notes_yet;
+    // comments.json could not be read at start: its copy kept, or not even that.
+    std::string_view notes_damaged;
+    std::string_view notes_damaged_not_copied;
     // Under the notes field while the notes could not be saved: "{}" is why, one of the two after it.
     std::string_view not_saved_yet;
     std::string_view disk_full;

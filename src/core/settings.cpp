@@ -130,10 +130,9 @@ std::optional<Settings> parse_settings(std::string_view text) {
                        take(interval_of(interval), settings.auto_scroll_interval) &&
                        take(whole_number<std::uint64_t>(index), settings.index);
     if (!valid) return std::nullopt;
-    settings.read_aloud = optional_switch(document->root(), settings_key::read_aloud);
-    settings.slow_speech = optional_switch(document->root(), settings_key::slow_speech);
-    settings.say_it_back = optional_switch(document->root(), settings_key::say_it_back);
-    settings.practice = optional_switch(document->root(), settings_key::practice);
+    for (const OptionalSwitch& optional : optional_switches) {
+        settings.*optional.field = optional_switch(document->root(), optional.key);
+    }
     settings.practice_direction = optional_direction(document->root());
     return settings;
 }
@@ -159,10 +158,9 @@ std::string settings_text(const Settings& settings) {
     out += member(settings_key::auto_scroll) + boolean(settings.auto_scroll) + ",\n";
     out += member(settings_key::auto_scroll_interval) + interval_text(settings.auto_scroll_interval) + ",\n";
     out += member(settings_key::index) + std::to_string(settings.index);
-    if (settings.read_aloud) out += ",\n" + member(settings_key::read_aloud) + "true";
-    if (settings.slow_speech) out += ",\n" + member(settings_key::slow_speech) + "true";
-    if (settings.say_it_back) out += ",\n" + member(settings_key::say_it_back) + "true";
-    if (settings.practice) out += ",\n" + member(settings_key::practice) + "true";
+    for (const OptionalSwitch& optional : optional_switches) {
+        if (settings.*optional.field) out += ",\n" + member(optional.key) + "true";
+    }
     if (settings.practice_direction != Settings{}.practice_direction) {
         out += ",\n" + member(settings_key::practice_direction) +
                quoted(practice_direction_text(settings.practice_direction));

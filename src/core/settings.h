@@ -28,6 +28,9 @@ struct Settings {
     bool slow_speech = false;
     bool say_it_back = false;
     bool practice = false;
+    // The side panel's sections of read-aloud and practice folded while their feature is on.
+    bool voice_folded = false;
+    bool practice_folded = false;
     PracticeDirection practice_direction = PracticeDirection::spanish_to_english;
 
     // Levels element by element, the interval as a 32-bit float.
@@ -52,8 +55,25 @@ inline constexpr std::string_view read_aloud = "read_aloud";
 inline constexpr std::string_view slow_speech = "slow_speech";
 inline constexpr std::string_view say_it_back = "say_it_back";
 inline constexpr std::string_view practice = "practice";
+inline constexpr std::string_view voice_folded = "voice_folded";
+inline constexpr std::string_view practice_folded = "practice_folded";
 inline constexpr std::string_view practice_direction = "practice_direction";
 }  // namespace settings_key
+
+// The optional switches, in file order: each on only when its key holds true, and written only while on. The
+// reader, the writer and the fuzz model read this table.
+struct OptionalSwitch {
+    std::string_view key;
+    bool Settings::*field;
+};
+inline constexpr std::array<OptionalSwitch, 6> optional_switches{{
+    {settings_key::read_aloud, &Settings::read_aloud},
+    {settings_key::slow_speech, &Settings::slow_speech},
+    {settings_key::say_it_back, &Settings::say_it_back},
+    {settings_key::practice, &Settings::practice},
+    {settings_key::voice_folded, &Settings::voice_folded},
+    {settings_key::practice_folded, &Settings::practice_folded},
+}};
 
 // The automatic advance's interval in seconds: from min to max in whole steps.
 inline constexpr float min_interval = 5.0f;

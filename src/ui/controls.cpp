@@ -87,6 +87,28 @@ bool checkbox(std::string_view label, const char* id, bool* value) {
     return changed;
 }
 
+void fold_chevron(const char* id, bool* folded) {
+    const float side = checkbox_height();
+    const float row_top = ImGui::GetItemRectMin().y;
+    const float right = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x;
+    ImGui::SameLine();
+    ImGui::SetCursorScreenPos(ImVec2(right - side, row_top));
+    if (ImGui::InvisibleButton(id, ImVec2(side, side))) *folded = !*folded;
+    const bool lit = ImGui::IsItemHovered() || item_pressed();
+    if (ImGui::IsItemHovered()) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+    const ImVec2 c(right - side * 0.5f, row_top + side * 0.5f);
+    const float r = std::floor(side * 0.2f);
+    const ImU32 color = faded_hex(lit ? palette::text : palette::muted_text);
+    ImDrawList* draw_list = ImGui::GetWindowDrawList();
+    if (*folded) {
+        draw_list->AddTriangleFilled(ImVec2(c.x - r * 0.6f, c.y - r), ImVec2(c.x + r * 0.8f, c.y),
+                                     ImVec2(c.x - r * 0.6f, c.y + r), color);
+    } else {
+        draw_list->AddTriangleFilled(ImVec2(c.x - r, c.y - r * 0.6f), ImVec2(c.x + r, c.y - r * 0.6f),
+                                     ImVec2(c.x, c.y + r * 0.8f), color);
+    }
+}
+
 bool search_field(const char* id, std::string* text, std::string_view hint, ImVec2 size) {
     const ScopedFont field_font(font(text_style::field));
     const ScopedStyleVar padding(ImGuiStyleVar_FramePadding,

@@ -23,6 +23,9 @@ float checkbox_width(std::string_view label);
 float checkbox_height();
 // The id stays the same whatever the label says.
 bool checkbox(std::string_view label, const char* id, bool* value);
+// At the right end of the row just drawn, a chevron that folds (pointing right) or opens (pointing down) what
+// follows; a click flips `folded`.
+void fold_chevron(const char* id, bool* folded);
 
 // A single-line text field in the fields' text style; true when the user changed the text.
 bool search_field(const char* id, std::string* text, std::string_view hint, ImVec2 size);

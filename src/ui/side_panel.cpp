@@ -140,13 +140,15 @@ void switch_hint(std::string_view hint) {
     wrapped_text(hint, text_style::voice_hint);
 }
 
-// Read aloud, and while it is on Slow speech and Say it back; under each switch its hint while its service starts
-// or something is wrong.
+// Read aloud, and while it is on (unless its section is folded by the chevron at the row's end) its hint, Slow
+// speech and Say it back with its own hint: hints while a service starts or something is wrong.
 void read_aloud_switches(ViewContext& view) {
     Settings& settings = view.app.settings;
     const Labels& labels = view.labels;
     checkbox(labels.read_aloud_label, "side_read_aloud", &settings.read_aloud);
     if (!settings.read_aloud) return;
+    fold_chevron("##side_voice_fold", &settings.voice_folded);
+    if (settings.voice_folded) return;
     switch_hint(view.audio.read_aloud.voice_hint(labels));
     gap(8.0f);
     checkbox(labels.slow_speech_label, "side_slow_speech", &settings.slow_speech);
@@ -174,13 +176,16 @@ void box_strip(const PracticeCounts& counts) {
     ImGui::Dummy(ImVec2(width, height));
 }
 
-// Practice, and while it is on its direction, today's counts and the strip of the boxes.
+// Practice, and while it is on (unless its section is folded by the chevron at the row's end) its direction,
+// today's counts and the strip of the boxes.
 void practice_controls(ViewContext& view) {
     TavorinApp& app = view.app;
     const Labels& labels = view.labels;
     bool practice = app.settings.practice;
     if (checkbox(labels.practice_label, "side_practice", &practice)) app.set_practice(practice);
     if (!app.practising()) return;
+    fold_chevron("##side_practice_fold", &app.settings.practice_folded);
+    if (app.settings.practice_folded) return;
     gap(8.0f);
     constexpr std::array directions{PracticeDirection::spanish_to_english, PracticeDirection::english_to_spanish};
     const std::size_t selected = app.settings.practice_direction == directions[0] ? 0 : 1;
@@ -201,7 +206,7 @@ void show_side_panel(ViewContext& view) {
     const Labels& labels = view.labels;
     logo(view);
     gap(12.0f);
-    ImGui::BeginChild("##side_scroll", ImVec2(0, std::max(ImGui::GetContentRegionAvail().y - 90.0f, 80.0f)));
+    ImGui::BeginChild("##side_scroll", ImVec2(0, std::max(ImGui::GetContentRegionAvail().y, 80.0f)));
     heading(labels.language);
     gap(8.0f);
     language_box(view);
@@ -244,6 +249,10 @@ void show_side_panel(ViewContext& view) {
     if (app.view_state.export_status) {
         gap(6.0f);
         wrapped_text(*app.view_state.export_status, text_style::message);
+    }
+    if (const std::string_view notice = app.notes_file_notice(labels); !notice.empty()) {
+        gap(6.0f);
+        wrapped_text(notice, text_style::message);
     }
     ImGui::EndChild();
 }

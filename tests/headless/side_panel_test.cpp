@@ -11,7 +11,7 @@ namespace tavorin::testing {
 namespace {
 
 const std::string side = "##side_panel/##side_scroll";
-const ImRect side_column({120, 90}, {120, 700});
+const ImRect side_column({120, 90}, {120, 790});
 
 void write_settings_file(const TempDir& dir, const Settings& settings) {
     dir.write("settings.json", settings_text(settings));
@@ -108,7 +108,6 @@ TEST(SidePanel, ExportWritesTheFileAndShowsTheMessage) {
     TempDir dir;
     Harness h(four_cards, dir.path());
     h.frames(2);
-    h.wheel({120, 400}, -10);  // at 800 points the export button lies below the fold
     click_in_side_panel(h, "###export");
     EXPECT_EQ(h.app->view_state.export_status, "No notes yet");
     h.app->notes["Hola"] = "saludo informal";
@@ -116,6 +115,52 @@ TEST(SidePanel, ExportWritesTheFileAndShowsTheMessage) {
     const std::string name = "notes_export_" + today_string(std::chrono::system_clock::now()) + ".md";
     EXPECT_EQ(h.app->view_state.export_status, "Exported 1 notes to " + (dir.path() / name).string());
     EXPECT_NE(dir.read(name).find("## Hola\n"), std::string::npos);
+}
+
+// At 1200 x 800 every control of the panel shows without scrolling, features off or on with their sections
+// folded by the chevron at the end of their switch's row; the folds are kept in settings.json while on.
+TEST(SidePanel, EveryControlFitsAt1200By800) {
+    const struct {
+        const char* what;
+        std::function<void(Settings&)> settings;
+        bool scrolls;
+    } cases[] = {
+        {"features off", [](Settings&) {}, false},
+        {"read-aloud, Say it back and practice on, folded",
+         [](Settings& s) { s.read_aloud = s.say_it_back = s.practice = s.voice_folded = s.practice_folded = true; },
+         false},
+        {"read-aloud, Say it back and practice on, open",
+         [](Settings& s) { s.read_aloud = s.say_it_back = s.practice = true; }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        Settings settings;
+        c.settings(settings);
+        auto h = started_with(dir, settings);
+        const ImGuiWindow* scroll = Harness::drawn_window(side);
+        ASSERT_TRUE(scroll);
+        EXPECT_EQ(scroll->ScrollMax.y > 0.0f, c.scrolls);
+        EXPECT_EQ(scroll->Rect().Max.y, 800.0f - 16.0f) << "no empty space under the scroll area";
+    }
+}
+
+TEST(SidePanel, TheChevronFoldsAFeaturesSectionAndTheFoldIsKept) {
+    TempDir dir;
+    Settings settings;
+    settings.read_aloud = true;
+    auto h = started_with(dir, settings);
+    const ImRect switches({30, 90}, {30, 790});  // on the boxes of the switches
+    EXPECT_TRUE(h->locate(side, "###side_slow_speech", switches, 4.0f));
+    const auto chevron = h->locate(side, "##side_voice_fold", ImRect({200, 90}, {230, 790}), 2.0f);
+    ASSERT_TRUE(chevron);
+    h->click(*chevron);
+    EXPECT_TRUE(h->app->settings.voice_folded);
+    EXPECT_FALSE(h->locate(side, "###side_slow_speech", switches, 4.0f)) << "folded";
+    EXPECT_TRUE(contains(dir.read("settings.json"), "\"voice_folded\": true"));
+    h->click(*chevron);
+    EXPECT_TRUE(h->locate(side, "###side_slow_speech", switches, 4.0f)) << "open again";
+    EXPECT_EQ(dir.read("settings.json"), settings_text(settings)) << "the file of before";
 }
 
 TEST(SidePanel, FullscreenButtonEntersTheFullscreenView) {

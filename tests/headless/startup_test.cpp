@@ -70,6 +70,11 @@ TEST(StartUp, DamagedFilesGiveDefaultsAndEmptyNotes) {
     h.frame();
     EXPECT_EQ(dir.read("settings.json"), settings_text(Settings{})) << "replaced on the first frame";
     EXPECT_EQ(dir.read("comments.json"), "{\"notes\": {\"Hola\": 1}}") << "left alone until a note is edited";
+    EXPECT_EQ(dir.read("comments.json.bak"), "{\"notes\": {\"Hola\": 1}}") << "its copy kept at once";
+    EXPECT_TRUE(contains(h.first_window_text(), "Notes file was damaged; a copy was kept as comments.json.bak"))
+        << "said in the side panel from the start";
+    h.app->set_note("Hola", "saludo", h.shell.clock);
+    EXPECT_FALSE(contains(h.first_window_text(), "Notes file was damaged")) << "until a note replaces the file";
 }
 
 // A hand-edited settings.json that cannot be read is kept as settings.json.bak before the first frame replaces

@@ -177,9 +177,9 @@ TEST(NotesStore, FlushesEveryFileSavedSinceTheLastFlushOnce) {
     put_file(dir / "comments.json", "not notes");
     NotesStore store(dir.path(), write_file_unflushed);
     EXPECT_TRUE(store.load().empty());
-    EXPECT_FALSE(store.unflushed());
+    EXPECT_TRUE(store.unflushed()) << "the copy of the bad file, made as it is read";
 
-    ASSERT_TRUE(store.save({{"Hola", "h"}}));  // the backup of the bad file, then the notes
+    ASSERT_TRUE(store.save({{"Hola", "h"}}));
     ASSERT_TRUE(store.save({{"Hola", "hi"}}));
     EXPECT_TRUE(store.unflushed());
     EXPECT_EQ(file_bytes(dir / "comments.json"), comments_text({{"Hola", "hi"}})) << "replaced before any flush";
@@ -227,10 +227,13 @@ TEST(NotesStore, AFileThatFailedToLoadIsKeptAsABackupOnce) {
         put_file(dir / "comments.json.bak", "an older backup");
         NotesStore store(dir.path());
         EXPECT_TRUE(store.load().empty());
-        EXPECT_EQ(file_bytes(dir / "comments.json"), c.bad);  // loading changes nothing
+        EXPECT_EQ(file_bytes(dir / "comments.json"), c.bad);  // loading leaves the file itself alone...
+        EXPECT_EQ(file_bytes(dir / "comments.json.bak"), c.bad) << "...and keeps its copy at once";
+        EXPECT_TRUE(store.damaged_copy_kept());
 
         const Notes first{{"Hola", "new"}};
         ASSERT_TRUE(store.save(first));
+        EXPECT_FALSE(store.damaged()) << "replaced by the first save";
         EXPECT_EQ(file_bytes(dir / "comments.json.bak"), c.bad);
         EXPECT_EQ(file_bytes(dir / "comments.json"), comments_text(first));
 
@@ -265,13 +268,16 @@ TEST(NotesStore, ABadFileIsNotReplacedUntilItsBackupIsWritten) {
         return write_file_atomic(path, text);
     });
     EXPECT_TRUE(store.load().empty());
+    EXPECT_EQ(written, std::vector<fs::path>{dir / "comments.json.bak"}) << "the copy is tried as the file is read";
+    EXPECT_TRUE(store.damaged());
+    EXPECT_FALSE(store.damaged_copy_kept());
 
     EXPECT_FALSE(store.save({{"Hola", "new"}}));
     EXPECT_EQ(file_bytes(dir / "comments.json"), bad);
-    EXPECT_EQ(written, std::vector<fs::path>{dir / "comments.json.bak"});
+    EXPECT_EQ(written, std::vector<fs::path>(2, dir / "comments.json.bak"));
     EXPECT_FALSE(store.retry()) << "a retry, too, makes the backup first";
     EXPECT_EQ(file_bytes(dir / "comments.json"), bad);
-    EXPECT_EQ(written, std::vector<fs::path>(2, dir / "comments.json.bak"));
+    EXPECT_EQ(written, std::vector<fs::path>(3, dir / "comments.json.bak"));
 
     backup_fails = false;
     EXPECT_TRUE(store.save({{"Hola", "new"}}));

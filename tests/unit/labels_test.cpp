@@ -55,6 +55,11 @@ TEST(Labels, EveryTextOfBothLanguages) {
         {&Labels::export_done, "Exportadas {} notas a {}", "Exported {} notes to {}"},
         {&Labels::export_failed, "Error al exportar", "Export failed"},
         {&Labels::no_notes_yet, "No hay notas todavía", "No notes yet"},
+        {&Labels::notes_damaged, "El archivo de notas estaba da\u00F1ado; se guard\u00F3 una copia como comments.json.bak",
+         "Notes file was damaged; a copy was kept as comments.json.bak"},
+        {&Labels::notes_damaged_not_copied,
+         "El archivo de notas est\u00E1 da\u00F1ado; se deja como est\u00E1 hasta que escribas una nota",
+         "Notes file is damaged; it is left as it is until you write a note"},
         {&Labels::not_saved_yet, "Aún no guardado: {}", "Not saved yet: {}"},
         {&Labels::disk_full, "el disco está lleno", "the disk is full"},
         {&Labels::folder_not_writable, "no se puede escribir en la carpeta", "the folder cannot be written"},
@@ -110,7 +115,7 @@ TEST(Labels, EveryTextOfBothLanguages) {
     };
     // Every field of the record is in the table.
     static_assert(sizeof(Labels) == std::size(rows) * sizeof(std::string_view));
-    static_assert(std::size(rows) == 64);
+    static_assert(std::size(rows) == 66);
     const Labels& spanish = labels_for(UILanguage::Spanish);
     const Labels& english = labels_for(UILanguage::English);
     for (const auto& row : rows) {

@@ -224,6 +224,12 @@ TEST(SettingsText, OptionalKeysFollowTheSevenOnlyWhileNotTheDefault) {
          }),
          seven_keys + ",\n  \"read_aloud\": true,\n  \"slow_speech\": true,\n  \"say_it_back\": true,\n"
                       "  \"practice\": true,\n  \"practice_direction\": \"english_to_spanish\"\n}"},
+        {changed([](Settings& s) {
+             s.read_aloud = s.practice = s.voice_folded = s.practice_folded = true;
+             s.practice_direction = PracticeDirection::english_to_spanish;
+         }),
+         seven_keys + ",\n  \"read_aloud\": true,\n  \"practice\": true,\n  \"voice_folded\": true,\n"
+                      "  \"practice_folded\": true,\n  \"practice_direction\": \"english_to_spanish\"\n}"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(settings_text(c.settings), c.text);
