@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 30
 DEPS := scripts/install-deps.sh
 
-.PHONY: run test build build-tests windows windows-zip windows-installer sanitize fuzz bench package screenshots images clean
+.PHONY: run test check build build-tests windows windows-zip windows-installer sanitize fuzz bench package screenshots images clean
 
 build:
 	@$(DEPS) build run
@@ -19,6 +19,15 @@ build-tests:
 	@$(DEPS) build test
 	@cmake --preset test >/dev/null
 	@cmake --build build-test -j $(JOBS)
+
+# The quick loop while editing: the unit and headless tests alone (no Windows build, Wine, packages, windows or
+# sound services), built in build-test like the rest.
+UNIT_AND_HEADLESS := $(patsubst tests/unit/%.cpp,unit_%,$(wildcard tests/unit/*_test.cpp)) tavorin_headless_tests
+check:
+	@$(DEPS) build check
+	@cmake --preset test >/dev/null
+	@cmake --build build-test -j $(JOBS) --target $(UNIT_AND_HEADLESS)
+	ctest --test-dir build-test --output-on-failure -j $(JOBS) -E '^(window|wine|crash|package|speech|sound)\.'
 
 # Every test: the regular ones (the Windows program and its installer among them, under Wine), then the unit and
 # headless tests again under ASan + UBSan, and in CI (CI=true, or FUZZ=1) a 30-second run of each fuzz target.
@@ -45,7 +54,7 @@ windows-installer: windows
 # ---------------------------------------------------------------------------------------------------
 # Proof tooling. Each has its own build folder, so none disturbs the regular build.
 
-SANITIZE_TARGETS := $(patsubst tests/unit/%.cpp,unit_%,$(wildcard tests/unit/*_test.cpp)) tavorin_headless_tests
+SANITIZE_TARGETS := $(UNIT_AND_HEADLESS)
 
 # Unit and headless tests built with GCC under AddressSanitizer + UndefinedBehaviorSanitizer (assertions on, the
 # standard library checking its bounds); any report fails.

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the named tasks need; does nothing when all are present.
 #   install-deps.sh TASK...
-# Tasks: build (compile the program), run (and start it), test (every test of `make test`), bench, fuzz,
-# windows (the MinGW-w64 cross-build), windows-installer (its NSIS installer), images (render the PNGs and the
-# .ico from the SVG sources), package (the .deb), screenshots (the README's pictures).
+# Tasks: build (compile the program), run (and start it), check (the unit and headless tests), test (every test
+# of `make test`), bench, fuzz, windows (the MinGW-w64 cross-build), windows-installer (its NSIS installer),
+# images (render the PNGs and the .ico from the SVG sources), package (the .deb), screenshots (the README's
+# pictures).
 # Also test-linux (make test-linux: the packages of test but Wine), releases (the fresh Debian systems
 # of tests/releases/run.sh), installed-journey (what tests/package/installed_journey.sh needs beside the package).
 # The Debian source packages a build compiles in are fetched by the build itself (scripts/fetch-sources.sh),
@@ -14,6 +15,7 @@ declare -A task_packages=(
   [build]="cmake g++ make pkg-config dpkg-dev xz-utils ca-certificates libglfw3-dev libgl-dev libstb-dev nlohmann-json3-dev
            libutf8proc-dev libspeechd-dev libpulse-dev fonts-noto-core fonttools python3"
   [run]="libgl1-mesa-dri"
+  [check]="libgtest-dev libgmock-dev"
   [test]="libgtest-dev libgmock-dev libgl1-mesa-dri xvfb xauth xdotool x11-utils imagemagick python3 time strace
           wine wine64 desktop-file-utils appstream dpkg-dev fakeroot file lintian man-db icoutils
           speech-dispatcher speech-dispatcher-espeak-ng sox pulseaudio pulseaudio-utils weston"
