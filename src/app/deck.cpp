@@ -9,10 +9,12 @@ Deck::Deck(std::vector<Expression> expressions, std::vector<Level>& active_level
       search_keys_(build_search_keys(expressions_)),
       active_levels_(active_levels),
       rng_(rng) {
+    for (const Expression& expression : expressions_) ++level_counts_[static_cast<std::size_t>(expression.level)];
     apply_filter();
 }
 
 void Deck::apply_filter() {
+    category_counts_ = tavorin::category_counts(expressions_, active_levels_);
     filtered_ = filter_expressions({expressions_, search_keys_, active_levels_, selected_category_, search_text_});
     current_index_ = 0;
     if (session_) narrow_again();

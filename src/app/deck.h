@@ -1,5 +1,6 @@
 #pragma once
 // The deck: the collection, the cards the learner steps through and the position among them.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -49,6 +50,12 @@ public:
     std::uint64_t list_version() const { return list_version_; }
 
     const std::vector<Level>& active_levels() const { return active_levels_; }
+    // What the side panel counts, kept current as the collection or the levels change, never counted per frame:
+    // the cards of each level of the whole collection, whether it holds any of B1 or B2, and the categories of
+    // the active levels with their cards.
+    std::size_t level_count(Level level) const { return level_counts_[static_cast<std::size_t>(level)]; }
+    bool has_upper_levels() const { return level_count(Level::B1) + level_count(Level::B2) > 0; }
+    const std::vector<CategoryCount>& category_counts() const { return category_counts_; }
     const std::optional<std::string>& selected_category() const { return selected_category_; }
     const std::string& search_text() const { return search_text_; }
 
@@ -79,6 +86,8 @@ private:
     std::optional<std::string> selected_category_;
     std::string search_text_;
     std::vector<std::size_t> filtered_;
+    std::array<std::size_t, all_levels.size()> level_counts_{};
+    std::vector<CategoryCount> category_counts_;
     std::size_t current_index_ = 0;
     std::mt19937_64& rng_;
     Narrowing todays_cards_;

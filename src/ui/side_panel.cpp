@@ -66,16 +66,11 @@ void language_box(ViewContext& view) {
     if (clicked) view.app.settings.ui_language = languages[*clicked];
 }
 
-std::size_t level_count(const std::vector<Expression>& expressions, Level level) {
-    return static_cast<std::size_t>(std::count_if(expressions.begin(), expressions.end(),
-                                                  [&](const Expression& e) { return e.level == level; }));
-}
-
 void level_row(ViewContext& view, Level level) {
     TavorinApp& app = view.app;
     const bool active = contains_level(app.deck.active_levels(), level);
     const LevelColor color = level_color(level);
-    const std::string count = std::to_string(level_count(app.deck.expressions(), level));
+    const std::string count = std::to_string(app.deck.level_count(level));
     const std::string_view name = level_text(level);
     const float width = ImGui::GetContentRegionAvail().x;
 
@@ -104,14 +99,9 @@ void level_row(ViewContext& view, Level level) {
     gap(6.0f);
 }
 
-bool has_upper_levels(const std::vector<Expression>& expressions) {
-    return std::any_of(expressions.begin(), expressions.end(),
-                       [](const Expression& e) { return e.level == Level::B1 || e.level == Level::B2; });
-}
-
 void category_selector(ViewContext& view) {
     TavorinApp& app = view.app;
-    const std::vector<CategoryCount> counts = category_counts(app.deck.expressions(), app.deck.active_levels());
+    const std::vector<CategoryCount>& counts = app.deck.category_counts();
     const std::string closed(app.deck.selected_category() ? std::string_view(*app.deck.selected_category())
                                                    : view.labels.all_categories);
     ImGui::SetNextItemWidth(ImGui::GetContentRegionAvail().x);
@@ -214,7 +204,7 @@ void show_side_panel(ViewContext& view) {
     heading(labels.levels);
     gap(8.0f);
     for (const Level level : all_levels) level_row(view, level);
-    if (has_upper_levels(app.deck.expressions())) {
+    if (app.deck.has_upper_levels()) {
         section_break();
         heading(labels.category_label);
         gap(8.0f);
