@@ -9,13 +9,13 @@ namespace tavorin {
 namespace {
 
 // The previous run's choices as start-up takes them: its dead writers' temporaries cleared first, an empty
-// level list read as every level, the interval brought into its range.
+// level list read as every level, the interval brought into its range and to its steps.
 SettingsFile settings_at_start(const DataDir& dir) {
     remove_stale_temporaries(dir);
     SettingsFile file = read_settings_file(dir);
     Settings& settings = file.settings;
     if (settings.active_levels.empty()) settings.active_levels.assign(all_levels.begin(), all_levels.end());
-    settings.auto_scroll_interval = std::clamp(settings.auto_scroll_interval, min_interval, max_interval);
+    settings.auto_scroll_interval = normalized_interval(settings.auto_scroll_interval);
     return file;
 }
 
@@ -158,6 +158,16 @@ void TavorinApp::answer(Answer given) {
 std::string_view TavorinApp::notes_file_notice(const Labels& labels) const {
     if (!notes_store.damaged()) return {};
     return notes_store.damaged_copy_kept() ? labels.notes_damaged : labels.notes_damaged_not_copied;
+}
+
+void TavorinApp::set_auto_scroll(bool on, std::optional<double> restart_at) {
+    settings.auto_scroll = on;
+    if (on && restart_at) view_state.last_advance_time = *restart_at;
+}
+
+TavorinApp::EmptyList TavorinApp::empty_list() const {
+    if (practising() && !deck.matching().empty()) return EmptyList::day_done;
+    return trim_white_space(deck.search_text()).empty() ? EmptyList::no_cards : EmptyList::no_matches;
 }
 
 void TavorinApp::more_new_cards() {

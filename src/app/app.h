@@ -118,6 +118,12 @@ public:
     void note_shown_card();
     // What the side panel says of a comments.json that could not be read at start, until a note replaces it.
     std::string_view notes_file_notice(const Labels& labels) const;
+    // The automatic advance on or off; `restart_at` (the presentation's Play) counts its interval anew from then,
+    // while the side panel's switch leaves the clock as it is.
+    void set_auto_scroll(bool on, std::optional<double> restart_at = std::nullopt);
+    // Why the list shows no card: today's practice is done, a search matches nothing, or no card passes the filter.
+    enum class EmptyList : std::uint8_t { day_done, no_matches, no_cards };
+    EmptyList empty_list() const;
     // The automatic advance waits while a text field has the keyboard.
     bool advance_paused_for_typing() const { return settings.auto_scroll && view_state.advance_held; }
     // The frame in which the shown card became the shown card.

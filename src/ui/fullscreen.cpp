@@ -60,8 +60,7 @@ float header_controls(ViewContext& view, float top) {
     place_in_row(x, top, header_height, 36.0f);
     const float play_width = std::max(90.0f, text_size(play_label, text_style::button).x + 28.0f);
     if (text_button(play_label, "play", ImVec2(play_width, 36.0f))) {
-        app.settings.auto_scroll = !app.settings.auto_scroll;
-        if (app.settings.auto_scroll) app.view_state.last_advance_time = view.shell.frame_clock();
+        app.set_auto_scroll(!app.settings.auto_scroll, view.shell.frame_clock());
     }
     return ImGui::GetItemRectMax().x;
 }
@@ -107,7 +106,8 @@ void header(ViewContext& view) {
 }
 
 void empty_list(ViewContext& view) {
-    if (view.app.practising() && !view.app.deck.matching().empty()) {
+    // A search that matches nothing says no more than an empty list here.
+    if (view.app.empty_list() == TavorinApp::EmptyList::day_done) {
         all_done_message(view, text_style::fullscreen_empty_list, 40.0f);
     } else {
         empty_list_message(view.labels.no_expressions, text_style::fullscreen_empty_list, 40.0f);

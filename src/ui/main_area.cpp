@@ -87,14 +87,13 @@ void show_main_area(ViewContext& view) {
     title_row(view);
     gap(16.0f);
     position_bar_and_search(view, level_color_u32(color));
-    if (view.app.deck.empty() && view.app.practising() && !view.app.deck.matching().empty()) {
-        all_done_message(view, text_style::empty_list, 24.0f);
-    } else if (view.app.deck.empty()) {
-        const bool searching = !trim_white_space(view.app.deck.search_text()).empty();
-        empty_list_message(searching ? view.labels.no_matches : view.labels.no_expressions, text_style::empty_list,
-                           24.0f);
-    } else {
-        card_and_buttons(view, color);
+    if (!view.app.deck.empty()) return card_and_buttons(view, color);
+    switch (view.app.empty_list()) {
+        case TavorinApp::EmptyList::day_done: return all_done_message(view, text_style::empty_list, 24.0f);
+        case TavorinApp::EmptyList::no_matches:
+            return empty_list_message(view.labels.no_matches, text_style::empty_list, 24.0f);
+        case TavorinApp::EmptyList::no_cards:
+            return empty_list_message(view.labels.no_expressions, text_style::empty_list, 24.0f);
     }
 }
 

@@ -211,7 +211,9 @@ void show_side_panel(ViewContext& view) {
         category_selector(view);
     }
     section_break();
-    checkbox(labels.auto_scroll_label, "side_auto_scroll", &app.settings.auto_scroll);
+    if (bool on = app.settings.auto_scroll; checkbox(labels.auto_scroll_label, "side_auto_scroll", &on)) {
+        app.set_auto_scroll(on);
+    }
     gap(8.0f);
     interval_slider("##side_interval", &app.settings.auto_scroll_interval, ImGui::GetContentRegionAvail().x - 40.0f);
     ImGui::SameLine();

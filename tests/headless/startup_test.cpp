@@ -103,10 +103,11 @@ TEST(StartUp, ARejectedSettingsFileIsKeptAsABackup) {
         Harness h(four_cards, dir.path());
         h.frame();
         EXPECT_EQ(dir.exists("settings.json.bak"), c.rejected);
-        if (c.rejected) EXPECT_EQ(dir.read("settings.json.bak"), c.text);
+        if (!c.rejected) continue;
+        EXPECT_EQ(dir.read("settings.json.bak"), c.text);
         h.app->settings.show_translation = false;
         h.frame();
-        if (c.rejected) EXPECT_EQ(dir.read("settings.json.bak"), c.text) << "kept once, not replaced again";
+        EXPECT_EQ(dir.read("settings.json.bak"), c.text) << "kept once, not replaced again";
     }
 }
 
