@@ -32,35 +32,13 @@ void follow_audio(const TavorinApp& app, Audio& audio, double now) {
     if (begins) card_shown(app, audio, now);
 }
 
-// Space turns the card, Up knows it and Down does not yet; keys of practice only while practising.
-void handle_practice_keys(TavorinApp& app, const Shell& shell, Audio& audio, double now) {
-    if (!app.practising()) return;
-    if (shell.key_pressed(AppKey::Space)) turn_card(app, audio, now);
-    if (shell.key_pressed(AppKey::Up)) {
-        app.answer(Answer::know_it);
-    } else if (shell.key_pressed(AppKey::Down)) {
-        app.answer(Answer::not_yet);
+// The keys pressed, each running its action (in the order of the table); a focused text field keeps the keys
+// that would type in it. Escape comes before everything else.
+void handle_keys(const ActionContext& context, const FrameInput& input, const Shell& shell) {
+    for (const LearnerAction& action : learner_actions) {
+        if (action.key == AppKey::Escape || (action.blocked_by_text_field && input.text_field_has_focus)) continue;
+        if (shell.key_pressed(action.key)) action.run(context);
     }
-}
-
-// R and Shift+V act on the Spanish shown; V records on a recall prompt too, the learner's answer.
-void handle_audio_keys(const TavorinApp& app, const Shell& shell, Audio& audio, double now) {
-    if (app.deck.empty()) return;
-    const Expression& card = app.deck.current_expression();
-    if (shell.key_pressed(AppKey::V)) audio.say_it_back.toggle_recording(card.spanish);
-    if (!app.spanish_shown()) return;
-    if (shell.key_pressed(AppKey::R)) audio.read_aloud.repeat_card(card, now);
-    if (shell.key_pressed(AppKey::ShiftV)) audio.say_it_back.replay(card.spanish);
-}
-
-void handle_keys(TavorinApp& app, const Shell& shell, const FrameInput& input, Audio& audio, double now) {
-    if (input.text_field_has_focus) return;
-    Deck& deck = app.deck;
-    if (shell.key_pressed(AppKey::Left)) deck.select_previous();
-    if (shell.key_pressed(AppKey::Right)) deck.select_next();
-    if (shell.key_pressed(AppKey::S)) deck.shuffle_filtered();
-    handle_audio_keys(app, shell, audio, now);
-    handle_practice_keys(app, shell, audio, now);
 }
 
 void handle_swipe(TavorinApp& app, const FrameInput& input) {
@@ -127,16 +105,14 @@ void flush_notes_when_still(TavorinApp& app, double now) {
 bool update_before_views(TavorinApp& app, Shell& shell, const FrameInput& input, Audio& audio) {
     const double now = shell.frame_clock();
     follow_audio(app, audio, now);
+    const ActionContext context{app, shell, audio, now};
     if (shell.key_pressed(AppKey::Escape)) {
-        audio.say_it_back.stop();
-        audio.read_aloud.stop();
-        if (app.view_state.fullscreen) {
-            app.set_fullscreen(shell, false);
-            return false;
-        }
+        const bool leaves_presentation = app.view_state.fullscreen;
+        perform(AppKey::Escape, context);
+        if (leaves_presentation) return false;
     }
     if (app.practising() && app.deck.empty()) app.follow_the_study_day();
-    handle_keys(app, shell, input, audio, now);
+    handle_keys(context, input, shell);
     handle_swipe(app, input);
     note_card_change(app, audio, now);
     auto_advance(app, audio, input.text_field_has_focus, now);

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "app/actions.h"
+
 namespace tavorin {
 
-enum class AppKey { Escape, Left, Right, S, R, Space, Up, Down, V, ShiftV };
-constexpr std::size_t app_key_count = 10;
 
 // An image carried by the program: a PNG rendered from its SVG source at twice its largest drawn size, named
 // by its file in assets/, which keys the texture cache.

@@ -16,18 +16,18 @@ void navigation_buttons(ViewContext& view, float row_width, float gap_width, flo
     const bool with_text = button_width >= text_min_button_width;
     const ImVec2 size(button_width, height);
     auto label = [&](std::string_view text) { return with_text ? text : std::string_view(); };
-    TavorinApp& app = view.app;
+    const ActionContext context = view.action_context();
 
     if (icon_button(view.shell, "##previous", arrow_left_image(), 18.0f, label(view.labels.previous), text_style::navigation_button, size)) {
-        app.deck.select_previous();
+        perform(AppKey::Left, context);
     }
     ImGui::SameLine(0.0f, gap_width);
     if (icon_button(view.shell, "##shuffle", shuffle_image(), 18.0f, label(view.labels.shuffle), text_style::navigation_button, size)) {
-        app.deck.shuffle_filtered();
+        perform(AppKey::S, context);
     }
     ImGui::SameLine(0.0f, gap_width);
     if (icon_button(view.shell, "##next", arrow_right_image(), 18.0f, label(view.labels.next), text_style::navigation_button, size)) {
-        app.deck.select_next();
+        perform(AppKey::Right, context);
     }
 }
 
@@ -35,18 +35,16 @@ void practice_buttons(ViewContext& view, float row_width, float gap_width, float
     const float available = ImGui::GetContentRegionAvail().x;
     const float width = std::min(available, row_width);
     ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::max((available - width) * 0.5f, 0.0f));
-    TavorinApp& app = view.app;
+    const ActionContext context = view.action_context();
     const ScopedFont button_font(font(text_style::navigation_button));
-    if (app.shows_prompt_only()) {
-        if (text_button(view.labels.show_answer, "show_answer", ImVec2(width, height))) {
-            turn_card(app, view.audio, view.shell.frame_clock());
-        }
+    if (view.app.shows_prompt_only()) {
+        if (text_button(view.labels.show_answer, "show_answer", ImVec2(width, height))) perform(AppKey::Space, context);
         return;
     }
     const ImVec2 size((width - gap_width) / 2.0f, height);
-    if (text_button(view.labels.not_yet, "not_yet", size)) app.answer(Answer::not_yet);
+    if (text_button(view.labels.not_yet, "not_yet", size)) perform(AppKey::Down, context);
     ImGui::SameLine(0.0f, gap_width);
-    if (text_button(view.labels.know_it, "know_it", size)) app.answer(Answer::know_it);
+    if (text_button(view.labels.know_it, "know_it", size)) perform(AppKey::Up, context);
 }
 
 }  // namespace tavorin

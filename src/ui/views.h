@@ -17,6 +17,9 @@ struct ViewContext {
     const Labels& labels;
     Shell& shell;
     Audio& audio;
+
+    // What a button hands the learner action it does, as its key does.
+    ActionContext action_context() const { return {app, shell, audio, shell.frame_clock()}; }
 };
 
 void show_side_panel(ViewContext& view);
