@@ -23,7 +23,9 @@ start_private_speech() {
     local root=$1
     SPEECH_HOME="$root/speech-home"
     SPEECH_WAV="$SPEECH_HOME/speech.wav"
-    mkdir -p "$SPEECH_HOME/.config/speech-dispatcher" "$root/speech-run"
+    # The log folder must be there: Speech Dispatcher 0.12 (Debian 13) logs to its standard output without it,
+    # which libspeechd reads when it starts the service, so starting it never ends.
+    mkdir -p "$SPEECH_HOME/.config/speech-dispatcher" "$SPEECH_HOME/log" "$root/speech-run"
     chmod 700 "$root/speech-run"
     export HOME="$SPEECH_HOME" XDG_RUNTIME_DIR="$root/speech-run" XDG_CONFIG_HOME="$SPEECH_HOME/.config"
     unset SPEECHD_ADDRESS SPEECHD_CMD
