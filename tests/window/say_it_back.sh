@@ -150,6 +150,8 @@ expect_microphone_hint_and_v_doing_nothing() {
     sleep 1
     shot
     local changed
+    # ImageMagick 7 (Debian testing) follows the count with its normalized value: "0 (0)".
     changed=$(compare -metric AE "$WORK/before_v.png" "$SHOT" null: 2>&1)
+    changed=${changed%% *}
     [ "$changed" = 0 ] || fail "V changed $changed pixels of the screen with no microphone"
 }
