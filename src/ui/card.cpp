@@ -167,8 +167,9 @@ void show_card(ViewContext& view, ImVec2 size, const Expression& expression, con
     const ImU32 accent = level_color_u32(color);
     {
         const ScopedStyleVar no_padding(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
-        // A new card opens at its top; only a notes field being typed in keeps its place.
-        if (view.app.card_just_shown(view.shell.frame_clock()) && !text_field_has_focus()) {
+        // A new card opens at its top; only its notes field being typed in keeps its place (the search field
+        // keeps the keyboard while the cards it finds are shown).
+        if (view.app.card_just_shown(view.shell.frame_clock()) && !text_field_within_has_focus("##card")) {
             ImGui::SetNextWindowScroll(ImVec2(0.0f, 0.0f));
         }
         ImGui::BeginChild("##card", ImVec2(size.x - margin_left - margin_right, size.y), false);

@@ -26,6 +26,15 @@ bool text_field_has_focus() {
     return g.ActiveId != 0 && g.ActiveId == g.InputTextState.ID;
 }
 
+bool text_field_within_has_focus(const char* child_label) {
+    if (!text_field_has_focus()) return false;
+    const ImGuiID child = ImGui::GetID(child_label);
+    for (const ImGuiWindow* window = GImGui->ActiveIdWindow; window; window = window->ParentWindow) {
+        if (window->ChildId == child) return true;
+    }
+    return false;
+}
+
 bool widget_held() {
     const ImGuiContext& g = *GImGui;
     return g.ActiveId != 0 && !(g.ActiveIdWindow && g.ActiveId == g.ActiveIdWindow->MoveId);

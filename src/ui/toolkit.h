@@ -33,6 +33,8 @@ bool window_skips_items();
 bool pointer_dragged();
 // Whether a text field has the keyboard.
 bool text_field_has_focus();
+// Whether a text field inside the child window that BeginChild(child_label) opens here has the keyboard.
+bool text_field_within_has_focus(const char* child_label);
 // Whether a widget is held by the pointer (a slider dragged, a button pressed), not the window itself.
 bool widget_held();
 // Whether the widget of this id is the active one (has the keyboard or the pointer).

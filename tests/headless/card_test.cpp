@@ -20,6 +20,16 @@ TEST(CardScroll, ANewCardOpensAtItsTop) {
         {"Right", [](Harness& h) { h.frame({AppKey::Right}); }},
         {"Left", [](Harness& h) { h.frame({AppKey::Left}); }},
         {"search", [](Harness& h) { h.app->deck.set_search_text("caf"); }},
+        // The search field keeps the keyboard while the list narrows: it is no notes field.
+        {"search typed into its field",
+         [](Harness& h) {
+             const std::optional<ImVec2> field =
+                 h.locate("##main_area", "##search", Harness::drawn_window("##main_area")->Rect());
+             ASSERT_TRUE(field);
+             h.click(*field);
+             h.type("caf");
+             ASSERT_TRUE(text_field_has_focus());
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
