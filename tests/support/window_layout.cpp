@@ -331,6 +331,7 @@ ImVec2 main_area(Finder& find, Writer& out) {
     const ImRect stripe =
         Finder::drawn(a1, ImRect(box.Min.x, card.Min.y, card.Min.x, card.Max.y), "the card's accent stripe");
     out.point("STRIPE", stripe.GetCenter(), "the accent stripe on the card's left edge");
+    out.rect("CARD_BOX", box, "the card's box, its stripe and scroll bar included");
 
     const ImRect spanish = Finder::drawn(palette::text, card, "the card's Spanish text");
     out.rect("CARD_TEXT", spanish, "the Spanish text of the card");

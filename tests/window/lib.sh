@@ -221,6 +221,13 @@ key() {
     done
 }
 
+# Types text into the window with the keyboard focus, characters that no key types (emoji, "€") included: each
+# gets a key of its own first (bind_keys.py says why). The Linux and the Windows program read them alike.
+type_text() {
+    python3 "$(dirname "${BASH_SOURCE[0]}")/bind_keys.py" "$1" || { fail "could not give '$1' keys"; return 1; }
+    xdotool type --delay 30 "$1"
+}
+
 click() {
     xdotool mousemove "$1" "$2"
     sleep "$FRAMES"
