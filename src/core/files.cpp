@@ -49,7 +49,7 @@ std::optional<os::ProcessId> temporary_owner(const std::string& name) {
     if (name.empty() || name[0] != '.' || tmp == std::string::npos) return std::nullopt;
     const std::string target = name.substr(1, tmp - 1);
     const bool ours = target == "settings.json" || target == "settings.json.bak" || target == "comments.json" ||
-                      target == "comments.json.bak" ||
+                      target == "comments.json.bak" || target == "progress.json" || target == "progress.json.bak" ||
                       target == write_probe_name || (target.rfind("notes_export_", 0) == 0 && target.ends_with(".md"));
     if (!ours) return std::nullopt;
     const std::string rest = name.substr(tmp + 5);

@@ -171,6 +171,9 @@ TEST(RemoveStaleTemporaries, RemovesOnlyLeftoversOfDeadWriters) {
         ".comments.json.tmp." + dead_pid + ".12",
         ".notes_export_2026-12-15.md.tmp." + dead_pid + ".0",
         ".write-probe.tmp." + dead_pid + ".0",
+        ".progress.json.tmp." + dead_pid + ".7",
+        ".progress.json.bak.tmp." + dead_pid + ".0",
+        ".settings.json.bak.tmp." + dead_pid + ".1",
     };
     for (const auto& name : kept) testing::put_file(dir / name, "x");
     for (const auto& name : removed) testing::put_file(dir / name, "x");
