@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "app/audio.h"
+#include "core/data_lock.h"
+#include "platform/front_call.h"
 #include "platform/heap.h"
 #include "platform/icon.h"
 #include "platform/start_error.h"
@@ -41,16 +43,29 @@ int main() {
     IMGUI_CHECKVERSION();
     using namespace tavorin;
     share_one_heap();
+    // One Tavorin per data folder, decided before the window opens and before anything of the folder is read or
+    // written: a second start calls the running copy's window to the front and ends.
+    DataDir data_dir = data_dir_at_startup();
+    const DataFolderLock lock = DataFolderLock::take(data_dir);
+    if (lock.state() == DataFolderLock::State::elsewhere) {
+        if (const auto holder = lock.holder()) call_to_front(*holder);
+        report_start_error(already_running_message(*data_dir));
+        return 1;
+    }
+    std::unique_ptr<FrontCalls> front_calls;
+    if (lock.state() == DataFolderLock::State::ours) front_calls = FrontCalls::listen();
+
     std::string error;
     const std::unique_ptr<GlfwShell> shell = open_window(error);
     if (!shell) {
         report_start_error(error);
         return 1;
     }
+    shell->answer_front_calls(std::move(front_calls));
     configure_imgui(ImGui::GetIO());
     setup_visuals(ImGui::GetStyle());
 
-    TavorinApp app(AppSources{assets::expressions_json(), data_dir_at_startup()});
+    TavorinApp app(AppSources{assets::expressions_json(), std::move(data_dir)});
     // Nothing of the speech or sound service is opened until read-aloud or Say it back is first on.
     const std::unique_ptr<Voice> voice = make_system_voice();
     const std::unique_ptr<Microphone> microphone = make_system_microphone();

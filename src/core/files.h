@@ -51,7 +51,8 @@ bool write_file_unflushed(const std::filesystem::path& path, std::string_view te
 bool flush_to_disk(const std::filesystem::path& path);
 
 // Removes the temporary files that a write of this program left behind when it was killed midway
-// (those of processes that no longer run), so they do not pile up beside the data.
+// (those of processes that no longer run), so they do not pile up beside the data. The folder's lock file
+// (core/data_lock.h) is no leftover: it stays, for the next start to take over.
 void remove_stale_temporaries(const DataDir& dir);
 
 // Names and paths as UTF-8 text, and back: the same bytes on every system (a Windows path is wide).

@@ -2,6 +2,7 @@
 // What the file functions need from the operating system; the build picks one implementation per system
 // (src/platform/posix, src/platform/windows).
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -43,6 +44,26 @@ bool replace_file(const std::filesystem::path& from, const std::filesystem::path
 
 // Makes a file written with Flush::later, and its entry in its folder, reach the disk.
 bool flush_to_disk(const std::filesystem::path& path);
+
+// An open file on which this process holds the system's exclusive lock. The system lets go of the lock when the
+// handle is closed or the process ends, however it ends (killed included), so no lock outlives its holder.
+using LockHandle = std::intptr_t;
+
+enum class LockOutcome { taken, held_elsewhere, failed };
+
+struct FileLock {
+    LockOutcome outcome = LockOutcome::failed;
+    LockHandle handle = -1;  // only when taken
+};
+
+// Opens `path`, creating it when missing, and takes its lock without waiting: `held_elsewhere` while another open
+// handle holds it (another process, or another take in this one). A file that exists with nobody holding it is
+// taken as it is. Where the file cannot be opened for writing (a read-only folder) an existing one is locked
+// for reading; otherwise the taken file is rewritten to hold `text`. Never removes the file.
+FileLock lock_file(const std::filesystem::path& path, std::string_view text);
+
+// Closes a handle of a taken lock, and so lets go of the lock.
+void unlock_file(LockHandle handle);
 
 // The local date and hour of a moment, daylight saving included; nothing when the system cannot tell.
 std::optional<LocalTime> local_time(std::chrono::system_clock::time_point moment);

@@ -103,6 +103,7 @@ GlfwShell::GlfwShell(GLFWwindow* window, const WindowOptions& options, FontBaker
       keyboard_(window), bake_fonts_(std::move(bake_fonts)) {}
 
 GlfwShell::~GlfwShell() {
+    front_calls_.reset();  // no call may wake a loop that has ended
     renderer_.reset();
     if (ImGui::GetCurrentContext()) {
         ImGui_ImplGlfw_Shutdown();
@@ -170,6 +171,15 @@ void GlfwShell::set_fullscreen(bool on) {
     } else {
         glfwSetWindowMonitor(window_, nullptr, windowed_.x, windowed_.y, windowed_.width, windowed_.height, 0);
     }
+}
+
+void GlfwShell::answer_front_calls(std::unique_ptr<FrontCalls> calls) {
+    front_calls_ = std::move(calls);
+    if (!front_calls_) return;
+    front_calls_->answer_with([this] {
+        front_wanted_ = true;
+        glfwPostEmptyEvent();
+    });
 }
 
 TextureHandle GlfwShell::image_texture(const EmbeddedImage& image, DrawnSize size) {

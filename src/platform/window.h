@@ -1,6 +1,7 @@
 #pragma once
 // The GLFW window shell: the one window, its frame clock, keys of the frame and fullscreen. Opening and closing
 // are in window.cpp, the window system's events in window_events.cpp, the loop's frames in window_frame.cpp.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "app/deadline.h"
 #include "app/shell.h"
 #include "imgui.h"
+#include "platform/front_call.h"
 #include "platform/keyboard.h"
 #include "platform/pointer.h"
 #include "platform/renderer.h"
@@ -56,6 +58,10 @@ public:
     // window system asked for no repaint, or the window cannot be seen.
     void end_frame();
 
+    // A second start on the same data folder calls the window to the front: it is shown, restored when
+    // minimised and given the focus, by the loop, which the call wakes. The calls stop before the window closes.
+    void answer_front_calls(std::unique_ptr<FrontCalls> calls);
+
 private:
     // Opening (window.cpp).
     GlfwShell(GLFWwindow* window, const WindowOptions& options, FontBaker bake_fonts);
@@ -84,6 +90,7 @@ private:
 
     // The loop's frames (window_frame.cpp).
     void wait_for_work();
+    void come_to_front();
     void start_imgui_frame();
     void present();
 
@@ -130,6 +137,10 @@ private:
     double frame_period_ = 1.0 / 60.0;
     int owed_frames_ = frames_after_event;
     Deadline deadline_;  // asked by the frame update for the next frame
+
+    // Set on the calls' thread, taken by the loop.
+    std::atomic<bool> front_wanted_{false};
+    std::unique_ptr<FrontCalls> front_calls_;
 };
 
 }  // namespace tavorin

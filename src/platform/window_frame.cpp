@@ -14,7 +14,10 @@ namespace tavorin {
 // At rest the loop sleeps here, every thread blocked: in the window system's wait, with a timeout only when the
 // frame update named a deadline.
 void GlfwShell::wait_for_work() {
-    while (owed_frames_ == 0 && !glfwWindowShouldClose(window_)) {
+    for (;;) {
+        // A call before the first frame waits for it: the window shows itself, focused, with that frame.
+        if (shown_ && front_wanted_.exchange(false)) come_to_front();
+        if (owed_frames_ > 0 || glfwWindowShouldClose(window_)) return;
         if (!deadline_) {
             glfwWaitEvents();
             continue;
@@ -23,6 +26,17 @@ void GlfwShell::wait_for_work() {
         if (left <= 0.0) return;
         glfwWaitEventsTimeout(left);
     }
+}
+
+// Without a window manager (X11 without one) the focus is given directly; with one, it may decline and show the
+// request for attention instead.
+void GlfwShell::come_to_front() {
+    if (glfwGetWindowAttrib(window_, GLFW_ICONIFIED)) glfwRestoreWindow(window_);
+    glfwShowWindow(window_);
+    glfwFocusWindow(window_);
+    glfwRequestWindowAttention(window_);
+    owed_frames_ = std::max(owed_frames_, frames_after_event);
+    repaint_needed_ = true;
 }
 
 void GlfwShell::begin_frame() {

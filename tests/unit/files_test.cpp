@@ -165,6 +165,7 @@ TEST(RemoveStaleTemporaries, RemovesOnlyLeftoversOfDeadWriters) {
         ".settings.json.tmp." + live_pid + ".0",  // a writer that may still be at work
         ".other.json.tmp." + dead_pid + ".0",     // not a file of this program
         ".comments.json.tmp.x.0",
+        "tavorin.lock",  // left by a copy that ended, for the next to take over
     };
     const std::set<std::string> removed{
         ".settings.json.tmp." + dead_pid + ".3",

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -99,6 +100,34 @@ bool flush_to_disk(const fs::path& path) {
     ::close(fd);
     sync_folder(path.parent_path());
     return ok;
+}
+
+// flock, not fcntl's record locks: a lock belongs to its open file, so a second open in the same process is
+// refused too, and closing another descriptor of the file (a read of it) does not let go of it. O_CLOEXEC keeps
+// it from the programs this one starts (the speech service), which would otherwise hold it after it ends.
+FileLock lock_file(const fs::path& path, std::string_view text) {
+    bool writable = true;
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+        writable = false;
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    }
+    if (fd < 0) return {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool held = errno == EWOULDBLOCK;
+        ::close(fd);
+        return {held ? LockOutcome::held_elsewhere : LockOutcome::failed};
+    }
+    // Written over the old text, then the rest cut off: a reader meanwhile may see a mix, never a file emptied
+    // first. Where the text cannot be written, the file names nobody and the lock holds all the same.
+    if (writable && ::pwrite(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size())) {
+        static_cast<void>(::ftruncate(fd, static_cast<off_t>(text.size())) == 0);
+    }
+    return {LockOutcome::taken, fd};
+}
+
+void unlock_file(LockHandle handle) {
+    if (handle >= 0) ::close(static_cast<int>(handle));
 }
 
 std::optional<LocalTime> local_time(std::chrono::system_clock::time_point moment) {

@@ -110,6 +110,41 @@ bool flush_to_disk(const fs::path& path) {
     return file.close() && flushed;
 }
 
+// LockFileEx's locks are mandatory for the bytes they cover: the lock covers one byte far beyond the text, so that
+// a second start can still read which process holds it. The handle is not inherited by the programs this one starts.
+namespace {
+constexpr DWORD lock_offset_high = 0x4000;  // 2^46 bytes in
+}
+
+FileLock lock_file(const fs::path& path, std::string_view text) {
+    constexpr DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    bool writable = true;
+    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, share, nullptr, OPEN_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_ACCESS_DENIED) {
+        writable = false;
+        file = ::CreateFileW(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    }
+    if (file == INVALID_HANDLE_VALUE) return {};
+    OVERLAPPED where{};
+    where.OffsetHigh = lock_offset_high;
+    if (!::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &where)) {
+        const DWORD error = ::GetLastError();
+        ::CloseHandle(file);
+        return {error == ERROR_LOCK_VIOLATION ? LockOutcome::held_elsewhere : LockOutcome::failed};
+    }
+    DWORD count = 0;
+    if (writable && ::WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &count, nullptr) &&
+        count == text.size()) {
+        ::SetEndOfFile(file);
+    }
+    return {LockOutcome::taken, reinterpret_cast<LockHandle>(file)};
+}
+
+void unlock_file(LockHandle handle) {
+    if (handle != -1) ::CloseHandle(reinterpret_cast<HANDLE>(handle));
+}
+
 std::optional<LocalTime> local_time(std::chrono::system_clock::time_point moment) {
     const std::time_t seconds = std::chrono::system_clock::to_time_t(moment);
     std::tm local{};
