@@ -6,6 +6,7 @@
 
 #include "core/json_tree.h"
 #include "core/json_write.h"
+#include "core/os_files.h"
 #include "core/study_day.h"
 #include "core/text.h"
 
@@ -44,9 +45,8 @@ bool note_edit_allowed(std::string_view before, std::string_view after) {
 SaveProblem save_problem(const std::filesystem::path& folder, std::size_t bytes) {
     // Beyond the file itself: the file system's last block, the folder's entry.
     constexpr std::uintmax_t slack = 64 * 1024;
-    std::error_code ec;
-    const std::filesystem::space_info space = std::filesystem::space(folder, ec);
-    if (!ec && space.available < bytes + slack) return SaveProblem::disk_full;
+    const std::optional<std::uintmax_t> available = os::available_space(folder);
+    if (available && *available < bytes + slack) return SaveProblem::disk_full;
     return SaveProblem::folder_not_writable;
 }
 

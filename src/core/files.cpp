@@ -43,15 +43,29 @@ fs::path resolved_target(const fs::path& path) {
     return path;
 }
 
+// A stored file (or its backup, or the write probe), matched as the table names it.
+bool written_through_temporaries(std::string_view target) {
+    if (target == write_probe_name) return true;
+    return std::any_of(stored_files.begin(), stored_files.end(), [target](const StoredFile& file) {
+        if (!file.through_temporary) return false;
+        const std::size_t star = file.name.find('*');
+        if (star != std::string_view::npos) {
+            const std::string_view before = file.name.substr(0, star);
+            const std::string_view after = file.name.substr(star + 1);
+            return target.size() >= before.size() + after.size() && target.starts_with(before) &&
+                   target.ends_with(after);
+        }
+        return target == file.name || (file.backup == Backup::when_unreadable && target.size() == file.name.size() + 4 &&
+                                       target.starts_with(file.name) && target.ends_with(".bak"));
+    });
+}
+
 // ".<file>.tmp.<pid>.<n>" for the files this program writes: the pid that wrote it, if it is one.
 std::optional<os::ProcessId> temporary_owner(const std::string& name) {
     const std::size_t tmp = name.rfind(".tmp.");
     if (name.empty() || name[0] != '.' || tmp == std::string::npos) return std::nullopt;
     const std::string target = name.substr(1, tmp - 1);
-    const bool ours = target == "settings.json" || target == "settings.json.bak" || target == "comments.json" ||
-                      target == "comments.json.bak" || target == "progress.json" || target == "progress.json.bak" ||
-                      target == write_probe_name || (target.rfind("notes_export_", 0) == 0 && target.ends_with(".md"));
-    if (!ours) return std::nullopt;
+    if (!written_through_temporaries(target)) return std::nullopt;
     const std::string rest = name.substr(tmp + 5);
     const std::size_t dot = rest.find('.');
     if (dot == 0 || dot == std::string::npos || dot + 1 == rest.size()) return std::nullopt;

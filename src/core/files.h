@@ -1,5 +1,7 @@
 #pragma once
 // The data directory and whole-file reads and writes.
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -49,6 +51,27 @@ bool write_file_unflushed(const std::filesystem::path& path, std::string_view te
 
 // Makes the last write of a file, and its folder entry, reach the disk; false when that failed.
 bool flush_to_disk(const std::filesystem::path& path);
+
+// The files Tavorin keeps in its data folder, one row each: read by the start-up cleanup of temporaries and the
+// test that the README, the manual page and README-windows.txt name every one. A new stored file is a row here.
+enum class Backup : std::uint8_t {
+    none,             // never copied
+    when_unreadable,  // a file that cannot be read is kept as "<name>.bak" before it is replaced
+};
+struct StoredFile {
+    std::string_view name;  // a pattern for the exports: "notes_export_*.md"
+    std::string_view holds;
+    std::string_view reader_and_writer;
+    Backup backup;
+    bool through_temporary;  // written whole through a temporary file, whose leftovers the start-up clears
+};
+inline constexpr std::array<StoredFile, 5> stored_files{{
+    {"settings.json", "the learner's choices", "core/settings.cpp", Backup::when_unreadable, true},
+    {"comments.json", "the notes", "core/comments.cpp", Backup::when_unreadable, true},
+    {"progress.json", "what practice knows of each card", "core/progress_file.cpp", Backup::when_unreadable, true},
+    {"notes_export_*.md", "the notes exported, by UTC date", "core/comments.cpp (writer only)", Backup::none, true},
+    {"tavorin.lock", "the lock of the running copy", "core/data_lock.cpp", Backup::none, false},
+}};
 
 // Removes the temporary files that a write of this program left behind when it was killed midway
 // (those of processes that no longer run), so they do not pile up beside the data. The folder's lock file

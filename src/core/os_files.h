@@ -65,6 +65,8 @@ FileLock lock_file(const std::filesystem::path& path, std::string_view text);
 // Closes a handle of a taken lock, and so lets go of the lock.
 void unlock_file(LockHandle handle);
 
+// The bytes a writer may still put on the disk that holds the folder; nothing when the system cannot tell.
+std::optional<std::uintmax_t> available_space(const std::filesystem::path& folder);
 // The local date and hour of a moment, daylight saving included; nothing when the system cannot tell.
 std::optional<LocalTime> local_time(std::chrono::system_clock::time_point moment);
 

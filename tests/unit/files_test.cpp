@@ -183,6 +183,45 @@ TEST(RemoveStaleTemporaries, RemovesOnlyLeftoversOfDeadWriters) {
     remove_stale_temporaries(std::nullopt);
 }
 
+// Every stored file of the table, and its backup where it has one, has its dead writers' temporaries cleared;
+// the lock, never written through a temporary, is not one of them.
+TEST(RemoveStaleTemporaries, ClearsTheTemporariesOfEveryStoredFile) {
+    testing::TempDir dir;
+    const pid_t dead = ::fork();
+    if (dead == 0) ::_exit(0);
+    ::waitpid(dead, nullptr, 0);
+    const std::string suffix = ".tmp." + std::to_string(dead) + ".0";
+    std::set<std::string> kept;
+    for (const StoredFile& file : stored_files) {
+        std::string name(file.name);
+        if (const std::size_t star = name.find('*'); star != std::string::npos) name.replace(star, 1, "2027-01-05");
+        std::vector<std::string> targets{name};
+        if (file.backup == Backup::when_unreadable) targets.push_back(name + ".bak");
+        for (const std::string& target : targets) {
+            testing::put_file(dir / ("." + target + suffix), "x");
+            if (!file.through_temporary) kept.insert("." + target + suffix);
+        }
+    }
+    remove_stale_temporaries(dir.path());
+    EXPECT_EQ(testing::folder_names(dir.path()), kept);
+}
+
+// The README, the manual page and README-windows.txt name every stored file, and its backup where it has one.
+TEST(StoredFiles, TheDocsNameEveryOne) {
+    for (const char* doc : {"README.md", "packaging/linux/tavorin.1.in", "docs/README-windows.txt"}) {
+        SCOPED_TRACE(doc);
+        const std::optional<std::string> text = read_whole_file(fs::path(TAVORIN_SOURCE_DIR) / doc);
+        ASSERT_TRUE(text);
+        for (const StoredFile& file : stored_files) {
+            const std::string_view name = file.name.substr(0, file.name.find('*'));
+            EXPECT_NE(text->find(name), std::string::npos) << name;
+            if (file.backup == Backup::when_unreadable) {
+                EXPECT_NE(text->find(std::string(file.name) + ".bak"), std::string::npos) << file.name << ".bak";
+            }
+        }
+    }
+}
+
 TEST(RemoveStaleTemporaries, NeverStopsTheStartUp) {
     struct Case {
         const char* name;

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -137,6 +138,12 @@ std::optional<LocalTime> local_time(std::chrono::system_clock::time_point moment
     if (::localtime_r(&seconds, &local) == nullptr) return std::nullopt;
     return LocalTime{local.tm_year + 1900, static_cast<unsigned>(local.tm_mon + 1),
                      static_cast<unsigned>(local.tm_mday), static_cast<unsigned>(local.tm_hour)};
+}
+
+std::optional<std::uintmax_t> available_space(const std::filesystem::path& folder) {
+    struct statvfs disk {};
+    if (::statvfs(folder.c_str(), &disk) != 0) return std::nullopt;
+    return static_cast<std::uintmax_t>(disk.f_bavail) * disk.f_frsize;
 }
 
 }  // namespace tavorin::os

@@ -153,4 +153,12 @@ std::optional<LocalTime> local_time(std::chrono::system_clock::time_point moment
                      static_cast<unsigned>(local.tm_mday), static_cast<unsigned>(local.tm_hour)};
 }
 
+// The folder itself, not its parent: a folder may be a volume of its own. (MinGW's std::filesystem::space turns a
+// full disk's 0 into "unknown".)
+std::optional<std::uintmax_t> available_space(const std::filesystem::path& folder) {
+    ULARGE_INTEGER available{};
+    if (!GetDiskFreeSpaceExW(folder.c_str(), &available, nullptr, nullptr)) return std::nullopt;
+    return available.QuadPart;
+}
+
 }  // namespace tavorin::os
