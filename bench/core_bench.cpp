@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "app/app.h"
-#include "core/comments.h"
+#include "core/notes.h"
 #include "core/data.h"
 #include "core/labels.h"
 #include "support/temp_dir.h"
@@ -47,7 +47,7 @@ void BM_AppStartup(benchmark::State& state) {
     std::mt19937_64 rng(1);
     for (auto _ : state) {
         TavorinApp app(AppSources{text, std::nullopt, &rng});
-        benchmark::DoNotOptimize(app.deck.filtered().data());
+        benchmark::DoNotOptimize(app.deck.shown_cards().data());
     }
 }
 BENCHMARK(BM_AppStartup)->Apply(sizes)->Unit(benchmark::kMillisecond);
@@ -62,7 +62,7 @@ void BM_SearchKeystroke(benchmark::State& state) {
     TavorinApp app(AppSources{text, std::nullopt, &rng});
     for (auto _ : state) {
         app.deck.set_search_text(query);
-        benchmark::DoNotOptimize(app.deck.filtered().data());
+        benchmark::DoNotOptimize(app.deck.shown_cards().data());
     }
     state.SetLabel("\"" + std::string(query) + "\"");
     state.counters["matches"] = static_cast<double>(app.deck.size());

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/comments.h"
+#include "core/notes.h"
 
 namespace tavorin::bench {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/comments.h"
+#include "core/notes.h"
 #include "fuzz_support.h"
 #include "generate.h"
 #include "json_model.h"

@@ -166,7 +166,7 @@ void TavorinApp::set_auto_scroll(bool on, std::optional<double> restart_at) {
 }
 
 TavorinApp::EmptyList TavorinApp::empty_list() const {
-    if (practising() && !deck.matching().empty()) return EmptyList::day_done;
+    if (practising() && !deck.filtered().empty()) return EmptyList::day_done;
     return trim_white_space(deck.search_text()).empty() ? EmptyList::no_cards : EmptyList::no_matches;
 }
 

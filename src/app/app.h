@@ -11,7 +11,7 @@
 #include "app/deck.h"
 #include "app/practice.h"
 #include "app/shell.h"
-#include "core/comments.h"
+#include "core/notes.h"
 #include "core/files.h"
 #include "core/labels.h"
 #include "core/settings.h"

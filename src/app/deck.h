@@ -24,7 +24,7 @@ namespace tavorin {
 class Deck {
 public:
     // Today's cards out of the cards that pass the filter, in their order.
-    using Narrowing = std::function<std::vector<std::size_t>(const std::vector<std::size_t>& matching)>;
+    using Narrowing = std::function<std::vector<std::size_t>(const std::vector<std::size_t>& filtered)>;
 
     // `active_levels` are the persisted choice the deck filters by; it keeps the reference and is their one
     // writer (`toggle_level`).
@@ -33,17 +33,18 @@ public:
     Deck& operator=(const Deck&) = delete;
 
     const std::vector<Expression>& expressions() const { return expressions_; }
-    // Positions in `expressions()` of the cards the learner steps through.
-    const std::vector<std::size_t>& filtered() const { return session_ ? session_->cards() : filtered_; }
-    std::size_t size() const { return filtered().size(); }
-    bool empty() const { return filtered().empty(); }
+    // Positions in `expressions()` of the cards the learner steps through: the filtered list, or while
+    // practising today's list.
+    const std::vector<std::size_t>& shown_cards() const { return session_ ? session_->cards() : filtered_; }
+    std::size_t size() const { return shown_cards().size(); }
+    bool empty() const { return shown_cards().empty(); }
     // Below `size()` while the list is not empty, 0 when it is.
     std::size_t current_index() const { return session_ ? session_->current_index() : current_index_; }
     // The card at `current_index`; only valid while the list is not empty.
-    const Expression& current_expression() const { return expressions_[filtered()[current_index()]]; }
+    const Expression& current_expression() const { return expressions_[shown_cards()[current_index()]]; }
 
     // The cards that pass the filter and the position among them, practising or not: what settings.json keeps.
-    const std::vector<std::size_t>& matching() const { return filtered_; }
+    const std::vector<std::size_t>& filtered() const { return filtered_; }
     std::size_t ordinary_index() const { return current_index_; }
     // Counts the changes of today's list that may put another card at the same position (an answer, a new
     // list): with the position, it tells a new card.

@@ -27,7 +27,7 @@ bool Practice::follow_the_clock() {
 }
 
 TodayRequest Practice::request(const Deck& deck, PracticeDirection direction) const {
-    return {deck.expressions(), deck.matching(), progress_, direction, today_, through(direction), more_new(direction)};
+    return {deck.expressions(), deck.filtered(), progress_, direction, today_, through(direction), more_new(direction)};
 }
 
 std::vector<std::size_t> Practice::todays_cards(const std::vector<Expression>& expressions,

@@ -67,9 +67,9 @@ struct StoredFile {
 };
 inline constexpr std::array<StoredFile, 5> stored_files{{
     {"settings.json", "the learner's choices", "core/settings.cpp", Backup::when_unreadable, true},
-    {"comments.json", "the notes", "core/comments.cpp", Backup::when_unreadable, true},
+    {"comments.json", "the notes", "core/notes.cpp", Backup::when_unreadable, true},
     {"progress.json", "what practice knows of each card", "core/progress_file.cpp", Backup::when_unreadable, true},
-    {"notes_export_*.md", "the notes exported, by UTC date", "core/comments.cpp (writer only)", Backup::none, true},
+    {"notes_export_*.md", "the notes exported, by UTC date", "core/notes.cpp (writer only)", Backup::none, true},
     {"tavorin.lock", "the lock of the running copy", "core/data_lock.cpp", Backup::none, false},
 }};
 

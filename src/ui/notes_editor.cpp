@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "core/comments.h"
+#include "core/notes.h"
 #include "core/text.h"
 #include "imgui.h"
 #include "imgui_stdlib.h"

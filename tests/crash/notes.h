@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "core/comments.h"
+#include "core/notes.h"
 
 namespace tavorin::crash {
 

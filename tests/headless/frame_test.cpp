@@ -66,7 +66,7 @@ TEST(FrameUpdate, KeysAreLeftToAFocusedTextField) {
     h.type("s");
     h.frame({AppKey::S});
     EXPECT_EQ(h.app->deck.search_text(), "s");
-    EXPECT_EQ(h.app->deck.filtered(), (std::vector<std::size_t>{1, 2})) << "typing s filters and does not shuffle";
+    EXPECT_EQ(h.app->deck.shown_cards(), (std::vector<std::size_t>{1, 2})) << "typing s filters and does not shuffle";
     h.click({800, 500});  // away from the field
     ASSERT_FALSE(text_field_has_focus());
     h.frame({AppKey::Left});

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/deadlines.h"
-#include "core/comments.h"
+#include "core/notes.h"
 #include "core/text.h"
 #include "support/harness.h"
 #include "ui/theme.h"

@@ -123,7 +123,7 @@ TEST(PracticeFrames, AnswersByKeysAndButtonsAreSavedAndStepToTheNextCard) {
     EXPECT_EQ(progress_of(dir, "Adiós")->due, today());
     EXPECT_EQ(progress_of(dir, "Adiós")->misses, 1u);
     EXPECT_EQ(h->app->deck.current_expression().spanish, "Gracias");
-    EXPECT_EQ(h->app->deck.expressions()[h->app->deck.filtered().back()].spanish, "Adiós")
+    EXPECT_EQ(h->app->deck.expressions()[h->app->deck.shown_cards().back()].spanish, "Adiós")
         << "with fewer than five others left, the card comes back last";
 
     click_in(*h, "##main_area", "###show_answer", main_area);

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <string>
 
-#include "core/comments.h"
+#include "core/notes.h"
 #include "core/settings.h"
 #include "support/harness.h"
 

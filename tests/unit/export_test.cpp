@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/comments.h"
+#include "core/notes.h"
 #include "support/temp_dir.h"
 
 namespace tavorin {

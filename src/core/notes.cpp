@@ -1,4 +1,4 @@
-#include "core/comments.h"
+#include "core/notes.h"
 
 #include <algorithm>
 #include <array>
