@@ -10,7 +10,7 @@
 #include "core/data_lock.h"
 #include "platform/front_call.h"
 #include "platform/heap.h"
-#include "platform/icon.h"
+#include "platform/png.h"
 #include "platform/start_error.h"
 #include "platform/sound/system_microphone.h"
 #include "platform/speech/system_voice.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/icon.h"
+#include "platform/png.h"
 #include "stb_image_resize.h"
 
 namespace tavorin {

@@ -1,4 +1,5 @@
 #pragma once
+// PNG images decoded to RGBA: the window icon and the images the views draw.
 #include <optional>
 #include <string_view>
 #include <vector>

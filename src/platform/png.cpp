@@ -1,4 +1,4 @@
-#include "platform/icon.h"
+#include "platform/png.h"
 
 #include "stb_image.h"
 
