@@ -12,7 +12,7 @@
 #include "platform/draw_hash.h"
 #include "ui/frame.h"
 #include "imgui.h"
-#include "support/fake_microphone.h"
+#include "support/fake_sound_device.h"
 #include "support/fake_shell.h"
 #include "support/fake_voice.h"
 #include "support/harness.h"
@@ -71,7 +71,7 @@ private:
     ImGuiContext* context_ = nullptr;
     testing::FakeShell shell_;
     testing::FakeVoice voice_;
-    testing::FakeMicrophone microphone_;
+    testing::FakeSoundDevice microphone_;
     Audio audio_{voice_, microphone_};
     std::unique_ptr<TavorinApp> app_;
 };

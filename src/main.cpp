@@ -12,7 +12,7 @@
 #include "platform/heap.h"
 #include "platform/png.h"
 #include "platform/start_error.h"
-#include "platform/sound/system_microphone.h"
+#include "platform/sound/system_sound_device.h"
 #include "platform/speech/system_voice.h"
 #include "platform/window.h"
 #include "ui/assets.h"
@@ -68,7 +68,7 @@ int main() {
     TavorinApp app(AppSources{assets::expressions_json(), std::move(data_dir)});
     // Nothing of the speech or sound service is opened until read-aloud or Say it back is first on.
     const std::unique_ptr<Voice> voice = make_system_voice();
-    const std::unique_ptr<Microphone> microphone = make_system_microphone();
+    const std::unique_ptr<SoundDevice> microphone = make_system_sound_device();
     Audio audio(*voice, *microphone);
     while (!shell->should_close()) {
         shell->begin_frame();

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/microphone.h"
+#include "app/sound_device.h"
 #include "app/read_aloud.h"
 #include "app/service_wait.h"
 #include "core/sound.h"
@@ -39,7 +39,7 @@ public:
     // How often the level ring is drawn anew while recording or playing.
     static constexpr double level_period = 1.0 / 30.0;
 
-    SayItBack(Microphone& microphone, ReadAloud& read_aloud) : microphone_(microphone), read_aloud_(read_aloud) {}
+    SayItBack(SoundDevice& microphone, ReadAloud& read_aloud) : microphone_(microphone), read_aloud_(read_aloud) {}
 
     // Follows the switches (checking for a microphone when turned on, silent when turned off or when shadowing
     // ends) and moves the recording and the comparison along.
@@ -96,7 +96,7 @@ private:
     void follow_comparison();
     bool answered() const;
 
-    Microphone& microphone_;
+    SoundDevice& microphone_;
     ReadAloud& read_aloud_;
     SayItBackFrame frame_;
     ServiceWait microphone_wait_;

@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/sound/system_microphone.h"
+#include "platform/sound/system_sound_device.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ struct CallTimer {
 }  // namespace
 
 int main() {
-    const std::unique_ptr<tavorin::Microphone> microphone = tavorin::make_system_microphone();
+    const std::unique_ptr<tavorin::SoundDevice> microphone = tavorin::make_system_sound_device();
     Samples recording;
     std::string line;
     while (std::getline(std::cin, line)) {

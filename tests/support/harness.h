@@ -15,7 +15,7 @@
 #include "app/audio.h"
 #include "ui/frame.h"
 #include "imgui.h"
-#include "support/fake_microphone.h"
+#include "support/fake_sound_device.h"
 #include "support/fake_shell.h"
 #include "support/fake_voice.h"
 #include "support/headless_context.h"
@@ -147,7 +147,7 @@ public:
 
     FakeShell shell;
     FakeVoice voice;
-    FakeMicrophone microphone;
+    FakeSoundDevice microphone;
     Audio audio{voice, microphone};
     std::unique_ptr<TavorinApp> app;
 

@@ -6,14 +6,14 @@
 
 #include <gtest/gtest.h>
 
-#include "support/fake_microphone.h"
+#include "support/fake_sound_device.h"
 #include "support/fake_voice.h"
 #include "support/signals.h"
 
 namespace tavorin {
 namespace {
 
-using testing::FakeMicrophone;
+using testing::FakeSoundDevice;
 using testing::FakeVoice;
 using testing::quiet;
 using testing::then;
@@ -34,7 +34,7 @@ const Expression gracias = card("Gracias");
 // Say it back over a fake microphone and voice, with a clock the test moves frame by frame; what the learner says
 // is a signal the microphone hears 20 ms a frame, a quiet room after it.
 struct Session {
-    FakeMicrophone microphone;
+    FakeSoundDevice microphone;
     FakeVoice voice;
     ReadAloud read_aloud{voice};
     SayItBack rules{microphone, read_aloud};

@@ -6,7 +6,7 @@
 #include <optional>
 #include <span>
 
-#include "app/microphone.h"
+#include "app/sound_device.h"
 #include "platform/service_thread.h"
 
 namespace tavorin {
@@ -32,9 +32,9 @@ public:
     virtual void close_playback() = 0;
 };
 
-class ThreadedMicrophone final : public Microphone {
+class ThreadedSoundDevice final : public SoundDevice {
 public:
-    ThreadedMicrophone(std::unique_ptr<SoundBackend> backend, SoundService service);
+    ThreadedSoundDevice(std::unique_ptr<SoundBackend> backend, SoundService service);
 
     void check() override;
     void start_capture() override;

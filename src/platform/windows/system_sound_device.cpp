@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/sound/system_microphone.h"
-#include "platform/sound/threaded_microphone.h"
+#include "platform/sound/system_sound_device.h"
+#include "platform/sound/threaded_sound_device.h"
 
 namespace tavorin {
 namespace {
@@ -175,8 +175,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Microphone> make_system_microphone() {
-    return std::make_unique<ThreadedMicrophone>(std::make_unique<Winmm>(), SoundService::winmm);
+std::unique_ptr<SoundDevice> make_system_sound_device() {
+    return std::make_unique<ThreadedSoundDevice>(std::make_unique<Winmm>(), SoundService::winmm);
 }
 
 }  // namespace tavorin

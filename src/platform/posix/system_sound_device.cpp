@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "platform/posix/shared_library.h"
-#include "platform/sound/system_microphone.h"
-#include "platform/sound/threaded_microphone.h"
+#include "platform/sound/system_sound_device.h"
+#include "platform/sound/threaded_sound_device.h"
 
 namespace tavorin {
 namespace {
@@ -115,8 +115,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Microphone> make_system_microphone() {
-    return std::make_unique<ThreadedMicrophone>(std::make_unique<PulseAudio>(), SoundService::pulseaudio);
+std::unique_ptr<SoundDevice> make_system_sound_device() {
+    return std::make_unique<ThreadedSoundDevice>(std::make_unique<PulseAudio>(), SoundService::pulseaudio);
 }
 
 }  // namespace tavorin

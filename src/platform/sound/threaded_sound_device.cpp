@@ -1,4 +1,4 @@
-#include "platform/sound/threaded_microphone.h"
+#include "platform/sound/threaded_sound_device.h"
 
 #include <algorithm>
 #include <atomic>
@@ -13,7 +13,7 @@ constexpr std::size_t play_chunk = samples_in(0.02);
 
 }  // namespace
 
-struct ThreadedMicrophone::Shared final : ServiceShared {
+struct ThreadedSoundDevice::Shared final : ServiceShared {
     // What the frame asked for, as the thread takes it.
     struct Wanted {
         bool check = false;
@@ -57,16 +57,16 @@ struct ThreadedMicrophone::Shared final : ServiceShared {
     std::size_t played = 0;
 };
 
-ThreadedMicrophone::ThreadedMicrophone(std::unique_ptr<SoundBackend> backend, SoundService service)
+ThreadedSoundDevice::ThreadedSoundDevice(std::unique_ptr<SoundBackend> backend, SoundService service)
     : service_(service), shared_(std::make_shared<Shared>(std::move(backend))), thread_(shared_) {}
 
-void ThreadedMicrophone::check() {
+void ThreadedSoundDevice::check() {
     std::unique_lock lock(shared_->mutex);
     shared_->check_wanted = true;
     thread_.post(lock);
 }
 
-void ThreadedMicrophone::start_capture() {
+void ThreadedSoundDevice::start_capture() {
     std::unique_lock lock(shared_->mutex);
     shared_->capture_wanted = true;
     ++shared_->capture_generation;
@@ -74,35 +74,35 @@ void ThreadedMicrophone::start_capture() {
     thread_.post(lock);
 }
 
-void ThreadedMicrophone::stop_capture() {
+void ThreadedSoundDevice::stop_capture() {
     std::unique_lock lock(shared_->mutex);
     if (!shared_->capture_wanted) return;
     shared_->capture_wanted = false;
     thread_.post(lock);
 }
 
-bool ThreadedMicrophone::capturing() const {
+bool ThreadedSoundDevice::capturing() const {
     const std::lock_guard lock(shared_->mutex);
     return shared_->capture_wanted && shared_->capture_failed != shared_->capture_generation;
 }
 
-double ThreadedMicrophone::level() const {
+double ThreadedSoundDevice::level() const {
     return capturing() ? shared_->level.load() : 0.0;
 }
 
-Samples ThreadedMicrophone::take_samples() {
+Samples ThreadedSoundDevice::take_samples() {
     const std::lock_guard lock(shared_->mutex);
     return std::exchange(shared_->captured, {});
 }
 
-void ThreadedMicrophone::play(Samples samples) {
+void ThreadedSoundDevice::play(Samples samples) {
     std::unique_lock lock(shared_->mutex);
     shared_->to_play = std::move(samples);
     ++shared_->play_requested;
     thread_.post(lock);
 }
 
-void ThreadedMicrophone::stop_playing() {
+void ThreadedSoundDevice::stop_playing() {
     std::unique_lock lock(shared_->mutex);
     if (!playing()) return;
     shared_->to_play.reset();
@@ -110,15 +110,15 @@ void ThreadedMicrophone::stop_playing() {
     thread_.post(lock);
 }
 
-bool ThreadedMicrophone::playing() const {
+bool ThreadedSoundDevice::playing() const {
     return shared_->play_requested.load() != shared_->play_finished.load();
 }
 
-MicrophoneAvailability ThreadedMicrophone::availability() const {
+MicrophoneAvailability ThreadedSoundDevice::availability() const {
     return shared_->availability.load();
 }
 
-void ThreadedMicrophone::Shared::run() {
+void ThreadedSoundDevice::Shared::run() {
     std::unique_lock lock(mutex);
     while (true) {
         // While the device is open its own calls pace the thread; idle, it sleeps until asked.
@@ -139,7 +139,7 @@ void ThreadedMicrophone::Shared::run() {
     finish();
 }
 
-void ThreadedMicrophone::Shared::follow(Wanted& wanted) {
+void ThreadedSoundDevice::Shared::follow(Wanted& wanted) {
     if (capture_open && !wanted.capture) {
         backend->close_capture();
         capture_open = false;
@@ -160,7 +160,7 @@ void ThreadedMicrophone::Shared::follow(Wanted& wanted) {
     }
 }
 
-void ThreadedMicrophone::Shared::open_capture(std::uint64_t generation) {
+void ThreadedSoundDevice::Shared::open_capture(std::uint64_t generation) {
     recording = generation;
     availability = MicrophoneAvailability::starting;
     capture_open = backend->open_capture();
@@ -170,14 +170,14 @@ void ThreadedMicrophone::Shared::open_capture(std::uint64_t generation) {
     capture_failed = generation;
 }
 
-void ThreadedMicrophone::Shared::check_capture() {
+void ThreadedSoundDevice::Shared::check_capture() {
     availability = MicrophoneAvailability::starting;
     const bool there = backend->open_capture();
     if (there) backend->close_capture();
     availability = there ? MicrophoneAvailability::ready : MicrophoneAvailability::missing;
 }
 
-void ThreadedMicrophone::Shared::capture_step() {
+void ThreadedSoundDevice::Shared::capture_step() {
     const std::optional<Samples> heard = backend->read();
     if (!heard) {
         // Unplugged mid-way: the recording ends with what was heard, and the next one opens the device again.
@@ -194,7 +194,7 @@ void ThreadedMicrophone::Shared::capture_step() {
     if (capture_wanted && capture_generation == recording) captured.insert(captured.end(), heard->begin(), heard->end());
 }
 
-void ThreadedMicrophone::Shared::play_step() {
+void ThreadedSoundDevice::Shared::play_step() {
     const std::size_t chunk = std::min(play_chunk, playing.size() - played);
     if (chunk == 0) {
         backend->drain();
@@ -208,7 +208,7 @@ void ThreadedMicrophone::Shared::play_step() {
     played += chunk;
 }
 
-void ThreadedMicrophone::Shared::end_playback() {
+void ThreadedSoundDevice::Shared::end_playback() {
     backend->close_playback();
     playback_open = false;
     play_finished = playing_generation;

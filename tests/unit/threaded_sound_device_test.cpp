@@ -1,4 +1,4 @@
-#include "platform/sound/threaded_microphone.h"
+#include "platform/sound/threaded_sound_device.h"
 
 #include <chrono>
 #include <functional>
@@ -73,9 +73,9 @@ private:
     Device& device_;
 };
 
-struct MicrophoneOverFake {
+struct SoundDeviceOverFake {
     Device device;
-    ThreadedMicrophone microphone{std::make_unique<FakeBackend>(device), SoundService::pulseaudio};
+    ThreadedSoundDevice microphone{std::make_unique<FakeBackend>(device), SoundService::pulseaudio};
     Samples taken;
 
     template <typename T>
@@ -102,8 +102,8 @@ bool in_sequence(const Samples& samples) {
     return true;
 }
 
-TEST(ThreadedMicrophone, RecordsWhatTheDeviceHearsUntilStoppedThenLetsItGo) {
-    MicrophoneOverFake m;
+TEST(ThreadedSoundDevice, RecordsWhatTheDeviceHearsUntilStoppedThenLetsItGo) {
+    SoundDeviceOverFake m;
     EXPECT_EQ(m.microphone.availability(), MicrophoneAvailability::unknown);
     EXPECT_EQ(m.get(&Device::capture_opens), 0) << "nothing opened before the first recording";
     m.microphone.start_capture();
@@ -125,8 +125,8 @@ TEST(ThreadedMicrophone, RecordsWhatTheDeviceHearsUntilStoppedThenLetsItGo) {
     EXPECT_EQ(m.get(&Device::capture_opens), 2);
 }
 
-TEST(ThreadedMicrophone, NoMicrophoneMeansMissingAndNoRecording) {
-    MicrophoneOverFake m;
+TEST(ThreadedSoundDevice, NoMicrophoneMeansMissingAndNoRecording) {
+    SoundDeviceOverFake m;
     m.set([](Device& d) { d.microphone = false; });
     m.microphone.start_capture();
     ASSERT_TRUE(eventually([&] { return m.microphone.availability() == MicrophoneAvailability::missing; }));
@@ -144,8 +144,8 @@ TEST(ThreadedMicrophone, NoMicrophoneMeansMissingAndNoRecording) {
     EXPECT_EQ(m.microphone.availability(), MicrophoneAvailability::ready);
 }
 
-TEST(ThreadedMicrophone, AMicrophoneUnpluggedMidWayEndsTheRecordingWithWhatWasHeard) {
-    MicrophoneOverFake m;
+TEST(ThreadedSoundDevice, AMicrophoneUnpluggedMidWayEndsTheRecordingWithWhatWasHeard) {
+    SoundDeviceOverFake m;
     m.microphone.start_capture();
     ASSERT_TRUE(eventually([&] { return m.take() >= 20; }));
     m.set([](Device& d) { d.plugged_in = false; });
@@ -156,8 +156,8 @@ TEST(ThreadedMicrophone, AMicrophoneUnpluggedMidWayEndsTheRecordingWithWhatWasHe
     EXPECT_EQ(static_cast<std::int16_t>(m.taken.size()), m.get(&Device::next_sample) - 1) << "all that was heard";
 }
 
-TEST(ThreadedMicrophone, PlaysTheSamplesToTheEndOrUntilStopped) {
-    MicrophoneOverFake m;
+TEST(ThreadedSoundDevice, PlaysTheSamplesToTheEndOrUntilStopped) {
+    SoundDeviceOverFake m;
     Samples recording(samples_in(0.1));
     for (std::size_t i = 0; i < recording.size(); ++i) recording[i] = static_cast<std::int16_t>(i);
     m.microphone.play(recording);

@@ -4,11 +4,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/microphone.h"
+#include "app/sound_device.h"
 
 namespace tavorin::testing {
 
-class FakeMicrophone final : public Microphone {
+class FakeSoundDevice final : public SoundDevice {
 public:
     MicrophoneAvailability availability_now = MicrophoneAvailability::ready;
     SoundService service_now = SoundService::pulseaudio;

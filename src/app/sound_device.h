@@ -1,6 +1,7 @@
 #pragma once
-// What recording needs from the system's sound service: the microphone and playback; tests provide a fake one.
-// Every call returns at once: the device is reached off the frame. What the microphone hears stays in memory.
+// The sound device: what recording needs from the system's sound service, the microphone and playback; tests
+// provide a fake one. Every call returns at once: the device is reached off the frame. What the microphone hears
+// stays in memory.
 #include <cstdint>
 
 #include "core/sound.h"
@@ -14,9 +15,9 @@ enum class SoundService : std::uint8_t { pulseaudio, winmm };
 // opened, missing when none is there, the sound service cannot be reached, or access to it is refused.
 enum class MicrophoneAvailability : std::uint8_t { unknown, starting, ready, missing };
 
-class Microphone {
+class SoundDevice {
 public:
-    virtual ~Microphone() = default;
+    virtual ~SoundDevice() = default;
 
     // Opens the device, unless it is open, only to learn whether a microphone is there, then lets it go: when the
     // feature is turned on, so its hint shows before the first recording.
