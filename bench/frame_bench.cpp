@@ -34,7 +34,7 @@ public:
     Frames(const std::string& collection, bool fullscreen, Feature feature) : rng_(12345) {
         context_ = testing::create_headless_context(ImVec2(1200, 800));
         app_ = std::make_unique<TavorinApp>(AppSources{collection, folder_.path(), &rng_});
-        app_->view_state.fullscreen = fullscreen;
+        app_->session_state.fullscreen = fullscreen;
         app_->settings.read_aloud = feature == Feature::read_aloud || feature == Feature::say_it_back;
         app_->settings.say_it_back = feature == Feature::say_it_back;
         if (feature == Feature::practice) practise_a_few();
@@ -61,7 +61,7 @@ private:
     void practise_a_few() {
         app_->set_practice(true);
         for (int card = 0; card < 10; ++card) {
-            app_->view_state.card_turned = true;
+            app_->session_state.card_turned = true;
             app_->answer(card % 3 == 0 ? Answer::not_yet : Answer::know_it);
         }
     }

@@ -15,7 +15,7 @@ const Expression* card_in_view(const TavorinApp& app) {
 void escape(const ActionContext& c) {
     c.audio.say_it_back.stop();
     c.audio.read_aloud.stop();
-    if (c.app.view_state.fullscreen) c.app.set_fullscreen(c.shell, false);
+    if (c.app.session_state.fullscreen) c.app.set_fullscreen(c.shell, false);
 }
 void previous(const ActionContext& c) { c.app.deck.select_previous(); }
 void next(const ActionContext& c) { c.app.deck.select_next(); }

@@ -77,24 +77,24 @@ bool TavorinApp::set_note(const std::string& key, std::string text, double now) 
         notes.insert_or_assign(key, std::move(text));
     }
     if (notes_store.save(notes)) {
-        view_state.notes_tried_time.reset();
+        session_state.notes_tried_time.reset();
     } else {
-        view_state.notes_tried_time = now;
+        session_state.notes_tried_time = now;
     }
-    view_state.note_edit_time = now;
+    session_state.note_edit_time = now;
     return true;
 }
 
-void TavorinApp::note_text_refused(double now) { view_state.note_refused_time = now; }
+void TavorinApp::note_text_refused(double now) { session_state.note_refused_time = now; }
 
 bool TavorinApp::note_limit_shown(double now) const {
-    const std::optional<double> refused = view_state.note_refused_time;
+    const std::optional<double> refused = session_state.note_refused_time;
     return refused && now - *refused < note_limit_shown_seconds;
 }
 
 void TavorinApp::retry_saves(double now) {
-    retry_when_due(view_state.notes_tried_time, notes_store.unsaved(), now, [this] { return notes_store.retry(); });
-    retry_when_due(view_state.progress_tried_time, practice.unsaved(), now, [this] { return practice.retry_save(); });
+    retry_when_due(session_state.notes_tried_time, notes_store.unsaved(), now, [this] { return notes_store.retry(); });
+    retry_when_due(session_state.progress_tried_time, practice.unsaved(), now, [this] { return practice.retry_save(); });
 }
 
 void TavorinApp::save_before_exit() {
@@ -105,11 +105,11 @@ void TavorinApp::save_before_exit() {
 void TavorinApp::export_notes(const Labels& labels) {
     std::optional<std::string> status =
         export_notes_markdown({data_dir, deck.expressions(), notes, labels, system_clock_()}, writer_);
-    if (status) view_state.export_status = std::move(status);
+    if (status) session_state.export_status = std::move(status);
 }
 
 void TavorinApp::set_fullscreen(Shell& shell, bool on) {
-    view_state.fullscreen = on;
+    session_state.fullscreen = on;
     shell.set_fullscreen(on);
 }
 
@@ -130,14 +130,14 @@ void TavorinApp::set_practice_direction(PracticeDirection direction) {
 
 bool TavorinApp::shown_card_changed() const {
     const std::string_view spanish = deck.empty() ? std::string_view() : deck.current_expression().spanish;
-    return deck.current_index() != view_state.shown_index || deck.list_version() != view_state.shown_list_version ||
-           spanish != view_state.shown_spanish;
+    return deck.current_index() != session_state.shown_index || deck.list_version() != session_state.shown_list_version ||
+           spanish != session_state.shown_spanish;
 }
 
 void TavorinApp::note_shown_card() {
-    view_state.shown_index = deck.current_index();
-    view_state.shown_list_version = deck.list_version();
-    view_state.shown_spanish = deck.empty() ? std::string() : deck.current_expression().spanish;
+    session_state.shown_index = deck.current_index();
+    session_state.shown_list_version = deck.list_version();
+    session_state.shown_spanish = deck.empty() ? std::string() : deck.current_expression().spanish;
 }
 
 bool TavorinApp::spanish_shown() const {
@@ -145,7 +145,7 @@ bool TavorinApp::spanish_shown() const {
 }
 
 void TavorinApp::answer(Answer given) {
-    if (!practising() || !view_state.card_turned || deck.empty()) return;
+    if (!practising() || !session_state.card_turned || deck.empty()) return;
     const bool new_day = practice.follow_the_clock();
     practice.record(deck.current_expression(), settings.practice_direction, given);
     if (new_day) {
@@ -162,7 +162,7 @@ std::string_view TavorinApp::notes_file_notice(const Labels& labels) const {
 
 void TavorinApp::set_auto_scroll(bool on, std::optional<double> restart_at) {
     settings.auto_scroll = on;
-    if (on && restart_at) view_state.last_advance_time = *restart_at;
+    if (on && restart_at) session_state.last_advance_time = *restart_at;
 }
 
 TavorinApp::EmptyList TavorinApp::empty_list() const {

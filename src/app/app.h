@@ -35,7 +35,7 @@ struct AppSources {
 
 // What passes with the session and is never saved: the view shown, the clocks of the fade-in and of the
 // automatic advance, the swipe in progress, the last export's message.
-struct ViewState {
+struct SessionState {
     bool fullscreen = false;
     float swipe_distance = 0.0f;
     // The card for which `card_shown_time` was taken: its position, and the card there (a search or an answer
@@ -76,7 +76,7 @@ public:
     // is the deck's (`settings_snapshot`).
     Settings settings;
     Deck deck;
-    ViewState view_state;
+    SessionState session_state;
     Notes notes;
     Practice practice;
 
@@ -110,7 +110,7 @@ public:
     void set_practice_direction(PracticeDirection direction);
     bool practising() const { return deck.narrowed(); }
     // While practising, a card not yet turned shows only its prompt: the Spanish, or in recall the English.
-    bool shows_prompt_only() const { return practising() && !view_state.card_turned; }
+    bool shows_prompt_only() const { return practising() && !session_state.card_turned; }
     // The answer side of practice shows the answer, whatever the viewer's switch.
     bool translation_shown() const { return settings.show_translation || practising(); }
     // Whether the deck now shows another card than the one last noted as shown, and noting it.
@@ -125,9 +125,9 @@ public:
     enum class EmptyList : std::uint8_t { day_done, no_matches, no_cards };
     EmptyList empty_list() const;
     // The automatic advance waits while a text field has the keyboard.
-    bool advance_paused_for_typing() const { return settings.auto_scroll && view_state.advance_held; }
+    bool advance_paused_for_typing() const { return settings.auto_scroll && session_state.advance_held; }
     // The frame in which the shown card became the shown card.
-    bool card_just_shown(double now) const { return view_state.card_shown_time == now; }
+    bool card_just_shown(double now) const { return session_state.card_shown_time == now; }
     bool spanish_shown() const;
     // "Know it" and "Not yet", once the card is turned: saved, and on to the next card of today's list.
     void answer(Answer answer);

@@ -7,14 +7,14 @@ namespace {
 
 // A changed card is noticed in the next frame, which starts its fade; the fade runs frame by frame.
 Deadline card_fade(const TavorinApp& app, double now) {
-    const bool fading = now - app.view_state.card_shown_time < card_fade_seconds;
+    const bool fading = now - app.session_state.card_shown_time < card_fade_seconds;
     if (app.shown_card_changed() || fading) return now;
     return std::nullopt;
 }
 
 // The next automatic step, and before it the turn of a practised card in the hands-free presentation.
 Deadline next_automatic_step(const TavorinApp& app) {
-    const ViewState& view = app.view_state;
+    const SessionState& view = app.session_state;
     if (!app.settings.auto_scroll || app.deck.empty() || view.advance_held) return std::nullopt;
     const Deadline step =
         view.step_waits_for_sound
@@ -26,7 +26,7 @@ Deadline next_automatic_step(const TavorinApp& app) {
 
 Deadline notes_flush(const TavorinApp& app) {
     if (!app.notes_store.unflushed()) return std::nullopt;
-    return first_clock_reaching(app.view_state.note_edit_time, note_flush_delay);
+    return first_clock_reaching(app.session_state.note_edit_time, note_flush_delay);
 }
 
 Deadline save_retry(bool unsaved, const std::optional<double>& tried) {
@@ -36,13 +36,13 @@ Deadline save_retry(bool unsaved, const std::optional<double>& tried) {
 
 Deadline note_limit_shown(const TavorinApp& app, double now) {
     if (!app.note_limit_shown(now)) return std::nullopt;
-    return first_clock_reaching(*app.view_state.note_refused_time, note_limit_shown_seconds);
+    return first_clock_reaching(*app.session_state.note_refused_time, note_limit_shown_seconds);
 }
 
 }  // namespace
 
 Deadline record_deadline(const TavorinApp& app, double now) {
-    const ViewState& view = app.view_state;
+    const SessionState& view = app.session_state;
     return earliest({card_fade(app, now), next_automatic_step(app), notes_flush(app),
                      save_retry(app.notes_store.unsaved(), view.notes_tried_time),
                      save_retry(app.practice.unsaved(), view.progress_tried_time), note_limit_shown(app, now)});

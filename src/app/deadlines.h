@@ -21,7 +21,7 @@ constexpr double note_limit_shown_seconds = 1.5;
 inline double turn_delay(const Settings& settings) { return static_cast<double>(settings.auto_scroll_interval) / 2.0; }
 // From the later of the last automatic step and the card's appearance (an answer brings a card between steps).
 inline double turn_clock_start(const TavorinApp& app) {
-    return std::max(app.view_state.last_advance_time, app.view_state.card_shown_time);
+    return std::max(app.session_state.last_advance_time, app.session_state.card_shown_time);
 }
 
 // What the record will do by itself, seen at the end of a frame at `now`: the card's fade-in (a frame at every

@@ -24,7 +24,7 @@ void card_shown(const TavorinApp& app, Audio& audio, double now) {
 // frame. A presentation that begins reads the card it begins on.
 void follow_audio(const TavorinApp& app, Audio& audio, double now) {
     const Settings& settings = app.settings;
-    const bool hands_free = app.view_state.fullscreen && settings.auto_scroll;
+    const bool hands_free = app.session_state.fullscreen && settings.auto_scroll;
     const bool say_it_back = app.says_it_back();
     const bool begins = hands_free && !audio.read_aloud.hands_free();
     audio.read_aloud.update({now, settings.read_aloud, settings.slow_speech, hands_free, hands_free && say_it_back});
@@ -42,7 +42,7 @@ void handle_keys(const ActionContext& context, const FrameInput& input, const Sh
 }
 
 void handle_swipe(TavorinApp& app, const FrameInput& input) {
-    float& distance = app.view_state.swipe_distance;
+    float& distance = app.session_state.swipe_distance;
     if (input.text_field_has_focus || input.widget_held) {
         distance = 0.0f;
     } else if (input.pointer_down) {
@@ -63,7 +63,7 @@ void handle_swipe(TavorinApp& app, const FrameInput& input) {
 // A new card fades in, and is read aloud when read-aloud is on and its Spanish is shown; in practice it shows
 // its prompt side first.
 void note_card_change(TavorinApp& app, Audio& audio, double now) {
-    ViewState& view = app.view_state;
+    SessionState& view = app.session_state;
     if (!app.shown_card_changed()) return;
     view.card_shown_time = now;
     app.note_shown_card();
@@ -76,14 +76,14 @@ void note_card_change(TavorinApp& app, Audio& audio, double now) {
 void turn_halfway(TavorinApp& app, Audio& audio, double now) {
     if (!app.shows_prompt_only() || app.deck.empty()) return;
     if (now - turn_clock_start(app) < turn_delay(app.settings)) return;
-    app.view_state.turn_waits_for_sound = audio.say_it_back.holds_turn();
-    if (!app.view_state.turn_waits_for_sound) turn_card(app, audio, now);
+    app.session_state.turn_waits_for_sound = audio.say_it_back.holds_turn();
+    if (!app.session_state.turn_waits_for_sound) turn_card(app, audio, now);
 }
 
 // Held while a text field has the keyboard; once it lets go, one step comes however long the hold was. In the
 // hands-free presentation the step also waits for the card's speech and the learner's recording.
 void auto_advance(TavorinApp& app, Audio& audio, bool typing, double now) {
-    ViewState& view = app.view_state;
+    SessionState& view = app.session_state;
     view.advance_held = typing;
     view.step_waits_for_sound = false;
     view.turn_waits_for_sound = false;
@@ -97,7 +97,7 @@ void auto_advance(TavorinApp& app, Audio& audio, bool typing, double now) {
 }
 
 void flush_notes_when_still(TavorinApp& app, double now) {
-    if (app.notes_store.unflushed() && now - app.view_state.note_edit_time >= note_flush_delay) app.notes_store.flush();
+    if (app.notes_store.unflushed() && now - app.session_state.note_edit_time >= note_flush_delay) app.notes_store.flush();
 }
 
 }  // namespace
@@ -107,7 +107,7 @@ bool update_before_views(TavorinApp& app, Shell& shell, const FrameInput& input,
     follow_audio(app, audio, now);
     const ActionContext context{app, shell, audio, now};
     if (shell.key_pressed(AppKey::Escape)) {
-        const bool leaves_presentation = app.view_state.fullscreen;
+        const bool leaves_presentation = app.session_state.fullscreen;
         perform(AppKey::Escape, context);
         if (leaves_presentation) return false;
     }
@@ -122,7 +122,7 @@ bool update_before_views(TavorinApp& app, Shell& shell, const FrameInput& input,
 void turn_card(TavorinApp& app, Audio& audio, double now) {
     if (!app.shows_prompt_only() || app.deck.empty()) return;
     const bool spanish_was_shown = app.spanish_shown();
-    app.view_state.card_turned = true;
+    app.session_state.card_turned = true;
     if (!spanish_was_shown) audio.read_aloud.card_shown(app.deck.current_expression(), now);
     audio.say_it_back.card_turned();
 }

@@ -152,7 +152,7 @@ void card_content(ViewContext& view, const Expression& expression, ImU32 accent,
 }  // namespace
 
 void show_card(ViewContext& view, ImVec2 size, const Expression& expression, const LevelColor& color) {
-    const double shown_for = view.shell.frame_clock() - view.app.view_state.card_shown_time;
+    const double shown_for = view.shell.frame_clock() - view.app.session_state.card_shown_time;
     const float opacity = static_cast<float>(std::clamp(shown_for / card_fade_seconds, 0.0, 1.0));
     const ScopedStyleVar fade(ImGuiStyleVar_Alpha, ImGui::GetStyle().Alpha * opacity);
 

@@ -40,7 +40,7 @@ void panel(const char* name, ImVec2 pos, ImVec2 size, float margin, unsigned fil
 
 void draw_views(ViewContext& view) {
     const ImVec2 display = ImGui::GetIO().DisplaySize;
-    if (view.app.view_state.fullscreen) {
+    if (view.app.session_state.fullscreen) {
         panel("##fullscreen", ImVec2(0, 0), display, 20.0f, palette::background, [&] { show_fullscreen(view); });
         return;
     }

@@ -238,9 +238,9 @@ void show_side_panel(ViewContext& view) {
             app.export_notes(labels);
         }
     }
-    if (app.view_state.export_status) {
+    if (app.session_state.export_status) {
         gap(6.0f);
-        wrapped_text(*app.view_state.export_status, text_style::message);
+        wrapped_text(*app.session_state.export_status, text_style::message);
     }
     if (const std::string_view notice = app.notes_file_notice(labels); !notice.empty()) {
         gap(6.0f);

@@ -69,7 +69,7 @@ TEST(CardScroll, TheFocusedNotesFieldKeepsItsPlace) {
 TEST(CardScroll, ThePresentationSaysItWaitsWhileTheLearnerTypes) {
     TempDir dir;
     Harness h(four_cards, dir.path(), {1200, 1400});
-    h.app->view_state.fullscreen = true;
+    h.app->session_state.fullscreen = true;
     h.app->settings.auto_scroll = true;
     h.mouse_move({-100, -100});
     h.frames(20);

@@ -38,13 +38,13 @@ const DeadlineCase deadline_cases[] = {
      [](Harness& h) {
          past_fade_in(h);
          h.app->settings.auto_scroll = true;
-         h.app->view_state.last_advance_time = h.shell.clock - 4.0;
+         h.app->session_state.last_advance_time = h.shell.clock - 4.0;
      },
      std::pair(6.0 - 1e-9, 6.0 + 1e-9)},
     {"automatic advance off",
      [](Harness& h) {
          past_fade_in(h);
-         h.app->view_state.last_advance_time = h.shell.clock - 4.0;
+         h.app->session_state.last_advance_time = h.shell.clock - 4.0;
      },
      std::nullopt},
     {"automatic advance on an empty list",
@@ -92,7 +92,7 @@ const DeadlineCase deadline_cases[] = {
          past_fade_in(h);
          h.app->settings.auto_scroll = true;
          h.click(search_field_point);
-         h.app->view_state.last_advance_time = h.shell.clock - 100.0;
+         h.app->session_state.last_advance_time = h.shell.clock - 100.0;
          h.frame();
          ASSERT_EQ(h.app->deck.current_index(), 0u);
      },
@@ -137,7 +137,7 @@ TEST(FrameDeadline, AFrameAtTheAskedClockDoesWhatWasDue) {
     ASSERT_LT((stepped + 10.0) - stepped, 10.0);
     h.app->settings.auto_scroll = true;
     h.app->settings.auto_scroll_interval = 10.0f;
-    h.app->view_state.last_advance_time = stepped;
+    h.app->session_state.last_advance_time = stepped;
     h.app->set_note("Hola", "nota", typed);
     h.frame();
     const double flush_at = first_clock_reaching(typed, note_flush_delay);

@@ -43,12 +43,12 @@ TEST(FrameUpdate, EscapeOnlyLeavesFullscreen) {
     Harness h(four_cards, dir.path());
     h.frame({AppKey::Escape});
     EXPECT_EQ(h.shell.fullscreen_requests, 0);
-    h.app->view_state.fullscreen = true;
+    h.app->session_state.fullscreen = true;
     h.app->settings.auto_scroll = true;
     h.frame();
     ASSERT_TRUE(h.shell.next_frame_deadline);
     h.frame({AppKey::Escape});
-    EXPECT_FALSE(h.app->view_state.fullscreen);
+    EXPECT_FALSE(h.app->session_state.fullscreen);
     EXPECT_FALSE(h.shell.window_fullscreen);
     EXPECT_FALSE(h.shell.next_frame_deadline) << "the Escape frame ends at once";
 }
@@ -148,8 +148,8 @@ TEST(FrameUpdate, ACardChangeStartsTheFadeIn) {
     Harness h(four_cards, dir.path());
     h.shell.clock = 5.0;
     h.frame({AppKey::Right});
-    EXPECT_EQ(h.app->view_state.card_shown_time, 5.0);
-    EXPECT_EQ(h.app->view_state.shown_index, 1u);
+    EXPECT_EQ(h.app->session_state.card_shown_time, 5.0);
+    EXPECT_EQ(h.app->session_state.shown_index, 1u);
     constexpr unsigned accent_a1 = 0x33B24C;
     h.shell.clock = 5.09;
     h.frame();

@@ -16,7 +16,7 @@ class FullscreenView : public ::testing::Test {
 protected:
     void SetUp() override {
         h = std::make_unique<Harness>(four_cards, dir.path());
-        h->app->view_state.fullscreen = true;
+        h->app->session_state.fullscreen = true;
         h->frame();
     }
     ImVec2 find_in_header(const char* label) {
@@ -34,7 +34,7 @@ TEST_F(FullscreenView, PlayRestartsTheIntervalAndStopKeepsIt) {
     h->shell.clock = 50.0;
     h->click(play);
     ASSERT_TRUE(h->app->settings.auto_scroll);
-    const double started = h->app->view_state.last_advance_time;
+    const double started = h->app->session_state.last_advance_time;
     EXPECT_GE(started, 50.0);
     EXPECT_LT(started, 50.1);
     h->shell.clock = started + 9.9;
@@ -43,15 +43,15 @@ TEST_F(FullscreenView, PlayRestartsTheIntervalAndStopKeepsIt) {
     h->shell.clock = started + 10.0;
     h->frame();
     EXPECT_EQ(h->app->deck.current_index(), 1u);
-    const double stepped = h->app->view_state.last_advance_time;
+    const double stepped = h->app->session_state.last_advance_time;
     click_header("###play");
     EXPECT_FALSE(h->app->settings.auto_scroll);
-    EXPECT_EQ(h->app->view_state.last_advance_time, stepped);
+    EXPECT_EQ(h->app->session_state.last_advance_time, stepped);
 }
 
 TEST_F(FullscreenView, ExitButtonReturnsToTheNormalView) {
     click_header("##exit");
-    EXPECT_FALSE(h->app->view_state.fullscreen);
+    EXPECT_FALSE(h->app->session_state.fullscreen);
     EXPECT_FALSE(h->shell.window_fullscreen);
     EXPECT_EQ(h->shell.fullscreen_requests, 1);
 }
@@ -62,7 +62,7 @@ TEST_F(FullscreenView, ASearchThatMatchesNothingLeavesOnlyTheMessage) {
     EXPECT_TRUE(h->app->deck.empty());
     EXPECT_FALSE(h->locate("##fullscreen", "##exit", header_row, 8.0f)) << "no header for an empty list";
     h->frame({AppKey::Escape});
-    EXPECT_FALSE(h->app->view_state.fullscreen);
+    EXPECT_FALSE(h->app->session_state.fullscreen);
     EXPECT_EQ(h->app->deck.search_text(), "zzz");
 }
 
@@ -103,7 +103,7 @@ TEST(FullscreenHeader, EveryControlIsReachableAndNoneCoversAnother) {
             Harness h(four_cards, dir.path(), ImVec2(width, 900));
             h.app->settings.ui_language = language;
             h.app->settings.read_aloud = read_aloud;
-            h.app->view_state.fullscreen = true;
+            h.app->session_state.fullscreen = true;
             h.frame();
             const std::string where = std::to_string(static_cast<int>(width)) +
                                       (language == UILanguage::English ? " English" : " Spanish") +

@@ -235,7 +235,7 @@ TEST(NotesEditor, ANoteNotSavedYetIsSaidUnderTheFieldAndSavedByTheTryOnItsDeadli
         sources.note_save_diagnosis = [&c](const std::filesystem::path&, std::size_t) { return c.problem; };
         Harness h(four_cards, std::move(sources), tall);
         h.app->settings.ui_language = c.language;
-        h.app->view_state.fullscreen = true;  // whose first window, logged, holds the card
+        h.app->session_state.fullscreen = true;  // whose first window, logged, holds the card
         h.frames(20);
         const auto field = h.locate(Harness::id_of("##fullscreen/##card", "##note"), card_column, 8.0f);
         ASSERT_TRUE(field);
@@ -309,7 +309,7 @@ TEST(NotesEditor, TheAutomaticStepWaitsForAFocusedField) {
             SCOPED_TRACE(std::string(f.field) + ", held over " + std::to_string(intervals) + " intervals");
             TempDir dir;
             Harness h(four_cards, dir.path(), tall);
-            h.app->view_state.fullscreen = f.fullscreen;
+            h.app->session_state.fullscreen = f.fullscreen;
             h.app->settings.auto_scroll = true;
             h.app->settings.auto_scroll_interval = interval;
             const auto field = h.locate(f.window, f.label, f.area, 4.0f);
@@ -317,7 +317,7 @@ TEST(NotesEditor, TheAutomaticStepWaitsForAFocusedField) {
             h.click(*field);
             ASSERT_TRUE(text_field_has_focus());
             h.type(f.typed_before);
-            h.frame_at(h.app->view_state.last_advance_time + intervals * interval + 0.5);
+            h.frame_at(h.app->session_state.last_advance_time + intervals * interval + 0.5);
             h.type(f.typed_after);
             EXPECT_EQ(h.app->deck.current_index(), 0u) << "stepped while the field had the keyboard";
             h.click({1150, 1300});  // away from the field
@@ -334,7 +334,7 @@ TEST(NotesEditor, TheAutomaticStepWaitsForAFocusedField) {
 TEST(NotesEditor, EscapeInAFocusedFieldLeavesFullscreenAndKeepsTheTyping) {
     TempDir dir;
     Harness h(four_cards, dir.path(), tall);
-    h.app->view_state.fullscreen = true;
+    h.app->session_state.fullscreen = true;
     h.frame();
     const auto field =
         h.locate(Harness::id_of("##fullscreen/##card", "##note"), card_column, 8.0f);
@@ -342,7 +342,7 @@ TEST(NotesEditor, EscapeInAFocusedFieldLeavesFullscreenAndKeepsTheTyping) {
     h.click(*field);
     h.type("abc");
     h.frame({AppKey::Escape});
-    EXPECT_FALSE(h.app->view_state.fullscreen);
+    EXPECT_FALSE(h.app->session_state.fullscreen);
     h.frames(2);
     EXPECT_EQ(stored(h, "Hola"), "abc");
     const auto saved = parse_comments(dir.read("comments.json"));

@@ -33,10 +33,10 @@ std::unique_ptr<Harness> practising(const TempDir& dir, const std::function<void
 
 // The fullscreen view logs the whole card: its first window holds it.
 std::string fullscreen_text(Harness& h) {
-    h.app->view_state.fullscreen = true;
+    h.app->session_state.fullscreen = true;
     h.frames(2);
     const std::string text = h.first_window_text();
-    h.app->view_state.fullscreen = false;
+    h.app->session_state.fullscreen = false;
     h.frames(2);
     return text;
 }
@@ -239,19 +239,19 @@ TEST(PracticeFrames, TheAutomaticAdvanceInTheWindowTurnsEachCard) {
         s.auto_scroll = true;
         s.auto_scroll_interval = 10.0f;
     });
-    const double start = h->app->view_state.last_advance_time = h->shell.clock;
+    const double start = h->app->session_state.last_advance_time = h->shell.clock;
     h->frame();
-    EXPECT_FALSE(h->app->view_state.card_turned);
+    EXPECT_FALSE(h->app->session_state.card_turned);
     EXPECT_NEAR(h->shell.next_frame_deadline.value_or(0.0), start + 5.0, 1e-6) << "the turn is the next deadline";
     h->frame_at(start + 5.0);
-    EXPECT_TRUE(h->app->view_state.card_turned);
+    EXPECT_TRUE(h->app->session_state.card_turned);
     ASSERT_FALSE(h->voice.spoken.empty());
     EXPECT_EQ(h->voice.spoken.back().text, "Hola");
     h->voice.finish();
     h->frame_at(start + 10.0);
     h->frame();
     EXPECT_EQ(h->app->deck.current_expression().spanish, "Adiós");
-    EXPECT_FALSE(h->app->view_state.card_turned) << "the next card shows its prompt";
+    EXPECT_FALSE(h->app->session_state.card_turned) << "the next card shows its prompt";
 }
 
 TEST(PracticeFrames, HandsFreeTurnsHalfwayAndStepsWithoutAnswering) {
@@ -263,12 +263,12 @@ TEST(PracticeFrames, HandsFreeTurnsHalfwayAndStepsWithoutAnswering) {
         s.auto_scroll_interval = 10.0f;
     });
     h->app->set_fullscreen(h->shell, true);
-    const double start = h->app->view_state.last_advance_time = h->shell.clock;
+    const double start = h->app->session_state.last_advance_time = h->shell.clock;
     h->frame();
     EXPECT_TRUE(h->voice.spoken.empty()) << "recall: nothing is said before the card turns";
     EXPECT_NEAR(h->shell.next_frame_deadline.value_or(0.0), start + 5.0, 1e-6) << "the turn is the next deadline";
     h->frame_at(start + 5.0);
-    EXPECT_TRUE(h->app->view_state.card_turned);
+    EXPECT_TRUE(h->app->session_state.card_turned);
     ASSERT_FALSE(h->voice.spoken.empty());
     EXPECT_EQ(h->voice.spoken.front().text, "Hola");
     for (double t = start + 5.5; t < start + 9.0; t += 0.6) {  // the card, then its examples, each to its end

@@ -90,7 +90,7 @@ TEST(ReadAloudFrames, WhatIsSpokenWhen) {
          [](Harness& h) { h.frame({AppKey::R}), h.app->settings.read_aloud = false, h.frame(); }, {"Hola"}, 1},
         {"leaving the hands-free presentation stops the speech", true,
          [](Harness& h) {
-             h.app->settings.auto_scroll = true, h.app->view_state.fullscreen = true, h.frame();
+             h.app->settings.auto_scroll = true, h.app->session_state.fullscreen = true, h.frame();
              h.frame({AppKey::Escape});
          },
          {"Hola"}, 1},
@@ -118,8 +118,8 @@ TEST(ReadAloudFrames, HandsFreeReadsEachCardAndStepsOnlyAfterItsSpeech) {
         s.auto_scroll_interval = 5.0f;
     });
     h->shell.clock = 100.0;
-    h->app->view_state.fullscreen = true;
-    h->app->view_state.last_advance_time = 100.0;  // as the Fullscreen button leaves it after a long time
+    h->app->session_state.fullscreen = true;
+    h->app->session_state.last_advance_time = 100.0;  // as the Fullscreen button leaves it after a long time
     h->frame();
     EXPECT_EQ(said(*h), std::vector<std::string>{"Hola"}) << "the presentation begins with the card shown";
 
@@ -132,7 +132,7 @@ TEST(ReadAloudFrames, HandsFreeReadsEachCardAndStepsOnlyAfterItsSpeech) {
     EXPECT_EQ(h->app->deck.current_index(), 0u) << "the step waits 1.5 s after the speech";
     h->run_until(107.6);
     EXPECT_EQ(h->app->deck.current_index(), 1u);
-    const double stepped = h->app->view_state.last_advance_time;
+    const double stepped = h->app->session_state.last_advance_time;
     EXPECT_NEAR(stepped, 107.5, 3.0 / 60.0);  // the end of speech is seen a frame late
     EXPECT_EQ(said(*h).back(), "Adiós");
 
@@ -160,8 +160,8 @@ TEST(ReadAloudFrames, HandsFreeWithoutASpanishVoiceStepsAtTheInterval) {
     });
     h->voice.availability_now = VoiceAvailability::no_service;
     h->shell.clock = 100.0;
-    h->app->view_state.fullscreen = true;
-    h->app->view_state.last_advance_time = 100.0;
+    h->app->session_state.fullscreen = true;
+    h->app->session_state.last_advance_time = 100.0;
     h->run_until(104.99);
     EXPECT_EQ(h->app->deck.current_index(), 0u);
     h->run_until(105.02);
@@ -240,7 +240,7 @@ TEST(ReadAloudFrames, TheKeyboardHintNamesRWhileOn) {
             EXPECT_NEAR(normal->GetWidth(), text_size(hint, text_style::keyboard_hint).x, 2.0f);
 
             // The fullscreen view, on a screen wide enough for its whole header.
-            h->app->view_state.fullscreen = true;
+            h->app->session_state.fullscreen = true;
             ImGui::GetIO().DisplaySize = ImVec2(1920, 1080);
             const std::string shown = h->first_window_text();
             EXPECT_TRUE(contains(shown, hint));
@@ -345,7 +345,7 @@ TEST(ReadAloudFrames, OffTheViewsDrawNothingOfIt) {
                        : std::vector<std::string>{"##main_area", card};
         TempDir dir;
         auto h = started(dir, false);
-        h->app->view_state.fullscreen = fullscreen;
+        h->app->session_state.fullscreen = fullscreen;
         h->frames(2);
         const std::vector<DrawnVertex> off = drawn_vertices(windows);
         const std::vector<DrawnVertex> off_below_title = drawn_vertices(windows, {title_row});

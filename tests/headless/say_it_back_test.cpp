@@ -184,7 +184,7 @@ TEST(SayItBackFrames, OffTheCardDrawsWhatItDrawsWithReadAloudAlone) {
         const std::string card_window = fullscreen ? "##fullscreen/##card" : card;
         TempDir dir;
         auto h = started(dir, true);
-        h->app->view_state.fullscreen = fullscreen;
+        h->app->session_state.fullscreen = fullscreen;
         h->frame();
         const ImRect card_area = Harness::drawn_window(card_window)->Rect();
         const ImRect badge_row_area(card_area.Min, ImVec2(card_area.Max.x, card_area.Min.y + 80.0f));
@@ -226,7 +226,7 @@ std::unique_ptr<Harness> shadowing(const TempDir& dir, float interval, const std
         if (more) more(s);
     });
     h->shell.clock = 100.0;
-    h->app->view_state.last_advance_time = 100.0;
+    h->app->session_state.last_advance_time = 100.0;
     h->app->set_fullscreen(h->shell, true);
     h->frame();
     return h;
@@ -265,9 +265,9 @@ TEST(SayItBackFrames, ShadowingInRecallTheLearnerAnswersBeforeTheCardTurnsAndThe
     EXPECT_TRUE(h->voice.spoken.empty()) << "the English prompt is not read";
     EXPECT_TRUE(h->audio.say_it_back.recording()) << "the learner answers at once";
     says(*h, tone(3.0));
-    EXPECT_FALSE(h->app->view_state.card_turned) << "past halfway, the turn waits for the answer";
+    EXPECT_FALSE(h->app->session_state.card_turned) << "past halfway, the turn waits for the answer";
     quiet_until(*h, [&] { return !h->audio.say_it_back.recording(); });
-    EXPECT_TRUE(h->app->view_state.card_turned);
+    EXPECT_TRUE(h->app->session_state.card_turned);
     ASSERT_EQ(h->voice.spoken.size(), 1u);
     EXPECT_EQ(h->voice.spoken[0].text, "Hola") << "the model answers";
     EXPECT_TRUE(h->microphone.played.empty()) << "the learner's answer after the model's";

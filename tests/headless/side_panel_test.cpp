@@ -109,11 +109,11 @@ TEST(SidePanel, ExportWritesTheFileAndShowsTheMessage) {
     Harness h(four_cards, dir.path());
     h.frames(2);
     click_in_side_panel(h, "###export");
-    EXPECT_EQ(h.app->view_state.export_status, "No notes yet");
+    EXPECT_EQ(h.app->session_state.export_status, "No notes yet");
     h.app->notes["Hola"] = "saludo informal";
     click_in_side_panel(h, "###export");
     const std::string name = "notes_export_" + today_string(std::chrono::system_clock::now()) + ".md";
-    EXPECT_EQ(h.app->view_state.export_status, "Exported 1 notes to " + (dir.path() / name).string());
+    EXPECT_EQ(h.app->session_state.export_status, "Exported 1 notes to " + (dir.path() / name).string());
     EXPECT_NE(dir.read(name).find("## Hola\n"), std::string::npos);
 }
 
@@ -167,7 +167,7 @@ TEST(SidePanel, FullscreenButtonEntersTheFullscreenView) {
     TempDir dir;
     Harness h(four_cards, dir.path());
     click_in_side_panel(h, "###fullscreen");
-    EXPECT_TRUE(h.app->view_state.fullscreen);
+    EXPECT_TRUE(h.app->session_state.fullscreen);
     EXPECT_TRUE(h.shell.window_fullscreen);
 }
 
@@ -184,7 +184,7 @@ TEST(SidePanel, AButtonKeepsItsIdentityWhenTheLanguageChanges) {
     EXPECT_EQ(hovered_widget(), english);
     h.mouse_button(false);
     h.frame();
-    EXPECT_TRUE(h.app->view_state.fullscreen) << "pressed in English and released in Spanish, the click still counts";
+    EXPECT_TRUE(h.app->session_state.fullscreen) << "pressed in English and released in Spanish, the click still counts";
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ TEST(StartUp, ReadValuesAreAdjustedToTheCollection) {
         EXPECT_EQ(app.deck.active_levels(), c.levels) << c.what;
         EXPECT_EQ(app.settings.auto_scroll_interval, c.interval) << c.what;
         EXPECT_EQ(app.deck.current_index(), c.index) << c.what;
-        EXPECT_EQ(app.view_state.shown_index, c.index) << c.what;
+        EXPECT_EQ(app.session_state.shown_index, c.index) << c.what;
     }
 }
 

@@ -18,7 +18,7 @@ TEST(TitleRow, TheSwitchesKeepTheirPlaceAsTheCounterGrows) {
         SCOPED_TRACE(c.window);
         TempDir dir;
         Harness h(std::string(assets::expressions_json()), dir.path());
-        h.app->view_state.fullscreen = c.fullscreen;
+        h.app->session_state.fullscreen = c.fullscreen;
         const ImRect top_row({240, 20}, {1180, 60});
         std::optional<ImVec2> first;
         for (const std::uint64_t index : {0u, 9u, 99u, 586u}) {

@@ -55,7 +55,7 @@ struct Record {
     // Answers the shown card in practice, and lets the next card count as shown, as the frame that follows does.
     void answer() {
         app->set_practice(true);
-        app->view_state.card_turned = true;
+        app->session_state.card_turned = true;
         app->answer(Answer::know_it);
         app->note_shown_card();
     }
