@@ -46,7 +46,7 @@ struct SessionState {
     double last_advance_time = 0.0;
     // A text field has the keyboard: the automatic step waits, so typing never spills onto the next card.
     bool advance_held = false;
-    // The hands-free presentation's step (or turn) is due and waits for speech or a recording, which ask for
+    // The automatic presentation's step (or turn) is due and waits for speech or a recording, which ask for
     // their own frames meanwhile.
     bool step_waits_for_sound = false;
     bool turn_waits_for_sound = false;

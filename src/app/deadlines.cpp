@@ -12,7 +12,7 @@ Deadline card_fade(const TavorinApp& app, double now) {
     return std::nullopt;
 }
 
-// The next automatic step, and before it the turn of a practised card in the hands-free presentation.
+// The next automatic step, and before it the turn of a practised card in the automatic presentation.
 Deadline next_automatic_step(const TavorinApp& app) {
     const SessionState& view = app.session_state;
     if (!app.settings.auto_scroll || app.deck.empty() || view.advance_held) return std::nullopt;

@@ -17,7 +17,7 @@ constexpr double save_retry_delay = 5.0;
 // How long the notes counter stays red after the field refused text past the limit.
 constexpr double note_limit_shown_seconds = 1.5;
 
-// In the hands-free presentation a practised card turns by itself this long after it was shown.
+// In the automatic presentation a practised card turns by itself this long after it was shown.
 inline double turn_delay(const Settings& settings) { return static_cast<double>(settings.auto_scroll_interval) / 2.0; }
 // From the later of the last automatic step and the card's appearance (an answer brings a card between steps).
 inline double turn_clock_start(const TavorinApp& app) {

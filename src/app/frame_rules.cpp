@@ -20,15 +20,15 @@ void card_shown(const TavorinApp& app, Audio& audio, double now) {
     audio.say_it_back.card_shown(card.spanish, spanish_shown);
 }
 
-// The switches of read-aloud and Say it back and the hands-free presentation as they stand at the start of the
+// The switches of read-aloud and Say it back and the automatic presentation as they stand at the start of the
 // frame. A presentation that begins reads the card it begins on.
 void follow_audio(const TavorinApp& app, Audio& audio, double now) {
     const Settings& settings = app.settings;
-    const bool hands_free = app.session_state.fullscreen && settings.auto_scroll;
+    const bool automatic_presentation = app.session_state.fullscreen && settings.auto_scroll;
     const bool say_it_back = app.says_it_back();
-    const bool begins = hands_free && !audio.read_aloud.hands_free();
-    audio.read_aloud.update({now, settings.read_aloud, settings.slow_speech, hands_free, hands_free && say_it_back});
-    audio.say_it_back.update({now, say_it_back, hands_free && say_it_back});
+    const bool begins = automatic_presentation && !audio.read_aloud.automatic_presentation();
+    audio.read_aloud.update({now, settings.read_aloud, settings.slow_speech, automatic_presentation, automatic_presentation && say_it_back});
+    audio.say_it_back.update({now, say_it_back, automatic_presentation && say_it_back});
     if (begins) card_shown(app, audio, now);
 }
 
@@ -81,7 +81,7 @@ void turn_halfway(TavorinApp& app, Audio& audio, double now) {
 }
 
 // Held while a text field has the keyboard; once it lets go, one step comes however long the hold was. In the
-// hands-free presentation the step also waits for the card's speech and the learner's recording.
+// automatic presentation the step also waits for the card's speech and the learner's recording.
 void auto_advance(TavorinApp& app, Audio& audio, bool typing, double now) {
     SessionState& view = app.session_state;
     view.advance_held = typing;

@@ -18,12 +18,12 @@ struct FrameInput {
 
 // Read-aloud and Say it back following the switches, Escape, the arrows, S, R, V and Shift+V, the swipe, the start
 // of a new card's fade-in (and its reading) and the automatic advance, which waits for the card's speech and the
-// learner's recording in the hands-free presentation. False when the frame ends here (Escape left the fullscreen
+// learner's recording in the automatic presentation. False when the frame ends here (Escape left the fullscreen
 // view): nothing is drawn or saved in it.
 bool update_before_views(TavorinApp& app, Shell& shell, const FrameInput& input, Audio& audio);
 
 // While practising, the card turned to its answer side (Space, a click on the card, "Show answer", and halfway
-// through the interval in the hands-free presentation); with read-aloud on, recall hears the Spanish now.
+// through the interval in the automatic presentation); with read-aloud on, recall hears the Spanish now.
 void turn_card(TavorinApp& app, Audio& audio, double now);
 
 // The keys of the features in use, for the keyboard hint: V only while there is a microphone to record with.

@@ -10,7 +10,7 @@ void ReadAloud::update(const ReadAloudFrame& frame) {
         service_wait_.ask(frame.now, answered());
         voice_.connect();
     }
-    if ((before.read_aloud && !frame.read_aloud) || (before.hands_free && !frame.hands_free)) stop();
+    if ((before.read_aloud && !frame.read_aloud) || (before.automatic_presentation && !frame.automatic_presentation)) stop();
     if (!frame.read_aloud) return;
     // A service given up on: what was waiting for it is dropped, not said late.
     if (voice_missing()) stop();
@@ -30,7 +30,7 @@ void ReadAloud::repeat_card(const Expression& card, double now) {
     if (!frame_.read_aloud) return;
     sentences_.clear();
     next_ = 0;
-    if (frame_.hands_free && !frame_.shadowing) {
+    if (frame_.automatic_presentation && !frame_.shadowing) {
         for (const auto& example : card.examples) sentences_.push_back(example.first);
     }
     speech_began_ = now;
@@ -54,7 +54,7 @@ void ReadAloud::stop() {
 }
 
 bool ReadAloud::holds_step(double now) const {
-    if (!frame_.read_aloud || !frame_.hands_free || voice_missing()) return false;
+    if (!frame_.read_aloud || !frame_.automatic_presentation || voice_missing()) return false;
     if (now - speech_began_ >= longest_hold) return false;
     return talking_ || sentences_left() || now - speech_ended_ < pause_after_speech;
 }

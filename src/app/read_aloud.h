@@ -1,5 +1,5 @@
 #pragma once
-// What is spoken when: the rules of read-aloud over the voice, and the hands-free presentation's wait for
+// What is spoken when: the rules of read-aloud over the voice, and the automatic presentation's wait for
 // speech. The frame update calls `update` first in every frame, then the events of the frame as they happen.
 #include <cstddef>
 #include <optional>
@@ -19,13 +19,13 @@ struct ReadAloudFrame {
     double now = 0.0;             // the frame clock
     bool read_aloud = false;      // the switch
     bool slow_speech = false;     // the second switch
-    bool hands_free = false;      // the fullscreen view with automatic advance
+    bool automatic_presentation = false;      // the fullscreen view with automatic advance
     bool shadowing = false;       // and "Say it back": the card's own text only, for the learner to repeat
 };
 
 class ReadAloud {
 public:
-    // Between the sentences of a card in the hands-free presentation.
+    // Between the sentences of a card in the automatic presentation.
     static constexpr double sentence_pause = 0.5;
     // The automatic step waits this long after the speech has ended.
     static constexpr double pause_after_speech = 1.5;
@@ -36,11 +36,11 @@ public:
 
     explicit ReadAloud(Voice& voice) : voice_(voice) {}
 
-    // Follows the switches (connecting when read-aloud comes on, silent when it goes off or the hands-free
+    // Follows the switches (connecting when read-aloud comes on, silent when it goes off or the automatic
     // presentation ends) and starts the card's next sentence once the previous one has ended.
     void update(const ReadAloudFrame& frame);
 
-    // A newly shown card (a change of card, never the card at start-up): its Spanish text, and in the hands-free
+    // A newly shown card (a change of card, never the card at start-up): its Spanish text, and in the automatic
     // presentation each example's Spanish sentence after it. Nothing while no Spanish voice is there.
     void card_shown(const Expression& card, double now);
     // R and the speaker button: the card again, from the start, trying the service again if it had none.
@@ -58,8 +58,8 @@ public:
     // nothing.
     std::optional<double> next_frame_time(double now) const;
 
-    // Whether the last frame was in the hands-free presentation.
-    bool hands_free() const { return frame_.hands_free; }
+    // Whether the last frame was in the automatic presentation.
+    bool automatic_presentation() const { return frame_.automatic_presentation; }
     // From a request to speak until all its sentences have been seen to end.
     bool speaking() const { return talking_ || sentences_left(); }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Say it back: the learner records the card, hears the recording and then the model voice say the same text; in
-// the hands-free presentation (shadowing) the model says the card first, the learner repeats it, and the
+// the automatic presentation (shadowing) the model says the card first, the learner repeats it, and the
 // recording is played back before the step. Pure rules over the microphone and read-aloud, with the frame's
 // clock; the frame update calls `update` first in every frame, then the events of the frame as they happen.
 #include <cstdint>
@@ -20,7 +20,7 @@ namespace tavorin {
 struct SayItBackFrame {
     double now = 0.0;        // the frame clock
     bool on = false;         // read-aloud and "Say it back" are both on
-    bool shadowing = false;  // and the hands-free presentation runs
+    bool shadowing = false;  // and the automatic presentation runs
 };
 
 class SayItBack {

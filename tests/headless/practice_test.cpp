@@ -1,5 +1,5 @@
 // Practice in whole frames: the prompt side and the turned side, answers by keys and buttons, the counts line
-// and the strip, the end of the day's list, the hands-free presentation, a damaged progress file, and nothing
+// and the strip, the end of the day's list, the automatic presentation, a damaged progress file, and nothing
 // of it while it is off.
 #include <gtest/gtest.h>
 
@@ -254,7 +254,7 @@ TEST(PracticeFrames, TheAutomaticAdvanceInTheWindowTurnsEachCard) {
     EXPECT_FALSE(h->app->session_state.card_turned) << "the next card shows its prompt";
 }
 
-TEST(PracticeFrames, HandsFreeTurnsHalfwayAndStepsWithoutAnswering) {
+TEST(PracticeFrames, AutomaticPresentationTurnsHalfwayAndStepsWithoutAnswering) {
     TempDir dir;
     auto h = practising(dir, [](Settings& s) {
         s.practice_direction = PracticeDirection::english_to_spanish;

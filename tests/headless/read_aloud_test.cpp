@@ -1,4 +1,4 @@
-// Read-aloud in whole frames over a fake voice: what is spoken when, the hands-free presentation's timing, the
+// Read-aloud in whole frames over a fake voice: what is spoken when, the automatic presentation's timing, the
 // switches and the hint, the speaker button and the example boxes, and nothing of it while it is off.
 #include <gtest/gtest.h>
 
@@ -88,7 +88,7 @@ TEST(ReadAloudFrames, WhatIsSpokenWhen) {
          {"Hola"}, 1},
         {"turning read-aloud off stops the speech", true,
          [](Harness& h) { h.frame({AppKey::R}), h.app->settings.read_aloud = false, h.frame(); }, {"Hola"}, 1},
-        {"leaving the hands-free presentation stops the speech", true,
+        {"leaving the automatic presentation stops the speech", true,
          [](Harness& h) {
              h.app->settings.auto_scroll = true, h.app->session_state.fullscreen = true, h.frame();
              h.frame({AppKey::Escape});
@@ -111,7 +111,7 @@ TEST(ReadAloudFrames, WhatIsSpokenWhen) {
     }
 }
 
-TEST(ReadAloudFrames, HandsFreeReadsEachCardAndStepsOnlyAfterItsSpeech) {
+TEST(ReadAloudFrames, AutomaticPresentationReadsEachCardAndStepsOnlyAfterItsSpeech) {
     TempDir dir;
     auto h = started(dir, true, [](Settings& s) {
         s.auto_scroll = true;
@@ -152,7 +152,7 @@ TEST(ReadAloudFrames, HandsFreeReadsEachCardAndStepsOnlyAfterItsSpeech) {
     EXPECT_FALSE(h->voice.sounding);
 }
 
-TEST(ReadAloudFrames, HandsFreeWithoutASpanishVoiceStepsAtTheInterval) {
+TEST(ReadAloudFrames, AutomaticPresentationWithoutASpanishVoiceStepsAtTheInterval) {
     TempDir dir;
     auto h = started(dir, true, [](Settings& s) {
         s.auto_scroll = true;

@@ -218,7 +218,7 @@ TEST(SayItBackFrames, NothingOfItWithTheSwitchOffOrWithoutAMicrophone) {
     }
 }
 
-// The hands-free presentation with Say it back: fullscreen, automatic advance every `interval` seconds from 100.
+// The automatic presentation with Say it back: fullscreen, automatic advance every `interval` seconds from 100.
 std::unique_ptr<Harness> shadowing(const TempDir& dir, float interval, const std::function<void(Settings&)>& more = {}) {
     auto h = started(dir, true, [&](Settings& s) {
         s.auto_scroll = true;

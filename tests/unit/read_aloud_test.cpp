@@ -66,8 +66,8 @@ TEST(ReadAloud, WhatIsSpokenWhen) {
          [](Reader& r) { r.at(0), r.rules.card_shown(hola, 0), r.frame.read_aloud = false, r.at(0.1); }, {"Hola"}, 1},
         {"the presentation's Stop stops the card's reading",
          [](Reader& r) {
-             r.frame.hands_free = true;
-             r.at(0), r.rules.card_shown(gracias, 0), r.frame.hands_free = false, r.voice.finish(), r.at(2);
+             r.frame.automatic_presentation = true;
+             r.at(0), r.rules.card_shown(gracias, 0), r.frame.automatic_presentation = false, r.voice.finish(), r.at(2);
          },
          {"Gracias"}, 1},
         {"no Spanish voice: a new card says nothing, R tries the service again",
@@ -110,9 +110,9 @@ TEST(ReadAloud, ConnectsWhenTurnedOnAndSpeaksAtTheChosenRate) {
     EXPECT_EQ(r.voice.spoken, (std::vector<Utterance>{{"Hola", SpeechRate::normal}, {"Hola", SpeechRate::slow}}));
 }
 
-TEST(ReadAloud, HandsFreeReadsEachSentenceThenHoldsTheStepUntilAfterTheSpeech) {
+TEST(ReadAloud, AutomaticPresentationReadsEachSentenceThenHoldsTheStepUntilAfterTheSpeech) {
     Reader r;
-    r.frame.hands_free = true;
+    r.frame.automatic_presentation = true;
     r.at(0);
     r.rules.card_shown(gracias, 0);
     EXPECT_EQ(r.texts(), std::vector<std::string>{"Gracias"});
@@ -135,7 +135,7 @@ TEST(ReadAloud, HandsFreeReadsEachSentenceThenHoldsTheStepUntilAfterTheSpeech) {
 
 TEST(ReadAloud, StepComesAtTheIntervalWhenTheSpeechEndedLongBefore) {
     Reader r;
-    r.frame.hands_free = true;
+    r.frame.automatic_presentation = true;
     r.at(0), r.rules.card_shown(hola, 0);
     r.voice.finish(), r.at(1.0), r.at(1.5), r.voice.finish(), r.at(2.5);  // "Hola", then its example
     EXPECT_FALSE(r.rules.holds_step(5.0));
@@ -149,13 +149,13 @@ TEST(ReadAloud, NothingHoldsTheStep) {
     const Case cases[] = {
         {"no Spanish voice: the steps come at the interval",
          [](Reader& r) { r.voice.availability_now = VoiceAvailability::no_service; }},
-        {"outside the hands-free presentation", [](Reader& r) { r.frame.hands_free = false; }},
+        {"outside the automatic presentation", [](Reader& r) { r.frame.automatic_presentation = false; }},
         {"read-aloud off", [](Reader& r) { r.frame.read_aloud = false; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Reader r;
-        r.frame.hands_free = true;
+        r.frame.automatic_presentation = true;
         c.setup(r);
         r.at(0), r.rules.card_shown(gracias, 0), r.at(5.0);
         EXPECT_FALSE(r.rules.holds_step(5.0));
@@ -193,7 +193,7 @@ TEST(ReadAloud, TheHintSaysWhatIsMissing) {
 
 TEST(ReadAloud, AVoiceThatNeverEndsHoldsTheStepOnlySoLong) {
     Reader r;
-    r.frame.hands_free = true;
+    r.frame.automatic_presentation = true;
     r.at(0), r.rules.card_shown(hola, 0), r.at(10);
     EXPECT_TRUE(r.rules.holds_step(10));
     EXPECT_FALSE(r.rules.holds_step(ReadAloud::longest_hold));
@@ -201,7 +201,7 @@ TEST(ReadAloud, AVoiceThatNeverEndsHoldsTheStepOnlySoLong) {
 
 TEST(ReadAloud, TellsWhenItNextNeedsAFrame) {
     Reader r;
-    r.frame.hands_free = true;
+    r.frame.automatic_presentation = true;
     r.at(0);
     EXPECT_FALSE(r.rules.next_frame_time(0)) << "nothing said: nothing to wait for";
     r.rules.card_shown(hola, 0);
@@ -263,7 +263,7 @@ TEST(ReadAloud, AServiceSlowToAnswerIsStartingAfterAWhileThenGivenUp) {
 TEST(ReadAloud, OnceGivenUpOnlyTheLearnersRequestTriesAgain) {
     Reader r;
     r.voice.availability_now = VoiceAvailability::starting;
-    r.frame.hands_free = true;
+    r.frame.automatic_presentation = true;
     r.at(0), r.rules.card_shown(hola, 0);
     r.at(5), r.rules.card_shown(gracias, 5);
     EXPECT_TRUE(r.rules.holds_step(5)) << "the presentation waits for an answer a while";

@@ -48,7 +48,7 @@ struct Session {
     void at(double t) {
         now = t;
         frame.now = t;
-        read_aloud.update({.now = t, .read_aloud = true, .hands_free = frame.shadowing, .shadowing = frame.shadowing});
+        read_aloud.update({.now = t, .read_aloud = true, .automatic_presentation = frame.shadowing, .shadowing = frame.shadowing});
         rules.update(frame);
     }
     // The learner says this from now on.

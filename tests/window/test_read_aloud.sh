@@ -1,7 +1,7 @@
 #!/bin/bash
 # Read-aloud in the real program against a private Speech Dispatcher with espeak-ng whose speech lands in a WAV
 # file: R speaks the card, a longer card speaks longer, a service killed mid-sentence is started again by the
-# next R, the hands-free presentation steps only after each card's speech, with no service to reach the hint
+# next R, the automatic presentation steps only after each card's speech, with no service to reach the hint
 # shows while stepping, notes and settings work as before, a service without a Spanish voice gets a hint of its
 # own, a service slow to start is said to be starting, and the speech library is loaded only once read-aloud is on.
 source "$(dirname "$0")/lib.sh"
@@ -78,7 +78,7 @@ test_a_service_killed_mid_sentence_is_started_again_by_r() {
     expect_r_speaks "R after the kill" 0.5 8.0 >/dev/null
 }
 
-test_hands_free_reads_each_card_and_steps_after_its_speech() {
+test_automatic_presentation_reads_each_card_and_steps_after_its_speech() {
     new_app_dir
     start_private_speech "$APP_DIR"
     start_paced_speech
@@ -110,7 +110,7 @@ test_hands_free_reads_each_card_and_steps_after_its_speech() {
             steps++; previous = $1
         }
         END {if (steps < 3) bad = bad " only " steps " steps;"; if (bad != "") {print bad; exit 1}}' \
-        "$WORK/segments" "$WORK/steps" >"$WORK/verdict" || fail "hands-free:$(cat "$WORK/verdict")"
+        "$WORK/segments" "$WORK/steps" >"$WORK/verdict" || fail "automatic presentation:$(cat "$WORK/verdict")"
     stop_paced_speech
 }
 
@@ -189,6 +189,6 @@ test_a_service_slow_to_start_says_so_then_gives_up() {
 }
 
 run_tests test_r_speaks_the_card_longer_for_a_longer_card test_a_service_killed_mid_sentence_is_started_again_by_r \
-    test_hands_free_reads_each_card_and_steps_after_its_speech test_without_a_service_the_hint_shows_and_the_rest_works \
+    test_automatic_presentation_reads_each_card_and_steps_after_its_speech test_without_a_service_the_hint_shows_and_the_rest_works \
     test_a_service_without_a_spanish_voice_names_the_voice_to_install test_a_service_slow_to_start_says_so_then_gives_up \
     test_the_speech_library_is_loaded_only_for_read_aloud

@@ -1,7 +1,7 @@
 #!/bin/bash
 # Say it back in the real program against a private PulseAudio whose microphone hears a 440 Hz tone and whose
 # default sink is recorded, Speech Dispatcher speaking to it: V, a wait and V play the tone heard back and then the
-# model voice says the card, Shift+V plays both again; in the hands-free presentation the model says the card, the
+# model voice says the card, Shift+V plays both again; in the automatic presentation the model says the card, the
 # learner is recorded until quiet, the recording is played back, and only then the card steps; with no sound
 # service the hint shows, V does nothing and the rest works.
 source "$(dirname "$0")/lib.sh"

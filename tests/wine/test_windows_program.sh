@@ -97,7 +97,7 @@ test_old_graphics_started_from_explorer_show_a_message_box() {
     true
 }
 
-# Wine's SAPI has no voice that speaks: with read-aloud on the Windows hint shows, and the hands-free presentation
+# Wine's SAPI has no voice that speaks: with read-aloud on the Windows hint shows, and the automatic presentation
 # steps at its interval, for nothing holds it.
 test_read_aloud_without_a_voice_shows_the_hint_and_keeps_the_interval() {
     new_app_dir
