@@ -3,7 +3,8 @@
 #   tests/releases/run.sh [--keep] [--committed] RELEASE...   RELEASE: trixie (Debian 13), testing, bookworm, ...
 #   tests/releases/run.sh --clean                              removes every system left in build-releases
 # For each release, in build-releases/RELEASE:
-#   base     a minimal system made with debootstrap from the machine's own Debian archive, left untouched;
+#   base     a minimal system made with debootstrap from the machine's own Debian archive (its apt sources set,
+#            nothing installed), kept untouched;
 #   build    a copy of it with the source tree in /tavorin (the tracked files and the untracked ones git does not
 #            ignore, as they are in the work tree; --committed: HEAD's alone), where scripts/install-deps.sh, make
 #            build, make build-tests-linux, make test-linux and make package run in a clean environment;
@@ -12,7 +13,8 @@
 # Both systems share one apt archive cache (archives), bound onto /var/cache/apt/archives. A failure names the
 # release and the part that failed; the next release runs all the same, and the exit status says whether any
 # failed. The time of each part is printed per release. Systems are removed when their release is done (not with
-# --keep) and at the start of the next run, never while anything is mounted below them.
+# --keep) and at the start of the next run, never while anything is mounted below them. The tests run in a network
+# namespace of their own, where no X display or sound service of the machine's, or of another run's, is found.
 set -u -o pipefail
 
 REPO=$(cd "$(dirname "$0")/../.." && pwd)
