@@ -18,7 +18,7 @@ declare -A task_packages=(
   [check]="libgtest-dev libgmock-dev"
   [test]="libgtest-dev libgmock-dev libgl1-mesa-dri xvfb xauth xdotool x11-utils imagemagick python3 time strace
           wine wine64 desktop-file-utils appstream dpkg-dev fakeroot file lintian man-db icoutils
-          speech-dispatcher speech-dispatcher-espeak-ng sox pulseaudio pulseaudio-utils weston"
+          speech-dispatcher speech-dispatcher-espeak-ng sox pulseaudio pulseaudio-utils weston adwaita-icon-theme"
   [bench]="libbenchmark-dev libgl1-mesa-dri xvfb xauth xdotool x11-utils time kwordquiz wine wine64
            speech-dispatcher speech-dispatcher-espeak-ng pulseaudio pulseaudio-utils"
   [fuzz]="clang libclang-rt-14-dev llvm"
