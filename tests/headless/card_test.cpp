@@ -5,6 +5,14 @@
 namespace tavorin::testing {
 namespace {
 
+// Past the fade-in, the card scrolled to its end, where its notes are.
+void scroll_to_the_notes(Harness& h) {
+    h.mouse_move({-100, -100});
+    h.frames(20);
+    h.wheel({720, 450}, -50.0f);
+    h.frame();
+}
+
 float card_scroll() {
     const ImGuiWindow* card = Harness::drawn_window("##main_area/##card");
     return card ? card->Scroll.y : -1.0f;
@@ -35,10 +43,7 @@ TEST(CardScroll, ANewCardOpensAtItsTop) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         Harness h(four_cards, dir.path(), {1200, 800});
-        h.mouse_move({-100, -100});
-        h.frames(20);
-        h.wheel({720, 450}, -50.0f);
-        h.frame();
+        scroll_to_the_notes(h);
         ASSERT_GT(card_scroll(), 0.0f) << "scrolled to the notes";
         c.change(h);
         h.frames(3);
@@ -49,10 +54,7 @@ TEST(CardScroll, ANewCardOpensAtItsTop) {
 TEST(CardScroll, TheFocusedNotesFieldKeepsItsPlace) {
     TempDir dir;
     Harness h(four_cards, dir.path(), {1200, 800});
-    h.mouse_move({-100, -100});
-    h.frames(20);
-    h.wheel({720, 450}, -50.0f);
-    h.frame();
+    scroll_to_the_notes(h);
     const ImGuiWindow* card = Harness::drawn_window("##main_area/##card");
     const ImGuiWindow* field = Harness::drawn_window("##main_area/##card/##note");
     ASSERT_TRUE(card && field);

@@ -229,16 +229,21 @@ TEST(PracticeFrames, PractisingAheadInOneDirectionLeavesTheOtherAlone) {
     EXPECT_EQ(h->app->deck.size(), 4u) << "and Spanish to English keeps its day taken in";
 }
 
-// In the window too, the automatic advance shows the prompt, turns the card halfway through the interval (read
-// aloud when read-aloud is on), then steps to the next card's prompt.
-TEST(PracticeFrames, TheAutomaticAdvanceInTheWindowTurnsEachCard) {
-    TempDir dir;
-    auto h = practising(dir, [](Settings& s) {
+// Practice in recall, read aloud, the automatic advance on every 10 s.
+std::unique_ptr<Harness> recall_read_aloud_and_advancing(const TempDir& dir) {
+    return practising(dir, [](Settings& s) {
         s.practice_direction = PracticeDirection::english_to_spanish;
         s.read_aloud = true;
         s.auto_scroll = true;
         s.auto_scroll_interval = 10.0f;
     });
+}
+
+// In the window too, the automatic advance shows the prompt, turns the card halfway through the interval (read
+// aloud when read-aloud is on), then steps to the next card's prompt.
+TEST(PracticeFrames, TheAutomaticAdvanceInTheWindowTurnsEachCard) {
+    TempDir dir;
+    auto h = recall_read_aloud_and_advancing(dir);
     const double start = h->app->session_state.last_advance_time = h->shell.clock;
     h->frame();
     EXPECT_FALSE(h->app->session_state.card_turned);
@@ -256,12 +261,7 @@ TEST(PracticeFrames, TheAutomaticAdvanceInTheWindowTurnsEachCard) {
 
 TEST(PracticeFrames, AutomaticPresentationTurnsHalfwayAndStepsWithoutAnswering) {
     TempDir dir;
-    auto h = practising(dir, [](Settings& s) {
-        s.practice_direction = PracticeDirection::english_to_spanish;
-        s.read_aloud = true;
-        s.auto_scroll = true;
-        s.auto_scroll_interval = 10.0f;
-    });
+    auto h = recall_read_aloud_and_advancing(dir);
     h->app->set_fullscreen(h->shell, true);
     const double start = h->app->session_state.last_advance_time = h->shell.clock;
     h->frame();

@@ -60,22 +60,23 @@ cleanup() {
     fi
 }
 
-# Starts a private Xvfb on the first free display from :100 on.
+# Starts a private Xvfb on a free display, which Xvfb itself picks and reports: two scripts looking for a free
+# number at once could otherwise take the same one, and drive each other's windows.
 start_xvfb() {
-    local n
-    for n in $(seq 100 199); do
-        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-        Xvfb ":$n" -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
-        XVFB_PID=$!
-        export DISPLAY=":$n"
-        if wait_until 10 xvfb_ready; then
-            return 0
-        fi
-        kill "$XVFB_PID" 2>/dev/null
-        wait "$XVFB_PID" 2>/dev/null
-        XVFB_PID=""
-    done
-    echo "could not start Xvfb" >&2
+    local display_fd display_number
+    exec {display_fd}<> <(:)
+    Xvfb -displayfd "$display_fd" -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp -noreset \
+        >"$WORK/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    if read -r -t 10 -u "$display_fd" display_number; then
+        exec {display_fd}<&-
+        export DISPLAY=":$display_number"
+        wait_until 10 xvfb_ready && return 0
+    fi
+    kill "$XVFB_PID" 2>/dev/null
+    wait "$XVFB_PID" 2>/dev/null
+    XVFB_PID=""
+    echo "could not start Xvfb: $(cat "$WORK/xvfb.log")" >&2
     return 1
 }
 
@@ -86,6 +87,17 @@ setup_windows_program() {
     APP_FILE=tavorin.exe
     APP_LAUNCHER=wine
     setup "${1:-}"
+}
+
+# The Windows program run by the learner (run_as_learner) in a copy of the shared prefix that the learner owns
+# ($LEARNER_PREFIX, made from $SHARED_PREFIX once): Wine serves only the owner of a prefix.
+use_learner_prefix() {
+    if [ ! -d "$LEARNER_PREFIX" ]; then
+        cp -a "$SHARED_PREFIX" "$LEARNER_PREFIX"
+        rm -f "$LEARNER_PREFIX/wineserver"  # names the owner's private server folder
+        [ "$(id -u)" -ne 0 ] || chown -R tavorin-learner: "$LEARNER_PREFIX"
+    fi
+    APP_RUN+=(WINEPREFIX="$LEARNER_PREFIX")
 }
 
 xvfb_ready() {

@@ -95,5 +95,24 @@ test_values_are_adjusted_on_the_first_frame() {
     expect_rewritten "no levels" "${compact/\[\"A1\",\"A2\",\"B1\",\"B2\"\]/[]}" "$DEFAULT_SETTINGS"
 }
 
+# What writers killed midway left beside the files (temporaries of a process that no longer runs) is cleared at
+# start, for every stored file; a live writer's, and the lock, stay. A rejected settings.json is kept as .bak.
+test_dead_writers_temporaries_are_cleared_at_start() {
+    new_app_dir
+    local dead live=$$ name
+    sh -c 'exit 0' & dead=$!
+    wait "$dead"
+    local removed=(".progress.json.tmp.$dead.0" ".settings.json.tmp.$dead.1" ".comments.json.bak.tmp.$dead.0"
+                   ".progress.json.bak.tmp.$dead.2" ".notes_export_2027-01-05.md.tmp.$dead.0")
+    local kept=(".progress.json.tmp.$live.0")
+    for name in "${removed[@]}" "${kept[@]}"; do echo x >"$APP_DIR/$name"; done
+    echo -n "{oops" >"$APP_DIR/settings.json"
+    start_app_drawn || return
+    for name in "${removed[@]}"; do [ -e "$APP_DIR/$name" ] && fail "$name left at start"; done
+    for name in "${kept[@]}"; do [ -e "$APP_DIR/$name" ] || fail "$name of a live writer removed"; done
+    [ "$(cat "$APP_DIR/settings.json.bak" 2>/dev/null)" = "{oops" ] || fail "the rejected settings.json was not kept"
+    true
+}
+
 run_tests test_rejected_files_are_replaced_by_defaults test_accepted_files_are_rewritten_canonically \
-    test_values_are_adjusted_on_the_first_frame
+    test_values_are_adjusted_on_the_first_frame test_dead_writers_temporaries_are_cleared_at_start

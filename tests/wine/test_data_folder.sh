@@ -43,15 +43,6 @@ shown_folder() {
     "${APP_RUN[@]}" wine winepath -w "$DATA_DIR" </dev/null 2>/dev/null | tr -d '\r'
 }
 
-use_learner_prefix() {
-    if [ ! -d "$LEARNER_PREFIX" ]; then
-        cp -a "$SHARED_PREFIX" "$LEARNER_PREFIX"
-        rm -f "$LEARNER_PREFIX/wineserver"  # names the owner's private server folder
-        [ "$(id -u)" -ne 0 ] || chown -R tavorin-learner: "$LEARNER_PREFIX"
-    fi
-    APP_RUN+=(WINEPREFIX="$LEARNER_PREFIX")
-}
-
 # %APPDATA%\Tavorin of whoever Wine takes the learner for.
 roaming_folders() {
     find "$LEARNER_PREFIX/drive_c/users" -mindepth 4 -maxdepth 4 -ipath '*/AppData/Roaming/Tavorin' 2>/dev/null

@@ -20,15 +20,6 @@ stop_learner_wine() {
 }
 trap 'stop_learner_wine; wineserver --kill 2>/dev/null; [ -n "$DISK" ] && umount "$DISK" 2>/dev/null; cleanup' EXIT
 
-use_learner_prefix() {
-    if [ ! -d "$LEARNER_PREFIX" ]; then
-        cp -a "$SHARED_PREFIX" "$LEARNER_PREFIX"
-        rm -f "$LEARNER_PREFIX/wineserver"  # names the owner's private server folder
-        [ "$(id -u)" -ne 0 ] || chown -R tavorin-learner: "$LEARNER_PREFIX"
-    fi
-    APP_RUN+=(WINEPREFIX="$LEARNER_PREFIX")
-}
-
 # The program's folder, where it keeps its data, is the learner's; it is made read-only while the program runs.
 test_note_in_a_read_only_folder_is_saved_once_it_can_be_written() {
     writable_app_dir || return
