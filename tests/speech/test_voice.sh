@@ -83,12 +83,16 @@ probe connect state "say $HOLA" state
 stop_private_speech
 unset SPEECHD_CMD
 
-echo "--- no service that can be reached: no Spanish voice, and no call waits"
-speech_unreachable
-start=$SECONDS
-probe connect state "say $HOLA" "wait 10" state
-[[ "$(probe_said)" == "no-service ended "*"no-service " ]] || fail "with no service the probe said '$(probe_said)'"
-[ $((SECONDS - start)) -le 5 ] || fail "finding out that there is no service took $((SECONDS - start)) s"
+echo "--- no service that can be reached: no Spanish voice, and no call waits; installed or not, told apart"
+for missing in "speech_unreachable service-failed" "speech_not_installed no-service"; do
+    ${missing% *}
+    start=$SECONDS
+    probe connect state "say $HOLA" "wait 10" state
+    [[ "$(probe_said)" == "${missing#* } ended "*"${missing#* } " ]] ||
+        fail "with ${missing% *} the probe said '$(probe_said)'"
+    [ $((SECONDS - start)) -le 5 ] || fail "finding out that there is no service took $((SECONDS - start)) s"
+done
+unset SPEECHD_CMD
 
 [ "$FAILED" -eq 0 ] && echo "all passed" >&2
 exit "$FAILED"

@@ -4,7 +4,8 @@
 //   say TEXT           speak at the normal rate        slow TEXT   speak slowly
 //   wait SECONDS       wait until the speech ends: "ended S" (seconds since the say) or "still speaking"
 //   stop               stop the speech
-//   state              "ready", "no-service", "no-spanish-voice", "starting" (no answer yet) or "unknown"
+//   state              "ready", "no-service", "service-failed" (installed, not starting), "no-spanish-voice",
+//                      "starting" (no answer yet) or "unknown"
 //                      (never asked)
 // Every command answers within its own time: a line "took S" follows each, with the seconds the call itself took.
 #include <chrono>
@@ -27,6 +28,7 @@ const char* state_name(tavorin::VoiceAvailability availability) {
     switch (availability) {
         case tavorin::VoiceAvailability::ready: return "ready";
         case tavorin::VoiceAvailability::no_service: return "no-service";
+        case tavorin::VoiceAvailability::service_failed: return "service-failed";
         case tavorin::VoiceAvailability::no_spanish_voice: return "no-spanish-voice";
         case tavorin::VoiceAvailability::starting: return "starting";
         default: return "unknown";
