@@ -227,10 +227,16 @@ PYTHON
     focus_notes_field
     key ctrl+Home
     xdotool type --delay 30 'abcdefghij'
+    # The counter is red for a moment (1.5 s) after the refusal: looked at first, while it still is, however slow
+    # the machine.
+    local red_seen=0
+    for _ in 1 2 3; do
+        shot
+        [ "$(alert_pixels_below_note)" -gt 0 ] && { red_seen=1; break; }
+    done
+    [ "$red_seen" = 1 ] || fail "the counter does not turn red for the letters refused"
     wait_until 5 note_starts_with "$WORK/nearly_full.json" abcde ||
         fail "the note is not 'abcde' and the whole of what it was: $(head -c 300 "$DATA_DIR/comments.json") ..."
-    shot
-    [ "$(alert_pixels_below_note)" -gt 0 ] || fail "the counter does not turn red for the letters refused"
 }
 
 # Characters beyond the Basic Multilingual Plane typed into the field: an emoji, a sign and a flag (two regional
