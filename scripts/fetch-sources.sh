@@ -41,6 +41,11 @@ apt_options=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o Dir::Etc::Source
 if [[ ! -f "$apt_dir/updated" ]]; then
   echo "Fetching the source lists of Debian $suite into $apt_dir"
   apt-get "${apt_options[@]}" update
+  # apt-get update says 0 even when the archive could not be reached: only lists that arrived count.
+  if ! compgen -G "$apt_dir/lists/*_Sources*" >/dev/null; then
+    echo "could not fetch the source lists of Debian $suite from $(archive_uri) (is the network there?)" >&2
+    exit 1
+  fi
   touch "$apt_dir/updated"
 fi
 
