@@ -11,12 +11,12 @@ shift
 suite=trixie
 
 wanted=()
-for spec in "$@"; do
-  package=${spec%%=*}
-  version=${spec#*=}
-  [[ "$version" == "$spec" ]] && version=""
+for request in "$@"; do
+  package=${request%%=*}
+  version=${request#*=}
+  [[ "$version" == "$request" ]] && version=""
   stamp="$folder/$package/.unpacked"
-  [[ -f "$stamp" && "$(cat "$stamp")" == "$version" ]] || wanted+=("$spec")
+  [[ -f "$stamp" && "$(cat "$stamp")" == "$version" ]] || wanted+=("$request")
 done
 [[ ${#wanted[@]} -eq 0 ]] && exit 0
 
@@ -50,13 +50,13 @@ if [[ ! -f "$apt_dir/updated" ]]; then
 fi
 
 cd "$folder"
-for spec in "${wanted[@]}"; do
-  package=${spec%%=*}
-  version=${spec#*=}
-  [[ "$version" == "$spec" ]] && version=""
+for request in "${wanted[@]}"; do
+  package=${request%%=*}
+  version=${request#*=}
+  [[ "$version" == "$request" ]] && version=""
   rm -rf "$package" "$package"_*
-  echo "Fetching the Debian source package $spec"
-  apt-get "${apt_options[@]}" source --download-only "$spec"
+  echo "Fetching the Debian source package $request"
+  apt-get "${apt_options[@]}" source --download-only "$request"
   # The .dsc's own signature needs Debian's developer keyring; apt has checked its hash against the archive's.
   dpkg-source --no-check -x "$package"_*.dsc "$package" >/dev/null
   echo -n "$version" >"$package/.unpacked"
