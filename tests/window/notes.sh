@@ -386,3 +386,10 @@ new_cards_open_at_their_top() {
         stop_app
     done
 }
+
+# Whether a tmpfs of its own may be mounted (only root may); says so when the full disk cannot be tried.
+can_mount_a_disk() {
+    [ "$(id -u)" -eq 0 ] && return 0
+    echo "    not root: no tmpfs of its own to fill; the full disk is not tried"
+    return 1
+}

@@ -84,10 +84,7 @@ test_note_in_a_read_only_folder_is_saved_once_it_can_be_written() {
 # On a disk of its own (a tmpfs, which only root may mount): the data folder in the learner's XDG_DATA_HOME there,
 # the program's folder read-only, the Spanish interface.
 test_note_on_a_full_disk_is_saved_once_there_is_room() {
-    if [ "$(id -u)" -ne 0 ]; then
-        echo "    not root: no tmpfs of its own to fill; the full disk is not tried"
-        return
-    fi
+    can_mount_a_disk || return
     read_only_app_dir || return
     DISK="$HOME_DIR/disk"
     FILLER="$DISK/filler"

@@ -34,10 +34,7 @@ test_note_in_a_read_only_folder_is_saved_once_it_can_be_written() {
 # little more, filled while the program runs; the Spanish interface. (Under Wine root writes into any folder, so a
 # full disk is the one trouble that root's program meets.)
 test_note_on_a_full_disk_is_saved_once_there_is_room() {
-    if [ "$(id -u)" -ne 0 ]; then
-        echo "    not root: no tmpfs of its own to fill; the full disk is not tried"
-        return
-    fi
+    can_mount_a_disk || return
     DISK="$WORK/disk"
     FILLER="$DISK/filler"
     mkdir -p "$DISK"
