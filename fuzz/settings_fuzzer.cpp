@@ -34,7 +34,10 @@ struct Judgement {
 // The keys are the program's own (the unit tests hold their spelling); what the model judges is what each may hold.
 constexpr auto& keys = tavorin::settings_key::required;
 // Optional switches of the object form: on only when given as true; absent or any other value is off.
-constexpr auto& switches = tavorin::optional_switches;
+constexpr auto& switches = tavorin::switch_choices;
+// Where a number beyond the float range ends up: the interval's range.
+constexpr double interval_min = tavorin::interval_choice.min;
+constexpr double interval_max = tavorin::interval_choice.max;
 
 // The optional practice direction: English to Spanish only when given as exactly that text.
 constexpr std::string_view direction_key = tavorin::settings_key::practice_direction;
@@ -94,7 +97,7 @@ bool take_field(std::size_t field, const Value& value, Judgement& j) {
             // Beyond the float range only the clamped value can be compared: that is all the program uses.
             if (error != std::errc{} || stop != end) {
                 j.interval_out_of_float_range = true;
-                j.clamped_interval = std::clamp(std::strtod(value.text.c_str(), nullptr), 5.0, 60.0);
+                j.clamped_interval = std::clamp(std::strtod(value.text.c_str(), nullptr), interval_min, interval_max);
             }
             return true;
         }
@@ -135,8 +138,8 @@ Judgement judge(const Value& top) {
             while (field < 7 && keys[field] != key) ++field;
             if (field == 7) {
                 skipped.skip(key, value);
-                for (const tavorin::OptionalSwitch& optional : switches) {
-                    if (key == optional.key) {
+                for (const tavorin::SwitchChoice& optional : switches) {
+                    if (optional.optional && key == optional.key) {
                         j.settings.*optional.field = value.kind == Value::Kind::boolean && value.boolean;
                     }
                 }
@@ -170,7 +173,7 @@ Judgement judge(const Value& top) {
 bool same_settings(const Settings& got, const Judgement& expected) {
     Settings want = expected.settings;
     if (expected.interval_out_of_float_range) {
-        const double used = std::clamp(static_cast<double>(got.auto_scroll_interval), 5.0, 60.0);
+        const double used = std::clamp(static_cast<double>(got.auto_scroll_interval), interval_min, interval_max);
         if (used != expected.clamped_interval) return false;
         want.auto_scroll_interval = got.auto_scroll_interval;
     }
@@ -203,8 +206,8 @@ std::string generated_settings(FuzzedDataProvider& in) {
     for (std::size_t field = 0; field < 7; ++field) members.push_back(fuzz::member(b, keys[field], values[field]));
     static constexpr std::string_view switch_values[] = {"true", "false"};
     static constexpr std::string_view odd_switch_values[] = {"null", "1", "\"true\"", "[]", "{}"};
-    for (const tavorin::OptionalSwitch& optional : switches) {
-        if (b.chance(40)) members.push_back(fuzz::member(b, optional.key, b.choose(switch_values, odd_switch_values)));
+    for (const tavorin::SwitchChoice& optional : switches) {
+        if (optional.optional && b.chance(40)) members.push_back(fuzz::member(b, optional.key, b.choose(switch_values, odd_switch_values)));
     }
     static constexpr std::string_view directions[] = {"\"english_to_spanish\"", "\"spanish_to_english\""};
     static constexpr std::string_view odd_directions[] = {"\"English_to_spanish\"", "\"\"", "null", "1", "[]"};

@@ -165,6 +165,16 @@ void TavorinApp::set_auto_scroll(bool on, std::optional<double> restart_at) {
     if (on && restart_at) session_state.last_advance_time = *restart_at;
 }
 
+void TavorinApp::set_interval(float seconds) {
+    settings.*interval_choice.field = normalized_interval(seconds);
+}
+
+void TavorinApp::set_switch(bool Settings::*field, bool on) {
+    if (field == &Settings::practice) return set_practice(on);
+    if (field == &Settings::auto_scroll) return set_auto_scroll(on);
+    settings.*field = on;
+}
+
 TavorinApp::EmptyList TavorinApp::empty_list() const {
     if (practising() && !deck.filtered().empty()) return EmptyList::day_done;
     return trim_white_space(deck.search_text()).empty() ? EmptyList::no_cards : EmptyList::no_matches;

@@ -121,6 +121,10 @@ public:
     // The automatic advance on or off; `restart_at` (the presentation's Play) counts its interval anew from then,
     // while the side panel's switch leaves the clock as it is.
     void set_auto_scroll(bool on, std::optional<double> restart_at = std::nullopt);
+    // Its interval, brought to the slider's steps.
+    void set_interval(float seconds);
+    // A persisted switch from its control, with what turning it takes along (practice, the automatic advance).
+    void set_switch(bool Settings::*field, bool on);
     // Why the list shows no card: today's practice is done, a search matches nothing, or no card passes the filter.
     enum class EmptyList : std::uint8_t { day_done, no_matches, no_cards };
     EmptyList empty_list() const;

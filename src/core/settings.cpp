@@ -75,6 +75,13 @@ PracticeDirection optional_direction(JsonValue record) {
     return parse_practice_direction(member->text()).value_or(Settings{}.practice_direction);
 }
 
+// A required key's value among the record's fields, which come in the order of the required keys.
+JsonValue required_field(const std::array<JsonValue, settings_key::required.size()>& fields, std::string_view key) {
+    std::size_t position = 0;
+    while (settings_key::required[position] != key) ++position;
+    return fields[position];
+}
+
 // Stores a value that met its field's rule; false when it did not.
 template <typename T>
 bool take(std::optional<T> value, T& field) {
@@ -119,19 +126,20 @@ std::optional<Settings> parse_settings(std::string_view text) {
     if (!document) return std::nullopt;
     const auto fields = record_fields(document->root(), settings_key::required);
     if (!fields) return std::nullopt;
-    const auto& [language, transcription, translation, levels, auto_scroll, interval, index] = *fields;
+    const auto field = [&](std::string_view key) { return required_field(*fields, key); };
 
     Settings settings;
-    const bool valid = take(language_of(language), settings.ui_language) &&
-                       take(boolean_of(transcription), settings.show_transcription) &&
-                       take(boolean_of(translation), settings.show_translation) &&
-                       take(levels_of(levels), settings.active_levels) &&
-                       take(boolean_of(auto_scroll), settings.auto_scroll) &&
-                       take(interval_of(interval), settings.auto_scroll_interval) &&
-                       take(whole_number<std::uint64_t>(index), settings.index);
+    const bool valid = take(language_of(field(settings_key::ui_language)), settings.ui_language) &&
+                       take(levels_of(field(settings_key::active_levels)), settings.active_levels) &&
+                       take(interval_of(field(interval_choice.key)), settings.*interval_choice.field) &&
+                       take(whole_number<std::uint64_t>(field(settings_key::index)), settings.index);
     if (!valid) return std::nullopt;
-    for (const OptionalSwitch& optional : optional_switches) {
-        settings.*optional.field = optional_switch(document->root(), optional.key);
+    for (const SwitchChoice& choice : switch_choices) {
+        if (choice.optional) {
+            settings.*choice.field = optional_switch(document->root(), choice.key);
+        } else if (!take(boolean_of(required_field(*fields, choice.key)), settings.*choice.field)) {
+            return std::nullopt;
+        }
     }
     settings.practice_direction = optional_direction(document->root());
     return settings;
@@ -158,8 +166,8 @@ std::string settings_text(const Settings& settings) {
     out += member(settings_key::auto_scroll) + boolean(settings.auto_scroll) + ",\n";
     out += member(settings_key::auto_scroll_interval) + interval_text(settings.auto_scroll_interval) + ",\n";
     out += member(settings_key::index) + std::to_string(settings.index);
-    for (const OptionalSwitch& optional : optional_switches) {
-        if (settings.*optional.field) out += ",\n" + member(optional.key) + "true";
+    for (const SwitchChoice& choice : switch_choices) {
+        if (choice.optional && settings.*choice.field) out += ",\n" + member(choice.key) + "true";
     }
     if (settings.practice_direction != Settings{}.practice_direction) {
         out += ",\n" + member(settings_key::practice_direction) +
@@ -198,9 +206,10 @@ bool write_settings(const DataDir& dir, const Settings& settings, const FileWrit
 }
 
 float normalized_interval(float value) {
-    const double clamped = std::fmin(std::fmax(value, min_interval), max_interval);
-    const double steps = std::round((clamped - min_interval) / interval_step);
-    return static_cast<float>(min_interval + steps * interval_step);
+    const auto [key, field, min, max, step] = interval_choice;
+    const double clamped = std::fmin(std::fmax(value, min), max);
+    const double steps = std::round((clamped - min) / step);
+    return static_cast<float>(min + steps * step);
 }
 
 }  // namespace tavorin

@@ -60,25 +60,47 @@ inline constexpr std::string_view practice_folded = "practice_folded";
 inline constexpr std::string_view practice_direction = "practice_direction";
 }  // namespace settings_key
 
-// The optional switches, in file order: each on only when its key holds true, and written only while on. The
-// reader, the writer and the fuzz model read this table.
-struct OptionalSwitch {
+// The persisted on/off choices, one row each: read by the settings reader and writer, the fuzz model of their
+// rules, the side panel's checkboxes and the record's operation that sets them. A new switch is its row, its
+// label, the place where it takes effect and its test.
+struct SwitchChoice {
     std::string_view key;
     bool Settings::*field;
+    std::string_view Labels::*label;  // its checkbox; none for the fold chevrons
+    // Written only while on and on only when its key holds true; a required key must hold a boolean.
+    bool optional;
 };
-inline constexpr std::array<OptionalSwitch, 6> optional_switches{{
-    {settings_key::read_aloud, &Settings::read_aloud},
-    {settings_key::slow_speech, &Settings::slow_speech},
-    {settings_key::say_it_back, &Settings::say_it_back},
-    {settings_key::practice, &Settings::practice},
-    {settings_key::voice_folded, &Settings::voice_folded},
-    {settings_key::practice_folded, &Settings::practice_folded},
+inline constexpr std::array<SwitchChoice, 9> switch_choices{{
+    {settings_key::show_transcription, &Settings::show_transcription, &Labels::transcription_label, false},
+    {settings_key::show_translation, &Settings::show_translation, &Labels::translation_label, false},
+    {settings_key::auto_scroll, &Settings::auto_scroll, &Labels::auto_scroll_label, false},
+    {settings_key::read_aloud, &Settings::read_aloud, &Labels::read_aloud_label, true},
+    {settings_key::slow_speech, &Settings::slow_speech, &Labels::slow_speech_label, true},
+    {settings_key::say_it_back, &Settings::say_it_back, &Labels::say_it_back_label, true},
+    {settings_key::practice, &Settings::practice, &Labels::practice_label, true},
+    {settings_key::voice_folded, &Settings::voice_folded, nullptr, true},
+    {settings_key::practice_folded, &Settings::practice_folded, nullptr, true},
 }};
 
-// The automatic advance's interval in seconds: from min to max in whole steps.
-inline constexpr float min_interval = 5.0f;
-inline constexpr float max_interval = 60.0f;
-inline constexpr float interval_step = 5.0f;
+// The row of a field, found as the program is built: a field without a row does not compile.
+consteval const SwitchChoice& switch_choice(bool Settings::*field) {
+    for (const SwitchChoice& choice : switch_choices) {
+        if (choice.field == field) return choice;
+    }
+    throw "not a persisted switch";
+}
+
+// A number chosen on a slider: from min to max in whole steps, brought to a step at load as at the slider.
+struct RangeChoice {
+    std::string_view key;
+    float Settings::*field;
+    float min;
+    float max;
+    float step;
+};
+// The automatic advance's interval in seconds.
+inline constexpr RangeChoice interval_choice{settings_key::auto_scroll_interval, &Settings::auto_scroll_interval,
+                                             5.0f, 60.0f, 5.0f};
 
 // Clamped to the range, then min + round((v - min) / step) × step, halves away from zero.
 float normalized_interval(float value);

@@ -2,6 +2,7 @@
 
 #include <GLFW/glfw3.h>
 
+#include <array>
 #include <cstddef>
 #include <optional>
 
@@ -10,19 +11,41 @@
 namespace tavorin {
 namespace {
 
-std::optional<AppKey> app_key(int key, int mods) {
-    switch (key) {
-        case GLFW_KEY_V: return (mods & GLFW_MOD_SHIFT) != 0 ? AppKey::ShiftV : AppKey::V;
-        case GLFW_KEY_ESCAPE: return AppKey::Escape;
-        case GLFW_KEY_LEFT: return AppKey::Left;
-        case GLFW_KEY_RIGHT: return AppKey::Right;
-        case GLFW_KEY_S: return AppKey::S;
-        case GLFW_KEY_R: return AppKey::R;
-        case GLFW_KEY_SPACE: return AppKey::Space;
-        case GLFW_KEY_UP: return AppKey::Up;
-        case GLFW_KEY_DOWN: return AppKey::Down;
-        default: return std::nullopt;
+// The window system's key of each AppKey; V with Shift is a key of its own.
+struct KeyOfAction {
+    int key;
+    bool shift;
+    AppKey app_key;
+};
+constexpr std::array<KeyOfAction, app_key_count> key_map{{
+    {GLFW_KEY_ESCAPE, false, AppKey::Escape},
+    {GLFW_KEY_LEFT, false, AppKey::Left},
+    {GLFW_KEY_RIGHT, false, AppKey::Right},
+    {GLFW_KEY_S, false, AppKey::S},
+    {GLFW_KEY_R, false, AppKey::R},
+    {GLFW_KEY_SPACE, false, AppKey::Space},
+    {GLFW_KEY_UP, false, AppKey::Up},
+    {GLFW_KEY_DOWN, false, AppKey::Down},
+    {GLFW_KEY_V, false, AppKey::V},
+    {GLFW_KEY_V, true, AppKey::ShiftV},
+}};
+
+// Every AppKey has its row, in AppKey order.
+constexpr bool rows_in_key_order() {
+    for (std::size_t i = 0; i < key_map.size(); ++i) {
+        if (static_cast<std::size_t>(key_map[i].app_key) != i) return false;
     }
+    return true;
+}
+static_assert(rows_in_key_order());
+
+// Only V tells Shift apart; the other keys are the same with it.
+std::optional<AppKey> app_key(int key, int mods) {
+    const bool shift = (mods & GLFW_MOD_SHIFT) != 0;
+    for (const KeyOfAction& row : key_map) {
+        if (row.key == key && (row.shift == shift || row.key != GLFW_KEY_V)) return row.app_key;
+    }
+    return std::nullopt;
 }
 
 }  // namespace

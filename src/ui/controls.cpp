@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/position_text.h"
 #include "core/settings.h"
@@ -87,26 +88,28 @@ bool checkbox(std::string_view label, const char* id, bool* value) {
     return changed;
 }
 
-void fold_chevron(const char* id, bool* folded) {
+bool fold_chevron(const char* id, bool folded) {
     const float side = checkbox_height();
     const float row_top = ImGui::GetItemRectMin().y;
     const float right = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x;
     ImGui::SameLine();
     ImGui::SetCursorScreenPos(ImVec2(right - side, row_top));
-    if (ImGui::InvisibleButton(id, ImVec2(side, side))) *folded = !*folded;
+    const bool clicked = ImGui::InvisibleButton(id, ImVec2(side, side));
     const bool lit = ImGui::IsItemHovered() || item_pressed();
     if (ImGui::IsItemHovered()) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
     const ImVec2 c(right - side * 0.5f, row_top + side * 0.5f);
     const float r = std::floor(side * 0.2f);
     const ImU32 color = faded_hex(lit ? palette::text : palette::muted_text);
     ImDrawList* draw_list = ImGui::GetWindowDrawList();
-    if (*folded) {
+    // Drawn as it will be: a click shows its result at once.
+    if (folded != clicked) {
         draw_list->AddTriangleFilled(ImVec2(c.x - r * 0.6f, c.y - r), ImVec2(c.x + r * 0.8f, c.y),
                                      ImVec2(c.x - r * 0.6f, c.y + r), color);
     } else {
         draw_list->AddTriangleFilled(ImVec2(c.x - r, c.y - r * 0.6f), ImVec2(c.x + r, c.y - r * 0.6f),
                                      ImVec2(c.x, c.y + r * 0.8f), color);
     }
+    return clicked;
 }
 
 bool search_field(const char* id, std::string* text, std::string_view hint, ImVec2 size) {
@@ -135,32 +138,29 @@ void progress_bar(float fraction, ImVec2 size, ImU32 fill) {
 
 namespace {
 
-constexpr int interval_steps = static_cast<int>((max_interval - min_interval) / interval_step);
+constexpr int interval_steps = static_cast<int>((interval_choice.max - interval_choice.min) / interval_choice.step);
 
-// Draws the slider over a transparent frame; returns the step it shows.
-int interval_slider_widget(const char* id, float* interval, float width) {
-    int step = static_cast<int>(std::lround((*interval - min_interval) / interval_step));
+// Draws the slider over a transparent frame; the step it shows, and whether it was moved.
+std::pair<int, bool> interval_slider_widget(const char* id, float interval, float width) {
+    int step = static_cast<int>(std::lround((interval - interval_choice.min) / interval_choice.step));
     const ScopedStyleVar padding(ImGuiStyleVar_FramePadding, ImVec2(4.0f, 3.0f));
     const ImVec4 clear(0, 0, 0, 0);
     const ScopedColors see_through{{ImGuiCol_FrameBg, clear}, {ImGuiCol_FrameBgHovered, clear},
                                    {ImGuiCol_FrameBgActive, clear}};
     ImGui::SetNextItemWidth(width);
-    if (ImGui::SliderInt(id, &step, 0, interval_steps, "", ImGuiSliderFlags_AlwaysClamp)) {
-        *interval = normalized_interval(min_interval + interval_step * static_cast<float>(step));
-    }
+    const bool moved = ImGui::SliderInt(id, &step, 0, interval_steps, "", ImGuiSliderFlags_AlwaysClamp);
     accent_border_if_hovered();
-    return step;
+    return {step, moved};
 }
 
 }  // namespace
 
-void interval_slider(const char* id, float* interval, float width) {
-    *interval = normalized_interval(*interval);
+std::optional<float> interval_slider(const char* id, float interval, float width) {
     ImDrawList* draw_list = ImGui::GetWindowDrawList();
     ImDrawListSplitter splitter;
     splitter.Split(draw_list, 2);
     splitter.SetCurrentChannel(draw_list, 1);
-    const int step = interval_slider_widget(id, interval, width);
+    const auto [step, moved] = interval_slider_widget(id, interval, width);
 
     // Under the handle: the track, filled with the selection colour from its start to the handle.
     splitter.SetCurrentChannel(draw_list, 0);
@@ -175,6 +175,8 @@ void interval_slider(const char* id, float* interval, float width) {
     draw_list->AddRectFilled(min, ImVec2(std::max(handle, min.x + 2.0f * rounding), max.y), faded_hex(palette::accent),
                              rounding);
     splitter.Merge(draw_list);
+    if (!moved) return std::nullopt;
+    return interval_choice.min + interval_choice.step * static_cast<float>(step);
 }
 
 }  // namespace tavorin

@@ -1,5 +1,6 @@
 #pragma once
 // The interactive widgets in the program's look: buttons, checkboxes, fields, bars and the interval slider.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,8 +25,8 @@ float checkbox_height();
 // The id stays the same whatever the label says.
 bool checkbox(std::string_view label, const char* id, bool* value);
 // At the right end of the row just drawn, a chevron that folds (pointing right) or opens (pointing down) what
-// follows; a click flips `folded`.
-void fold_chevron(const char* id, bool* folded);
+// follows; whether it was clicked.
+bool fold_chevron(const char* id, bool folded);
 
 // A single-line text field in the fields' text style; true when the user changed the text.
 bool search_field(const char* id, std::string* text, std::string_view hint, ImVec2 size);
@@ -34,7 +35,7 @@ inline constexpr float progress_bar_height = 20.0f;
 // The position bar: accent fill and the rounded percentage inside (`position_fraction`).
 void progress_bar(float fraction, ImVec2 size, ImU32 fill);
 
-// A slider over the interval's range and steps, normalising the value whenever it is drawn.
-void interval_slider(const char* id, float* interval, float width);
+// A slider over the interval's range and steps; the value it was moved to, in the frame it moved.
+std::optional<float> interval_slider(const char* id, float interval, float width);
 
 }  // namespace tavorin

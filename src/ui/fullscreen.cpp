@@ -50,7 +50,9 @@ float header_controls(ViewContext& view, float top) {
     x = text_in_row(labels.interval, text_style::caption, after_item(12.0f), top) + spacing + 4.0f;
 
     place_in_row(x, top, header_height, ImGui::GetFontSize() + 6.0f);
-    interval_slider("##fullscreen_interval", &app.settings.auto_scroll_interval, slider_width);
+    if (const auto seconds = interval_slider("##fullscreen_interval", app.settings.auto_scroll_interval, slider_width)) {
+        app.set_interval(*seconds);
+    }
     char value[16];
     std::snprintf(value, sizeof value, "%.1f", static_cast<double>(app.settings.auto_scroll_interval));
     x = text_in_row(value, text_style::value, after_item(4.0f), top) + spacing + 12.0f;

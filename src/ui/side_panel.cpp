@@ -3,6 +3,7 @@
 
 #include "core/practice_text.h"
 #include "ui/theme.h"
+#include "ui/view_parts.h"
 #include "ui/views.h"
 
 namespace tavorin {
@@ -130,20 +131,30 @@ void switch_hint(std::string_view hint) {
     wrapped_text(hint, text_style::voice_hint);
 }
 
+// A persisted switch's checkbox in the panel, or its fold chevron at the end of the row just drawn.
+void side_switch(ViewContext& view, const SwitchChoice& choice) {
+    switch_checkbox(view, choice, ("side_" + std::string(choice.key)).c_str());
+}
+
+void side_chevron(TavorinApp& app, const SwitchChoice& choice) {
+    const bool folded = app.settings.*choice.field;
+    if (fold_chevron(("##side_" + std::string(choice.key)).c_str(), folded)) app.set_switch(choice.field, !folded);
+}
+
 // Read aloud, and while it is on (unless its section is folded by the chevron at the row's end) its hint, Slow
 // speech and Say it back with its own hint: hints while a service starts or something is wrong.
 void read_aloud_switches(ViewContext& view) {
-    Settings& settings = view.app.settings;
+    TavorinApp& app = view.app;
     const Labels& labels = view.labels;
-    checkbox(labels.read_aloud_label, "side_read_aloud", &settings.read_aloud);
-    if (!settings.read_aloud) return;
-    fold_chevron("##side_voice_fold", &settings.voice_folded);
-    if (settings.voice_folded) return;
+    side_switch(view, switch_choice(&Settings::read_aloud));
+    if (!app.settings.read_aloud) return;
+    side_chevron(app, switch_choice(&Settings::voice_folded));
+    if (app.settings.voice_folded) return;
     switch_hint(view.audio.read_aloud.voice_hint(labels));
     gap(8.0f);
-    checkbox(labels.slow_speech_label, "side_slow_speech", &settings.slow_speech);
+    side_switch(view, switch_choice(&Settings::slow_speech));
     gap(8.0f);
-    checkbox(labels.say_it_back_label, "side_say_it_back", &settings.say_it_back);
+    side_switch(view, switch_choice(&Settings::say_it_back));
     switch_hint(view.audio.say_it_back.microphone_hint(labels));
 }
 
@@ -171,10 +182,9 @@ void box_strip(const PracticeCounts& counts) {
 void practice_controls(ViewContext& view) {
     TavorinApp& app = view.app;
     const Labels& labels = view.labels;
-    bool practice = app.settings.practice;
-    if (checkbox(labels.practice_label, "side_practice", &practice)) app.set_practice(practice);
+    side_switch(view, switch_choice(&Settings::practice));
     if (!app.practising()) return;
-    fold_chevron("##side_practice_fold", &app.settings.practice_folded);
+    side_chevron(app, switch_choice(&Settings::practice_folded));
     if (app.settings.practice_folded) return;
     gap(8.0f);
     constexpr std::array directions{PracticeDirection::spanish_to_english, PracticeDirection::english_to_spanish};
@@ -211,17 +221,18 @@ void show_side_panel(ViewContext& view) {
         category_selector(view);
     }
     section_break();
-    if (bool on = app.settings.auto_scroll; checkbox(labels.auto_scroll_label, "side_auto_scroll", &on)) {
-        app.set_auto_scroll(on);
-    }
+    side_switch(view, switch_choice(&Settings::auto_scroll));
     gap(8.0f);
-    interval_slider("##side_interval", &app.settings.auto_scroll_interval, ImGui::GetContentRegionAvail().x - 40.0f);
+    const float slider_width = ImGui::GetContentRegionAvail().x - 40.0f;
+    if (const auto seconds = interval_slider("##side_interval", app.settings.auto_scroll_interval, slider_width)) {
+        app.set_interval(*seconds);
+    }
     ImGui::SameLine();
     ImGui::Text("%g", static_cast<double>(app.settings.auto_scroll_interval));
     gap(12.0f);
-    checkbox(labels.transcription_label, "side_transcription", &app.settings.show_transcription);
+    side_switch(view, switch_choice(&Settings::show_transcription));
     gap(8.0f);
-    checkbox(labels.translation_label, "side_translation", &app.settings.show_translation);
+    side_switch(view, switch_choice(&Settings::show_translation));
     gap(8.0f);
     read_aloud_switches(view);
     gap(8.0f);

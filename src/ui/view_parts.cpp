@@ -14,17 +14,19 @@
 
 namespace tavorin {
 
+void switch_checkbox(ViewContext& view, const SwitchChoice& choice, const char* id) {
+    if (bool on = view.app.settings.*choice.field; checkbox(view.labels.*choice.label, id, &on)) {
+        view.app.set_switch(choice.field, on);
+    }
+}
+
 std::vector<RowItem> switch_items(ViewContext& view, const char* translation_id, const char* transcription_id) {
-    const Labels& labels = view.labels;
-    const ImVec2 translation(checkbox_width(labels.translation_label), checkbox_height());
-    const ImVec2 transcription(checkbox_width(labels.transcription_label), checkbox_height());
-    return {{translation, 0.0f,
-             [&settings = view.app.settings, &labels = view.labels, translation_id](ImVec2) {
-                 checkbox(labels.translation_label, translation_id, &settings.show_translation);
-             }},
-            {transcription, 12.0f, [&settings = view.app.settings, &labels = view.labels, transcription_id](ImVec2) {
-                 checkbox(labels.transcription_label, transcription_id, &settings.show_transcription);
-             }}};
+    const auto item = [&view](const SwitchChoice& choice, const char* id, float gap_before) {
+        const ImVec2 size(checkbox_width(view.labels.*choice.label), checkbox_height());
+        return RowItem{size, gap_before, [&view, &choice, id](ImVec2) { switch_checkbox(view, choice, id); }};
+    };
+    return {item(switch_choice(&Settings::show_translation), translation_id, 0.0f),
+            item(switch_choice(&Settings::show_transcription), transcription_id, 12.0f)};
 }
 
 RowItem text_item(std::string value, const TextStyle& style, float gap_before) {

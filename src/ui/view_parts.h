@@ -5,12 +5,15 @@
 #include <string_view>
 #include <vector>
 
+#include "core/settings.h"
 #include "ui/text_layout.h"
 #include "ui/views.h"
 
 namespace tavorin {
 
 // Translation and Transcription, as the two views' headers show them.
+// A persisted switch's checkbox; a change goes to the record.
+void switch_checkbox(ViewContext& view, const SwitchChoice& choice, const char* id);
 std::vector<RowItem> switch_items(ViewContext& view, const char* translation_id, const char* transcription_id);
 RowItem text_item(std::string value, const TextStyle& style, float gap_before);
 // The position counter ("12/587"), as wide as the list's widest position so that what stands left of it keeps its

@@ -19,7 +19,7 @@ ImVec2 find(Harness& h, const char* label) {
 }
 
 TEST(Controls, APressedWidgetShowsTheBorderColourNotTheAccent) {
-    for (const char* label : {"###fullscreen", "###side_transcription"}) {
+    for (const char* label : {"###fullscreen", "###side_show_transcription"}) {
         TempDir dir;
         Harness h(four_cards, dir.path());
         const ImVec2 point(26, find(h, label).y);  // near the left end, on the button or the checkbox's box
@@ -37,7 +37,7 @@ TEST(Controls, APressedWidgetShowsTheBorderColourNotTheAccent) {
 TEST(Controls, ACheckMarkIsMutedAtRestAndBrightUnderThePointer) {
     TempDir dir;
     Harness h(four_cards, dir.path());
-    const float y = find(h, "###side_transcription").y;
+    const float y = find(h, "###side_show_transcription").y;
     ASSERT_TRUE(h.app->settings.show_transcription);
     const ImRect box({0, y - 12}, {40, y + 12});  // the box, left of the label's text
     h.hovered_at({200, 760});  // the pointer away from the panel's widgets

@@ -152,7 +152,7 @@ TEST(SidePanel, TheChevronFoldsAFeaturesSectionAndTheFoldIsKept) {
     auto h = started_with(dir, settings);
     const ImRect switches({30, 90}, {30, 790});  // on the boxes of the switches
     EXPECT_TRUE(h->locate(side, "###side_slow_speech", switches, 4.0f));
-    const auto chevron = h->locate(side, "##side_voice_fold", ImRect({200, 90}, {230, 790}), 2.0f);
+    const auto chevron = h->locate(side, "##side_voice_folded", ImRect({200, 90}, {230, 790}), 2.0f);
     ASSERT_TRUE(chevron);
     h->click(*chevron);
     EXPECT_TRUE(h->app->settings.voice_folded);

@@ -1,6 +1,18 @@
 #include "support/harness.h"
 
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/draw_hash.h"
+
 namespace tavorin::testing {
+
+void Harness::log_frame_hash() {
+    static const char* const file = std::getenv("TAVORIN_FRAME_HASHES");
+    if (file == nullptr) return;
+    std::ofstream(file, std::ios::app) << std::hex << draw_data_hash(*ImGui::GetDrawData()) << '\n';
+}
+
 ImGuiID Harness::id_of(const std::string& window_path, const char* label) {
     const ImGuiWindow* window = find_window_by_path(window_path);
     return window ? label_id(*window, label) : 0;

@@ -167,9 +167,14 @@ private:
         ImGui::LogFinish();
         std::tie(io.SetClipboardTextFn, io.ClipboardUserData) = clipboard;
         ImGui::Render();
+        log_frame_hash();
         last_frame_clock_ = shell.clock;
         shell.clock += 1.0 / 60.0;
     }
+
+    // With TAVORIN_FRAME_HASHES set to a file, each frame's draw-data hash is added to it: a change meant to keep
+    // every pixel is checked by comparing the files of two runs of the headless tests, one process each.
+    static void log_frame_hash();
 
     std::string collection_;
     std::mt19937_64 rng_;

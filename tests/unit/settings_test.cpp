@@ -401,6 +401,30 @@ TEST(WriteSettings, WritesTheCanonicalTextThroughTheWriter) {
     EXPECT_EQ(read_settings(dir.path()), non_default());
 }
 
+// The switch table against the file format: a required row is one of the seven keys, an optional one appears in the
+// file exactly while on, and every checkbox has its label in both languages.
+TEST(SwitchChoices, AgreeWithTheFileAndTheLabels) {
+    for (const SwitchChoice& choice : switch_choices) {
+        SCOPED_TRACE(choice.key);
+        const bool required = std::ranges::find(settings_key::required, choice.key) != settings_key::required.end();
+        EXPECT_NE(required, choice.optional);
+        Settings on;
+        on.*choice.field = true;
+        Settings off;
+        off.*choice.field = false;
+        const std::string member = "\"" + std::string(choice.key) + "\": ";
+        if (choice.optional) {
+            EXPECT_NE(settings_text(on).find(member + "true"), std::string::npos);
+            EXPECT_EQ(settings_text(off).find(member), std::string::npos);
+        }
+        EXPECT_EQ(parse_settings(settings_text(on)), on);
+        if (choice.label == nullptr) continue;
+        for (const UILanguage language : {UILanguage::English, UILanguage::Spanish}) {
+            EXPECT_FALSE((labels_for(language).*choice.label).empty());
+        }
+    }
+}
+
 TEST(NormalizedInterval, ClampsThenRoundsToTheNearestStepWithHalvesAwayFromZero) {
     const struct {
         float value;
