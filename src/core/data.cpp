@@ -33,8 +33,6 @@ namespace {
 using Examples = std::vector<std::pair<std::string, std::string>>;
 
 constexpr std::array<std::string_view, 1> collection_keys{"expressions"};
-constexpr std::array<std::string_view, 6> entry_keys{"spanish", "transcription", "english",
-                                                     "level",   "category",      "examples"};
 
 // The entries: the document is an object holding "expressions" once, as an array, and no other key twice.
 std::optional<JsonValue> entries_of(JsonValue top) {
@@ -68,7 +66,7 @@ std::optional<Examples> examples_of(JsonValue value) {
 // No key may come twice in an entry, whatever the key.
 bool add_entry(JsonValue entry, std::vector<Expression>& out) {
     if (!entry.is(JsonKind::object) || repeats_a_key(entry)) return false;
-    const auto fields = named_members(entry, entry_keys);
+    const auto fields = named_members(entry, expression_keys);
     if (!fields) return false;
     const auto& [spanish, transcription, english, level_name, category, example_list] = *fields;
     for (const JsonValue text : {spanish, transcription, english, level_name, category}) {

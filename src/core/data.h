@@ -32,6 +32,10 @@ struct Expression {
     bool operator==(const Expression&) const = default;
 };
 
+// The fields of an entry of the collection, in the order the files write them.
+inline constexpr std::array<std::string_view, 6> expression_keys{"spanish", "transcription", "english",
+                                                                 "level",   "category",      "examples"};
+
 // Parses the collection text strictly; any breach of the format gives an empty list.
 std::vector<Expression> load_expressions(std::string_view text);
 

@@ -65,10 +65,11 @@ struct StoredFile {
     Backup backup;
     bool through_temporary;  // written whole through a temporary file, whose leftovers the start-up clears
 };
-inline constexpr std::array<StoredFile, 5> stored_files{{
+inline constexpr std::array<StoredFile, 6> stored_files{{
     {"settings.json", "the learner's choices", "core/settings.cpp", Backup::when_unreadable, true},
     {"comments.json", "the notes", "core/notes.cpp", Backup::when_unreadable, true},
     {"progress.json", "what practice knows of each card", "core/progress_file.cpp", Backup::when_unreadable, true},
+    {"cards.json", "the learner's own cards", "core/own_cards.cpp", Backup::when_unreadable, true},
     {"notes_export_*.md", "the notes exported, by UTC date", "core/notes.cpp (writer only)", Backup::none, true},
     {"tavorin.lock", "the lock of the running copy", "core/data_lock.cpp", Backup::none, false},
 }};
