@@ -23,7 +23,9 @@ constexpr std::u32string_view guessed_letters = U"kw";  // Spanish writes them o
 constexpr std::u32string_view vowel_letters = U"aeiouáéíóúü";
 
 bool is_vowel_letter(char32_t c) { return c != 0 && vowel_letters.find(c) != std::u32string_view::npos; }
-bool is_front_vowel(char32_t c) { return c != 0 && std::u32string_view(U"eiéí").find(c) != std::u32string_view::npos; }
+bool is_front_vowel(char32_t c) {
+    return c != 0 && std::u32string_view(U"eiéí").find(c) != std::u32string_view::npos;
+}
 
 utf8proc_category_t category(char32_t c) { return utf8proc_category(static_cast<utf8proc_int32_t>(c)); }
 
@@ -44,7 +46,7 @@ bool is_space(char32_t c) {
 
 bool is_digit(char32_t c) { return c >= U'0' && c <= U'9'; }
 
-// A letter as Spanish spelling knows it: others lose their marks (à → a) or stay as they are, and are guesses.
+// A letter as Spanish spelling knows it; any other loses its marks (à → a) or stays, and is a guess.
 char32_t spanish_letter(char32_t c, bool& needs_check) {
     if (spanish_letters.find(c) != std::u32string_view::npos) {
         needs_check = needs_check || guessed_letters.find(c) != std::u32string_view::npos;
@@ -53,8 +55,9 @@ char32_t spanish_letter(char32_t c, bool& needs_check) {
     needs_check = true;
     std::array<utf8proc_int32_t, 4> parts{};
     int boundclass = 0;
-    const utf8proc_ssize_t length = utf8proc_decompose_char(static_cast<utf8proc_int32_t>(c), parts.data(),
-                                                            static_cast<utf8proc_ssize_t>(parts.size()), UTF8PROC_DECOMPOSE, &boundclass);
+    const utf8proc_ssize_t length =
+        utf8proc_decompose_char(static_cast<utf8proc_int32_t>(c), parts.data(),
+                                static_cast<utf8proc_ssize_t>(parts.size()), UTF8PROC_DECOMPOSE, &boundclass);
     const auto base = static_cast<char32_t>(parts[0]);
     if (length >= 1 && length <= 4 && base >= U'a' && base <= U'z') return base;
     return c;
@@ -65,10 +68,9 @@ std::u32string folded_code_points(std::string_view spanish) {
     const std::string valid = is_valid_utf8(spanish) ? std::string(spanish) : replace_invalid_utf8(spanish);
     const std::string lower = lower_case(valid);
     utf8proc_uint8_t* composed = nullptr;
-    const utf8proc_ssize_t length =
-        utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(lower.data()),
-                     static_cast<utf8proc_ssize_t>(lower.size()), &composed,
-                     static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE));
+    const utf8proc_ssize_t length = utf8proc_map(
+        reinterpret_cast<const utf8proc_uint8_t*>(lower.data()), static_cast<utf8proc_ssize_t>(lower.size()),
+        &composed, static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE));
     std::u32string out;
     for (utf8proc_ssize_t at = 0; length > 0 && at < length;) {
         utf8proc_int32_t c = 0;
@@ -84,16 +86,16 @@ std::u32string folded_code_points(std::string_view spanish) {
 // ---- Numbers -------------------------------------------------------------------------------------------
 
 constexpr std::array<std::u32string_view, 30> small_numbers{
-    U"cero",       U"uno",         U"dos",         U"tres",         U"cuatro",      U"cinco",
-    U"seis",       U"siete",       U"ocho",        U"nueve",        U"diez",        U"once",
-    U"doce",       U"trece",       U"catorce",     U"quince",       U"dieciséis",   U"diecisiete",
-    U"dieciocho",  U"diecinueve",  U"veinte",      U"veintiuno",    U"veintidós",   U"veintitrés",
-    U"veinticuatro", U"veinticinco", U"veintiséis", U"veintisiete", U"veintiocho",  U"veintinueve"};
+    U"cero",         U"uno",         U"dos",        U"tres",        U"cuatro",     U"cinco",
+    U"seis",         U"siete",       U"ocho",       U"nueve",       U"diez",       U"once",
+    U"doce",         U"trece",       U"catorce",    U"quince",      U"dieciséis",  U"diecisiete",
+    U"dieciocho",    U"diecinueve",  U"veinte",     U"veintiuno",   U"veintidós",  U"veintitrés",
+    U"veinticuatro", U"veinticinco", U"veintiséis", U"veintisiete", U"veintiocho", U"veintinueve"};
 constexpr std::array<std::u32string_view, 10> tens{
     U"", U"", U"", U"treinta", U"cuarenta", U"cincuenta", U"sesenta", U"setenta", U"ochenta", U"noventa"};
 constexpr std::array<std::u32string_view, 10> hundreds{
-    U"",           U"ciento",       U"doscientos",  U"trescientos", U"cuatrocientos",
-    U"quinientos", U"seiscientos",  U"setecientos", U"ochocientos", U"novecientos"};
+    U"",           U"ciento",      U"doscientos",  U"trescientos", U"cuatrocientos",
+    U"quinientos", U"seiscientos", U"setecientos", U"ochocientos", U"novecientos"};
 
 std::u32string below_thousand(unsigned n) {
     if (n == 100) return U"cien";
@@ -334,7 +336,9 @@ std::size_t read_letter(const Cursor& c, Sounds& out) {
                        vowel->accent});
         return 1;
     }
-    if (const auto rule = find_letter(context_letters, letter); rule != context_letters.end()) return rule->read(c, out);
+    if (const auto rule = find_letter(context_letters, letter); rule != context_letters.end()) {
+        return rule->read(c, out);
+    }
     if (const auto plain = find_letter(plain_letters, letter); plain != plain_letters.end()) {
         return add(out, plain->text, letter, 1);
     }
@@ -354,7 +358,8 @@ void find_glides(Sounds& sounds) {
     for (std::size_t i = 0; i < sounds.size(); ++i) {
         Sound& s = sounds[i];
         if (!is_vowel(s) || !s.weak) continue;
-        const bool vowel_after = i + 1 < sounds.size() && is_vowel(sounds[i + 1]) && sounds[i + 1].letter != U'y';
+        const bool vowel_after =
+            i + 1 < sounds.size() && is_vowel(sounds[i + 1]) && sounds[i + 1].letter != U'y';
         if (vowel_after && s.letter != U'y') {
             s.kind = Kind::rising_glide;
             s.text = s.letter == U'i' ? "j" : "w";
@@ -404,7 +409,8 @@ std::vector<std::size_t> nuclei_of(const Sounds& sounds) {
 
 // Which vowel carries the stress: -mente on "men" whatever the adjective's accent, else the written
 // accent, else the next to last after a vowel, n or s and the last after any other letter.
-std::size_t stressed_nucleus(std::u32string_view word, const Sounds& sounds, const std::vector<std::size_t>& nuclei) {
+std::size_t stressed_nucleus(std::u32string_view word, const Sounds& sounds,
+                             const std::vector<std::size_t>& nuclei) {
     const std::size_t count = nuclei.size();
     if (count >= 3 && word.size() > 5 && word.ends_with(U"mente")) return nuclei[count - 2];
     for (const std::size_t n : nuclei) {
@@ -423,7 +429,8 @@ struct WordSound {
 WordSound word_sound(std::u32string_view word) {
     const Sounds sounds = sounds_of(word);
     const std::vector<std::size_t> nuclei = nuclei_of(sounds);
-    const std::size_t start = nuclei.empty() ? none : syllable_start(sounds, stressed_nucleus(word, sounds, nuclei));
+    const std::size_t start =
+        nuclei.empty() ? none : syllable_start(sounds, stressed_nucleus(word, sounds, nuclei));
     WordSound out;
     out.syllables = nuclei.size();
     for (std::size_t i = 0; i < sounds.size(); ++i) {
@@ -436,16 +443,17 @@ WordSound word_sound(std::u32string_view word) {
 // ---- Phrase stress -------------------------------------------------------------------------------------
 
 // Words said without stress in a phrase: articles, prepositions, conjunctions, relatives, clitics,
-// unstressed possessives and tan.
-constexpr std::array<std::u32string_view, 49> unstressed_words{
-    U"a",     U"al",     U"aunque", U"con",  U"contra", U"cuando", U"de",    U"del",   U"desde",
-    U"donde", U"e",      U"el",     U"en",    U"entre", U"hacia", U"hasta",  U"la",    U"las",   U"le",
-    U"les",   U"lo",     U"los",    U"mas",   U"me",   U"mi",     U"mis",    U"ni",    U"no",    U"nos",
-    U"o",     U"os",     U"para",   U"pero",  U"por",  U"porque", U"pues",   U"que",   U"se",    U"si",
-    U"sin",   U"sino",   U"su",     U"sus",   U"tan",  U"te",     U"tras",   U"tu",    U"tus",   U"y"};
+// unstressed possessives and tan. Not como, bajo, sobre: as "I eat", "short", "envelope" they are stressed.
+constexpr std::array<std::u32string_view, 50> unstressed_words{
+    U"a",     U"al",   U"ante", U"aunque", U"con",    U"contra", U"cuando", U"de",  U"del", U"desde",
+    U"donde", U"e",    U"el",   U"en",     U"entre",  U"hacia",  U"hasta",  U"la",  U"las", U"le",
+    U"les",   U"lo",   U"los",  U"mas",    U"me",     U"mi",     U"mis",    U"ni",  U"nos", U"o",
+    U"os",    U"para", U"pero", U"por",    U"porque", U"pues",   U"que",    U"se",  U"si",  U"sin",
+    U"sino",  U"su",   U"sus",  U"tan",    U"te",     U"tras",   U"tu",     U"tus", U"u",   U"y"};
 // Stressed all the same when nothing follows them in the clause: "todavía no", "es la una".
 constexpr std::array<std::u32string_view, 5> stressed_at_clause_end{U"no", U"un", U"una", U"unos", U"unas"};
-constexpr std::array<std::u32string_view, 8> articles{U"el", U"la", U"los", U"las", U"un", U"una", U"unos", U"unas"};
+constexpr std::array<std::u32string_view, 8> articles{U"el", U"la",  U"los",  U"las",
+                                                      U"un", U"una", U"unos", U"unas"};
 
 template <std::size_t N>
 bool is_one_of(const std::array<std::u32string_view, N>& table, std::u32string_view word) {

@@ -68,6 +68,8 @@ TEST(Transcription, FollowsTheRulesOnWordsTheCollectionLacks) {
          "lo ke 'kjeras mis a'migos tan bo'nito"},
         {"accented small words are stressed", "para mí el té", "para 'mi el 'te"},
         {"conjunctions and relatives", "pero la casa donde vivo", "pero la 'kasa donde 'bibo"},
+        {"u for o", "siete u ocho", "'sjete u 'otsho"},
+        {"words that are also a noun or a verb", "el sobre, como pan", "el 'sobre 'komo 'pan"},
         {"no before a verb, at a clause end", "no lo sé, todavía no", "no lo 'se totha'bia 'no"},
         {"una at a clause end", "es la una", "'es la 'una"},
         {"one one-syllable word", "¡Qué!", "ke"},
