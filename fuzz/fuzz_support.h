@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/files.h"
@@ -85,6 +86,21 @@ inline const Value* sole_member(const Value& object, std::string_view key, Skipp
         }
     }
     return found;
+}
+
+// Whether members a reader kept as JSON text (key and text) hold the values the model read, under the same keys and
+// in the same order; `expected` holds pairs of a key and a pointer to the model's value.
+template <typename Expected>
+bool same_kept(const std::vector<std::pair<std::string, std::string>>& got, const Expected& expected) {
+    if (got.size() != expected.size()) return false;
+    auto want = expected.begin();
+    for (const auto& [key, text] : got) {
+        Value value;
+        if (key != want->first || JsonModel(text).parse(value) != Verdict::valid) return false;
+        if (!same_value(value, *want->second)) return false;
+        ++want;
+    }
+    return true;
 }
 
 // An accepted file, written back, keeps the file rules (`keeps_rules` of the written text), reads the same and

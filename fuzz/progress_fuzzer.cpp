@@ -136,38 +136,16 @@ Judgement judge(const Value& top) {
     return j;
 }
 
-bool same_value(const Value& a, const Value& b) {
-    if (a.kind != b.kind || a.boolean != b.boolean || a.text != b.text || a.keys != b.keys) return false;
-    if (a.items.size() != b.items.size()) return false;
-    for (std::size_t i = 0; i < a.items.size(); ++i) {
-        if (!same_value(a.items[i], b.items[i])) return false;
-    }
-    return true;
-}
-
-// Kept texts hold the same values, under the same keys, in the order of the keys.
-bool same_kept(const Progress::KeptMembers& got, const KeptValues& expected) {
-    if (got.size() != expected.size()) return false;
-    auto want = expected.begin();
-    for (const auto& [key, text] : got) {
-        Value value;
-        if (key != want->first || fuzz::JsonModel(text).parse(value) != fuzz::Verdict::valid) return false;
-        if (!same_value(value, *want->second)) return false;
-        ++want;
-    }
-    return true;
-}
-
 bool holds(const Progress& got, const Judgement& expected) {
     if (got.entries.size() != expected.cards.size()) return false;
     auto want = expected.cards.begin();
     for (const auto& [key, entry] : got.entries) {
         const ModelEntry& model = want->second;
-        if (key != want->first || entry.directions != model.directions || !same_kept(entry.kept, model.kept)) {
+        if (key != want->first || entry.directions != model.directions || !fuzz::same_kept(entry.kept, model.kept)) {
             return false;
         }
         for (std::size_t slot = 0; slot < 2; ++slot) {
-            if (!same_kept(entry.kept_fields[slot], model.kept_fields[slot])) return false;
+            if (!fuzz::same_kept(entry.kept_fields[slot], model.kept_fields[slot])) return false;
         }
         ++want;
     }
