@@ -126,17 +126,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The store at start: the same bytes as cards.json give the cards read, or none, reported damaged and copied
     // beside as they were.
     const tavorin::DataDir& dir = fuzz::scratch_dir_holding(tavorin::own_cards_path, text);
-    std::vector<std::pair<std::filesystem::path, std::string>> writes;
-    tavorin::OwnCardsStore store(dir, [&](const std::filesystem::path& path, std::string_view bytes) {
-        writes.emplace_back(path, bytes);
-        return true;
-    });
+    fuzz::RecordedWrites writes;
+    tavorin::OwnCardsStore store(dir, writes.writer());
     store.load();
     check(store.cards() == (parsed ? parsed->cards : std::vector<Expression>{}), "the store holds the cards read");
     check(store.notice() == (parsed ? tavorin::CardsNotice::none : tavorin::CardsNotice::damaged),
           "a damaged file is reported");
-    check(parsed ? writes.empty() : writes.size() == 1 && writes[0].second == text &&
-                                        writes[0].first.filename() == "cards.json.bak",
+    check(writes.kept_only_the_damaged(!parsed, text, "cards.json.bak"),
           "a damaged file is copied beside, byte for byte, and nothing else is written");
     return 0;
 }

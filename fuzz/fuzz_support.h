@@ -216,4 +216,23 @@ const tavorin::DataDir& scratch_dir_holding(PathOf path_of, std::string_view doc
     return dir;
 }
 
+// The writes a store asks for, recorded instead of made.
+class RecordedWrites {
+public:
+    tavorin::FileWriter writer() {
+        return [this](const std::filesystem::path& path, std::string_view bytes) {
+            writes_.emplace_back(path, bytes);
+            return true;
+        };
+    }
+    // Nothing written, or, for a damaged `document`, only its copy beside it (`backup_name`), byte for byte.
+    bool kept_only_the_damaged(bool damaged, std::string_view document, std::string_view backup_name) const {
+        if (!damaged) return writes_.empty();
+        return writes_.size() == 1 && writes_[0].second == document && writes_[0].first.filename() == backup_name;
+    }
+
+private:
+    std::vector<std::pair<std::filesystem::path, std::string>> writes_;
+};
+
 }  // namespace fuzz

@@ -207,16 +207,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The store: the same bytes as progress.json give the record read, or an empty one, reported damaged and
     // copied beside as they were.
     const tavorin::DataDir& dir = fuzz::scratch_dir_holding(tavorin::progress_path, text);
-    std::vector<std::pair<std::filesystem::path, std::string>> writes;
-    tavorin::ProgressStore store(dir, [&](const std::filesystem::path& path, std::string_view bytes) {
-        writes.emplace_back(path, bytes);
-        return true;
-    });
+    fuzz::RecordedWrites writes;
+    tavorin::ProgressStore store(dir, writes.writer());
     const tavorin::ProgressStore::Loaded loaded = store.load();
     check(loaded.progress == parsed.value_or(Progress{}) && loaded.damaged == !parsed,
           "a damaged file gives an empty record, reported");
-    check(parsed ? writes.empty() : writes.size() == 1 && writes[0].second == text &&
-                                        writes[0].first.filename() == "progress.json.bak",
+    check(writes.kept_only_the_damaged(!parsed, text, "progress.json.bak"),
           "a damaged file is copied beside, byte for byte, and nothing else is written");
     return 0;
 }
