@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/files.h"
@@ -85,6 +86,21 @@ inline const Value* sole_member(const Value& object, std::string_view key, Skipp
         }
     }
     return found;
+}
+
+// Whether members a reader kept as JSON text (key and text) hold the values the model read, under the same keys and
+// in the same order; `expected` holds pairs of a key and a pointer to the model's value.
+template <typename Expected>
+bool same_kept(const std::vector<std::pair<std::string, std::string>>& got, const Expected& expected) {
+    if (got.size() != expected.size()) return false;
+    auto want = expected.begin();
+    for (const auto& [key, text] : got) {
+        Value value;
+        if (key != want->first || JsonModel(text).parse(value) != Verdict::valid) return false;
+        if (!same_value(value, *want->second)) return false;
+        ++want;
+    }
+    return true;
 }
 
 // An accepted file, written back, keeps the file rules (`keeps_rules` of the written text), reads the same and
@@ -199,5 +215,24 @@ const tavorin::DataDir& scratch_dir_holding(PathOf path_of, std::string_view doc
     put_file(*path_of(dir), document);
     return dir;
 }
+
+// The writes a store asks for, recorded instead of made.
+class RecordedWrites {
+public:
+    tavorin::FileWriter writer() {
+        return [this](const std::filesystem::path& path, std::string_view bytes) {
+            writes_.emplace_back(path, bytes);
+            return true;
+        };
+    }
+    // Nothing written, or, for a damaged `document`, only its copy beside it (`backup_name`), byte for byte.
+    bool kept_only_the_damaged(bool damaged, std::string_view document, std::string_view backup_name) const {
+        if (!damaged) return writes_.empty();
+        return writes_.size() == 1 && writes_[0].second == document && writes_[0].first.filename() == backup_name;
+    }
+
+private:
+    std::vector<std::pair<std::filesystem::path, std::string>> writes_;
+};
 
 }  // namespace fuzz

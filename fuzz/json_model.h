@@ -316,6 +316,16 @@ inline bool repeats_a_key(const Value& value) {
     return false;
 }
 
+// The same value: kinds, texts, keys and items alike, in the same order.
+inline bool same_value(const Value& a, const Value& b) {
+    if (a.kind != b.kind || a.boolean != b.boolean || a.text != b.text || a.keys != b.keys) return false;
+    if (a.items.size() != b.items.size()) return false;
+    for (std::size_t i = 0; i < a.items.size(); ++i) {
+        if (!same_value(a.items[i], b.items[i])) return false;
+    }
+    return true;
+}
+
 // What a judge makes of a text: the rules accept it, reject it, or do not settle it.
 enum class Outcome { accept, reject, unjudged };
 

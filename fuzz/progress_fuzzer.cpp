@@ -136,38 +136,16 @@ Judgement judge(const Value& top) {
     return j;
 }
 
-bool same_value(const Value& a, const Value& b) {
-    if (a.kind != b.kind || a.boolean != b.boolean || a.text != b.text || a.keys != b.keys) return false;
-    if (a.items.size() != b.items.size()) return false;
-    for (std::size_t i = 0; i < a.items.size(); ++i) {
-        if (!same_value(a.items[i], b.items[i])) return false;
-    }
-    return true;
-}
-
-// Kept texts hold the same values, under the same keys, in the order of the keys.
-bool same_kept(const Progress::KeptMembers& got, const KeptValues& expected) {
-    if (got.size() != expected.size()) return false;
-    auto want = expected.begin();
-    for (const auto& [key, text] : got) {
-        Value value;
-        if (key != want->first || fuzz::JsonModel(text).parse(value) != fuzz::Verdict::valid) return false;
-        if (!same_value(value, *want->second)) return false;
-        ++want;
-    }
-    return true;
-}
-
 bool holds(const Progress& got, const Judgement& expected) {
     if (got.entries.size() != expected.cards.size()) return false;
     auto want = expected.cards.begin();
     for (const auto& [key, entry] : got.entries) {
         const ModelEntry& model = want->second;
-        if (key != want->first || entry.directions != model.directions || !same_kept(entry.kept, model.kept)) {
+        if (key != want->first || entry.directions != model.directions || !fuzz::same_kept(entry.kept, model.kept)) {
             return false;
         }
         for (std::size_t slot = 0; slot < 2; ++slot) {
-            if (!same_kept(entry.kept_fields[slot], model.kept_fields[slot])) return false;
+            if (!fuzz::same_kept(entry.kept_fields[slot], model.kept_fields[slot])) return false;
         }
         ++want;
     }
@@ -229,16 +207,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The store: the same bytes as progress.json give the record read, or an empty one, reported damaged and
     // copied beside as they were.
     const tavorin::DataDir& dir = fuzz::scratch_dir_holding(tavorin::progress_path, text);
-    std::vector<std::pair<std::filesystem::path, std::string>> writes;
-    tavorin::ProgressStore store(dir, [&](const std::filesystem::path& path, std::string_view bytes) {
-        writes.emplace_back(path, bytes);
-        return true;
-    });
+    fuzz::RecordedWrites writes;
+    tavorin::ProgressStore store(dir, writes.writer());
     const tavorin::ProgressStore::Loaded loaded = store.load();
     check(loaded.progress == parsed.value_or(Progress{}) && loaded.damaged == !parsed,
           "a damaged file gives an empty record, reported");
-    check(parsed ? writes.empty() : writes.size() == 1 && writes[0].second == text &&
-                                        writes[0].first.filename() == "progress.json.bak",
+    check(writes.kept_only_the_damaged(!parsed, text, "progress.json.bak"),
           "a damaged file is copied beside, byte for byte, and nothing else is written");
     return 0;
 }

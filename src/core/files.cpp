@@ -165,6 +165,12 @@ DataDir data_dir_at_startup() {
     return choose_data_dir(SystemFolderProbe());
 }
 
+fs::path backup_path(const fs::path& path) {
+    fs::path backup = path;
+    backup += ".bak";
+    return backup;
+}
+
 std::optional<fs::path> data_file(const DataDir& dir, std::string_view name) {
     if (!dir) return std::nullopt;
     return *dir / name;

@@ -74,6 +74,9 @@ inline constexpr std::array<StoredFile, 6> stored_files{{
     {"tavorin.lock", "the lock of the running copy", "core/data_lock.cpp", Backup::none, false},
 }};
 
+// Where a file that cannot be read is kept before it is replaced (Backup::when_unreadable): "<name>.bak" beside it.
+std::filesystem::path backup_path(const std::filesystem::path& path);
+
 // Removes the temporary files that a write of this program left behind when it was killed midway
 // (those of processes that no longer run), so they do not pile up beside the data. The folder's lock file
 // (core/data_lock.h) is no leftover: it stays, for the next start to take over.

@@ -97,10 +97,8 @@ Notes NotesStore::load() {
     std::error_code ec;
     damaged_ = text || std::filesystem::exists(*path, ec);
     if (!damaged_) return {};
-    auto backup = *path;
-    backup += ".bak";
     // Kept at once, so the learner can be told from the start; bytes that cannot be read cannot be kept.
-    backup_pending_ = !(text && write(backup, *text));
+    backup_pending_ = !(text && write(backup_path(*path), *text));
     return {};
 }
 
@@ -118,11 +116,7 @@ bool NotesStore::write_document(std::string text) {
         bool kept = true;
         if (backup_pending_) {
             // The bytes about to be replaced, read again now; ones that cannot be read cannot be kept.
-            if (const auto old = read_whole_file(*path)) {
-                auto backup = *path;
-                backup += ".bak";
-                kept = write(backup, *old);
-            }
+            if (const auto old = read_whole_file(*path)) kept = write(backup_path(*path), *old);
         }
         if (kept && write(*path, text)) {
             backup_pending_ = false;

@@ -127,12 +127,6 @@ std::string entry_text(const Expression& card, const KeptMembers& kept) {
     return container_text(members, true);
 }
 
-std::filesystem::path backup_path(const std::filesystem::path& path) {
-    auto backup = path;
-    backup += ".bak";
-    return backup;
-}
-
 CardsChange not_saved(SaveProblem problem) {
     return problem == SaveProblem::disk_full ? CardsChange::disk_full : CardsChange::folder_not_writable;
 }

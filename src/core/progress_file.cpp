@@ -123,12 +123,6 @@ std::string entry_text(const Progress::Entry& entry) {
     return object_text(std::move(members));
 }
 
-std::filesystem::path backup_path(const std::filesystem::path& path) {
-    auto backup = path;
-    backup += ".bak";
-    return backup;
-}
-
 }  // namespace
 
 std::optional<std::filesystem::path> progress_path(const DataDir& dir) { return data_file(dir, "progress.json"); }

@@ -194,9 +194,7 @@ SettingsFile read_settings_file(const DataDir& dir) {
 bool keep_rejected_settings(const DataDir& dir, std::string_view text, const FileWriter& writer) {
     const auto path = settings_path(dir);
     if (!path) return false;
-    auto backup = *path;
-    backup += ".bak";
-    return writer(backup, text);
+    return writer(backup_path(*path), text);
 }
 
 bool write_settings(const DataDir& dir, const Settings& settings, const FileWriter& writer) {

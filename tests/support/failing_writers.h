@@ -1,10 +1,14 @@
 #pragma once
-// Writers that fail the way a save can: at once, or when the disk fills up half-way through the write.
+// Writers that fail the way a save can: at once, or when the disk fills up half-way through the write; and what a
+// store asks when they do.
 #include <array>
+#include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 #include "core/files.h"
+#include "core/notes.h"
 #include "support/temp_dir.h"
 
 namespace tavorin::testing {
@@ -24,5 +28,22 @@ inline std::array<FailingWriter, 2> failing_writers() {
          }},
     }};
 }
+
+// Why a store was told a save failed: the folder and size it was asked about.
+struct SeenDiagnosis {
+    explicit SeenDiagnosis(SaveProblem problem) : answer(problem) {}
+
+    SaveProblem answer;
+    std::optional<std::filesystem::path> folder;
+    std::size_t bytes = 0;
+
+    SaveDiagnosis diagnosis() {
+        return [this](const std::filesystem::path& folder_asked, std::size_t bytes_asked) {
+            folder = folder_asked;
+            bytes = bytes_asked;
+            return answer;
+        };
+    }
+};
 
 }  // namespace tavorin::testing

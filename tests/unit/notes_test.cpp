@@ -16,6 +16,7 @@ namespace fs = std::filesystem;
 using testing::file_bytes;
 using testing::folder_names;
 using testing::put_file;
+using testing::SeenDiagnosis;
 using testing::TempDir;
 
 std::string one_note_file(std::string_view escaped_key, std::string_view escaped_value) {
@@ -299,23 +300,6 @@ struct Disk {
         return [this](const fs::path& path, std::string_view text) {
             ++writes;
             return full ? failing(path, text) : room(path, text);
-        };
-    }
-};
-
-// Why the store was told a save failed: the folder and size it was asked about.
-struct SeenDiagnosis {
-    explicit SeenDiagnosis(SaveProblem problem) : answer(problem) {}
-
-    SaveProblem answer;
-    std::optional<fs::path> folder;
-    std::size_t bytes = 0;
-
-    SaveDiagnosis diagnosis() {
-        return [this](const fs::path& folder_asked, std::size_t bytes_asked) {
-            folder = folder_asked;
-            bytes = bytes_asked;
-            return answer;
         };
     }
 };

@@ -18,6 +18,7 @@ namespace fs = std::filesystem;
 using testing::file_bytes;
 using testing::folder_names;
 using testing::put_file;
+using testing::SeenDiagnosis;
 using testing::TempDir;
 
 Expression card(std::string spanish, std::size_t examples = 1) {
@@ -205,6 +206,13 @@ TEST(OwnCardsFile, LivesInTheDataDirectory) {
     EXPECT_EQ(own_cards_path(std::nullopt), std::nullopt);
 }
 
+OwnCardsStore loaded_store(DataDir dir, FileWriter writer = write_file_atomic,
+                           SaveDiagnosis diagnosis = save_problem) {
+    OwnCardsStore store(std::move(dir), std::move(writer), std::move(diagnosis));
+    store.load();
+    return store;
+}
+
 // Writes through to the disk and counts the writes.
 struct CountingWriter {
     int writes = 0;
@@ -216,8 +224,7 @@ struct CountingWriter {
 TEST(OwnCardsStore, AMissingFileGivesNoCardsNoNoticeAndNoFile) {
     TempDir dir;
     CountingWriter counted;
-    OwnCardsStore store(dir.path(), counted.writer());
-    store.load();
+    OwnCardsStore store = loaded_store(dir.path(), counted.writer());
     EXPECT_TRUE(store.cards().empty());
     EXPECT_EQ(store.notice(), CardsNotice::none);
     EXPECT_EQ(counted.writes, 0);
@@ -227,8 +234,7 @@ TEST(OwnCardsStore, AMissingFileGivesNoCardsNoNoticeAndNoFile) {
 TEST(OwnCardsStore, EachChangeIsSavedAndReadBackTheSame) {
     TempDir dir;
     CountingWriter counted;
-    OwnCardsStore store(dir.path(), counted.writer());
-    store.load();
+    OwnCardsStore store = loaded_store(dir.path(), counted.writer());
     const Expression manana = card("Ma\xC3\xB1" "ana", 3);
 
     EXPECT_EQ(store.add(card("Hola", 0)), CardsChange::saved);
@@ -240,8 +246,7 @@ TEST(OwnCardsStore, EachChangeIsSavedAndReadBackTheSame) {
     const std::vector<Expression> expected{card("Hola", 0), card("Hasta luego", 2), manana};
     EXPECT_EQ(store.cards(), expected);
     EXPECT_EQ(folder_names(dir.path()), std::set<std::string>{"cards.json"});
-    OwnCardsStore restarted(dir.path());
-    restarted.load();
+    OwnCardsStore restarted = loaded_store(dir.path());
     EXPECT_EQ(restarted.cards(), expected);
     EXPECT_EQ(restarted.notice(), CardsNotice::none);
 }
@@ -250,8 +255,7 @@ TEST(OwnCardsStore, ChangesKeepWhatTheFileHoldsBesideTheCards) {
     TempDir dir;
     put_file(dir / "cards.json", document_json({entry_json("Hola", R"(, "tags": ["saludo"])"), entry_json("Adios")},
                                                R"(, "version": 3)"));
-    OwnCardsStore store(dir.path());
-    store.load();
+    OwnCardsStore store = loaded_store(dir.path());
     ASSERT_EQ(store.cards().size(), 2u);
     Expression edited = store.cards()[0];
     edited.english = "Hi";
@@ -269,21 +273,18 @@ TEST(OwnCardsStore, ChangesKeepWhatTheFileHoldsBesideTheCards) {
 TEST(OwnCardsStore, ADuplicateInTheFileIsKeptAndTakesThePlaceOfItsCardOnlyOnceThatIsGone) {
     TempDir dir;
     put_file(dir / "cards.json", document_json({entry_json("Hola", "", "A1"), entry_json("Hola", "", "B1")}));
-    OwnCardsStore store(dir.path());
-    store.load();
+    OwnCardsStore store = loaded_store(dir.path());
     ASSERT_EQ(store.cards().size(), 1u);
     EXPECT_EQ(store.cards()[0].level, Level::A1);
     EXPECT_EQ(store.duplicates_kept(), 1u);
     EXPECT_EQ(store.notice(), CardsNotice::none);
 
     ASSERT_EQ(store.add(card("Adios")), CardsChange::saved);
-    OwnCardsStore restarted(dir.path());
-    restarted.load();
+    OwnCardsStore restarted = loaded_store(dir.path());
     EXPECT_EQ(restarted.cards(), store.cards()) << "the first one is still the card";
 
     ASSERT_EQ(restarted.remove("Hola"), CardsChange::saved);
-    OwnCardsStore after_removal(dir.path());
-    after_removal.load();
+    OwnCardsStore after_removal = loaded_store(dir.path());
     ASSERT_EQ(after_removal.cards().size(), 2u);
     EXPECT_EQ(after_removal.cards()[1].spanish, "Hola");
     EXPECT_EQ(after_removal.cards()[1].level, Level::B1) << "the kept one, never lost";
@@ -293,12 +294,10 @@ TEST(OwnCardsStore, ADuplicateInTheFileIsKeptAndTakesThePlaceOfItsCardOnlyOnceTh
 TEST(OwnCardsStore, ACardAddedBesideAKeptDuplicateIsTheCardAtTheNextStart) {
     TempDir dir;
     put_file(dir / "cards.json", document_json({entry_json("Hola", "", "A1"), entry_json("Hola", "", "B1")}));
-    OwnCardsStore store(dir.path());
-    store.load();
+    OwnCardsStore store = loaded_store(dir.path());
     ASSERT_EQ(store.remove("Hola"), CardsChange::saved);
     ASSERT_EQ(store.add(card("Hola")), CardsChange::saved);
-    OwnCardsStore restarted(dir.path());
-    restarted.load();
+    OwnCardsStore restarted = loaded_store(dir.path());
     EXPECT_EQ(restarted.cards(), std::vector<Expression>{card("Hola")});
     EXPECT_EQ(restarted.duplicates_kept(), 1u);
 }
@@ -306,8 +305,7 @@ TEST(OwnCardsStore, ACardAddedBesideAKeptDuplicateIsTheCardAtTheNextStart) {
 TEST(OwnCardsStore, RefusesChangesThatWouldBreakTheListWithoutWriting) {
     TempDir dir;
     CountingWriter counted;
-    OwnCardsStore store(dir.path(), counted.writer());
-    store.load();
+    OwnCardsStore store = loaded_store(dir.path(), counted.writer());
     ASSERT_EQ(store.add_all({card("Hola"), card("Adios")}), CardsChange::saved);
     const std::string saved = file_bytes(dir / "cards.json");
     struct Case {
@@ -342,23 +340,6 @@ TEST(OwnCardsStore, RefusesChangesThatWouldBreakTheListWithoutWriting) {
     EXPECT_EQ(store.replace("Hola", card("Hola", 0)), CardsChange::saved) << "the same Spanish text is no duplicate";
 }
 
-// Why the store was told a save failed: the folder and size it was asked about.
-struct SeenDiagnosis {
-    explicit SeenDiagnosis(SaveProblem problem) : answer(problem) {}
-
-    SaveProblem answer;
-    std::optional<fs::path> folder;
-    std::size_t bytes = 0;
-
-    SaveDiagnosis diagnosis() {
-        return [this](const fs::path& folder_asked, std::size_t bytes_asked) {
-            folder = folder_asked;
-            bytes = bytes_asked;
-            return answer;
-        };
-    }
-};
-
 TEST(OwnCardsStore, AChangeThatCannotBeSavedKeepsTheFileAndTheListAndSaysWhy) {
     const std::string previous = document_json({entry_json("Hola"), entry_json("Adios")});
     struct Change {
@@ -378,8 +359,7 @@ TEST(OwnCardsStore, AChangeThatCannotBeSavedKeepsTheFileAndTheListAndSaysWhy) {
                 TempDir dir;
                 put_file(dir / "cards.json", previous);
                 SeenDiagnosis seen(problem);
-                OwnCardsStore store(dir.path(), failing.writer, seen.diagnosis());
-                store.load();
+                OwnCardsStore store = loaded_store(dir.path(), failing.writer, seen.diagnosis());
                 const std::vector<Expression> before = store.cards();
 
                 const CardsChange outcome = change.make(store);
@@ -396,8 +376,7 @@ TEST(OwnCardsStore, AChangeThatCannotBeSavedKeepsTheFileAndTheListAndSaysWhy) {
 
 TEST(OwnCardsStore, WithoutADataFolderNothingIsReadOrWritten) {
     int writes = 0;
-    OwnCardsStore store(std::nullopt, [&](const fs::path&, std::string_view) { return ++writes, true; });
-    store.load();
+    OwnCardsStore store = loaded_store(std::nullopt, [&](const fs::path&, std::string_view) { return ++writes, true; });
     EXPECT_TRUE(store.cards().empty());
     EXPECT_EQ(store.add(card("Hola")), CardsChange::folder_not_writable);
     EXPECT_TRUE(store.cards().empty());
@@ -417,8 +396,7 @@ TEST(OwnCardsStore, ADamagedFileIsCopiedAtOnceAndLeftAloneUntilTheFirstChange) {
         TempDir dir;
         put_file(dir / "cards.json", damaged);
         put_file(dir / "cards.json.bak", "an older copy");
-        OwnCardsStore store(dir.path());
-        store.load();
+        OwnCardsStore store = loaded_store(dir.path());
         EXPECT_TRUE(store.cards().empty());
         EXPECT_EQ(store.notice(), CardsNotice::damaged);
         EXPECT_EQ(file_bytes(dir / "cards.json"), damaged);
@@ -463,8 +441,7 @@ TEST(OwnCardsStore, ADamagedFileIsNotReplacedUntilItsCopyIsWritten) {
 TEST(OwnCardsStore, AFileThatCannotBeReadIsDamagedWithoutACopy) {
     TempDir dir;
     fs::create_directory(dir / "cards.json");
-    OwnCardsStore store(dir.path());
-    store.load();
+    OwnCardsStore store = loaded_store(dir.path());
     EXPECT_TRUE(store.cards().empty());
     EXPECT_EQ(store.notice(), CardsNotice::damaged_not_copied);
     EXPECT_FALSE(fs::exists(dir / "cards.json.bak"));
