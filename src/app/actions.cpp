@@ -15,7 +15,9 @@ const Expression* card_in_view(const TavorinApp& app) {
 void escape(const ActionContext& c) {
     c.audio.say_it_back.stop();
     c.audio.read_aloud.stop();
-    if (c.app.session_state.fullscreen) c.app.set_fullscreen(c.shell, false);
+    if (c.app.session_state.fullscreen) return c.app.set_fullscreen(c.shell, false);
+    if (c.app.card_form_shown()) return c.app.cancel_card_form();
+    c.app.ask_to_delete_shown_card(false);
 }
 void previous(const ActionContext& c) { c.app.deck.select_previous(); }
 void next(const ActionContext& c) { c.app.deck.select_next(); }
@@ -46,7 +48,8 @@ void replay(const ActionContext& c) {
 }  // namespace
 
 const std::array<LearnerAction, app_key_count> learner_actions{{
-    {AppKey::Escape, "silence, and leave the presentation", escape, false, KeyFeature::none},
+    {AppKey::Escape, "silence, and leave the presentation, the card form or a question", escape, false,
+     KeyFeature::none},
     {AppKey::Left, "previous card", previous, true, KeyFeature::none},
     {AppKey::Right, "next card", next, true, KeyFeature::none},
     {AppKey::S, "shuffle", shuffle, true, KeyFeature::none},

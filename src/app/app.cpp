@@ -29,6 +29,11 @@ void retry_when_due(std::optional<double>& tried, bool unsaved, double now, Save
     tried = now;
 }
 
+const std::vector<Expression>& loaded_cards(OwnCardsStore& store) {
+    store.load();
+    return store.cards();
+}
+
 }  // namespace
 
 TavorinApp::TavorinApp(AppSources sources) : TavorinApp(std::move(sources), settings_at_start(sources.data_dir)) {}
@@ -36,8 +41,9 @@ TavorinApp::TavorinApp(AppSources sources) : TavorinApp(std::move(sources), sett
 TavorinApp::TavorinApp(AppSources&& sources, SettingsFile start)
     : data_dir(std::move(sources.data_dir)),
       notes_store(data_dir, sources.note_writer, sources.note_save_diagnosis),
+      own_cards(data_dir, sources.writer, sources.note_save_diagnosis),
       settings(std::move(start.settings)),
-      deck(load_expressions(sources.collection_text), settings.active_levels,
+      deck(load_expressions(sources.collection_text), loaded_cards(own_cards), settings.active_levels,
            sources.rng ? *sources.rng : thread_rng()),
       notes(notes_store.load()),
       practice(data_dir, sources.writer,

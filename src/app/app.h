@@ -8,12 +8,14 @@
 #include <string>
 #include <string_view>
 
+#include "app/card_form.h"
 #include "app/deck.h"
 #include "app/practice.h"
 #include "app/shell.h"
 #include "core/notes.h"
 #include "core/files.h"
 #include "core/labels.h"
+#include "core/own_cards.h"
 #include "core/settings.h"
 
 namespace tavorin {
@@ -60,6 +62,10 @@ struct SessionState {
     std::optional<std::string> export_status;
     // While practising: the shown card shows its answer side too.
     bool card_turned = false;
+    // The learner asked to delete the shown card of theirs: the card asks once.
+    bool asks_to_delete = false;
+    // Why the last delete of a card could not be saved.
+    std::optional<SaveProblem> cards_problem;
     // The deck's list version for which `shown_index` was taken: an answer may put another card at the position.
     std::uint64_t shown_list_version = 0;
 };
@@ -72,11 +78,13 @@ public:
 
     DataDir data_dir;
     NotesStore notes_store;
+    OwnCardsStore own_cards;
     // The persisted choices as read at start and changed by the controls; the position they are saved with
     // is the deck's (`settings_snapshot`).
     Settings settings;
     Deck deck;
     SessionState session_state;
+    CardForm card_form;
     Notes notes;
     Practice practice;
 
@@ -144,6 +152,29 @@ public:
     // Past 04:00 a new study day begins: today's list is taken anew.
     void follow_the_study_day();
 
+    // The learner's own cards (app/own_cards.cpp). "Add card" opens the form with the level and category of the
+    // last card made; "Edit" opens it on the shown card of the learner's.
+    void open_card_form();
+    void edit_shown_card();
+    // "Save" and Enter: the card is saved and shown, or the form says why not and keeps what was typed. An edited
+    // Spanish text takes the card's note and answers along.
+    void save_card_form();
+    // Escape and "Cancel": the form closes, asking first when something was typed; while it asks, they take the
+    // question back. "Discard" closes it.
+    void cancel_card_form();
+    void discard_card_form();
+    // The form in place of the card, in the normal view: no key or swipe reaches the cards meanwhile.
+    bool card_form_shown() const;
+    // "Show it", beside "This card already exists": the form closes on that card, shown whatever the filter.
+    void show_existing_card();
+    // "Delete" asks once; the card goes, its note and answers stay in their files for its return.
+    void ask_to_delete_shown_card(bool asks);
+    void delete_shown_card();
+    bool shown_card_is_own() const;
+    // What the side panel says of a cards.json that could not be read at start, until a card replaces it.
+    // A delete that could not be saved says why, until a change of the cards is saved.
+    std::string own_cards_notice(const Labels& labels) const;
+
 private:
     TavorinApp(AppSources&& sources, SettingsFile start);
 
@@ -151,7 +182,12 @@ private:
     std::function<std::chrono::system_clock::time_point()> system_clock_;
     FileWriter writer_;
     // The text of a settings.json that could not be read, until it is kept as settings.json.bak.
+    void carry_note_and_answers(const std::string& from, const std::string& to);
+
     std::optional<std::string> rejected_settings_;
+    // The level and category the next new card starts with: those of the last one made.
+    Level next_card_level_ = Level::A1;
+    std::string next_card_category_{own_cards_category};
 };
 
 }  // namespace tavorin

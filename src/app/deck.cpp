@@ -4,13 +4,54 @@
 
 namespace tavorin {
 
-Deck::Deck(std::vector<Expression> expressions, std::vector<Level>& active_levels, std::mt19937_64& rng)
-    : expressions_(std::move(expressions)),
-      search_keys_(build_search_keys(expressions_)),
+Deck::Deck(std::vector<Expression> built_in, const std::vector<Expression>& own_cards,
+           std::vector<Level>& active_levels, std::mt19937_64& rng)
+    : expressions_(std::move(built_in)),
+      built_in_count_(expressions_.size()),
       active_levels_(active_levels),
       rng_(rng) {
-    for (const Expression& expression : expressions_) ++level_counts_[static_cast<std::size_t>(expression.level)];
+    expressions_.insert(expressions_.end(), own_cards.begin(), own_cards.end());
+    search_keys_ = build_search_keys(expressions_);
+    count_levels();
     apply_filter();
+}
+
+void Deck::count_levels() {
+    level_counts_.fill(0);
+    for (const Expression& expression : expressions_) ++level_counts_[static_cast<std::size_t>(expression.level)];
+    category_names_.clear();
+    for (const CategoryCount& category : tavorin::category_counts(expressions_, {all_levels.begin(), all_levels.end()})) {
+        category_names_.push_back(category.name);
+    }
+}
+
+void Deck::set_own_cards(const std::vector<Expression>& own_cards) {
+    const std::optional<std::string> shown = empty() ? std::nullopt : std::optional(current_expression().spanish);
+    expressions_.resize(built_in_count_);
+    expressions_.insert(expressions_.end(), own_cards.begin(), own_cards.end());
+    search_keys_ = build_search_keys(expressions_);
+    count_levels();
+    apply_filter();
+    if (const auto position = shown ? position_of(*shown) : std::nullopt) show_card(*position);
+}
+
+std::optional<std::size_t> Deck::position_of(std::string_view spanish) const {
+    const auto found = std::ranges::find(expressions_, spanish, &Expression::spanish);
+    if (found == expressions_.end()) return std::nullopt;
+    return static_cast<std::size_t>(found - expressions_.begin());
+}
+
+bool Deck::show_card(std::size_t position) {
+    const std::vector<std::size_t>& cards = shown_cards();
+    const auto found = std::ranges::find(cards, position);
+    if (found == cards.end()) return false;
+    const auto index = static_cast<std::size_t>(found - cards.begin());
+    if (session_) {
+        session_->select(index);
+    } else {
+        current_index_ = index;
+    }
+    return true;
 }
 
 void Deck::apply_filter() {

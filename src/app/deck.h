@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/data.h"
@@ -28,11 +29,24 @@ public:
 
     // `active_levels` are the persisted choice the deck filters by; it keeps the reference and is their one
     // writer (`toggle_level`).
-    Deck(std::vector<Expression> expressions, std::vector<Level>& active_levels, std::mt19937_64& rng);
+    Deck(std::vector<Expression> expressions, std::vector<Level>& active_levels, std::mt19937_64& rng)
+        : Deck(std::move(expressions), {}, active_levels, rng) {}
+    // The collection, then the learner's own cards.
+    Deck(std::vector<Expression> built_in, const std::vector<Expression>& own_cards, std::vector<Level>& active_levels,
+         std::mt19937_64& rng);
     Deck(const Deck&) = delete;
     Deck& operator=(const Deck&) = delete;
 
     const std::vector<Expression>& expressions() const { return expressions_; }
+    // The learner's own cards follow the collection's, in the order made: they replace those the deck had, and
+    // the card shown stays shown where it still passes the filter.
+    void set_own_cards(const std::vector<Expression>& own_cards);
+    bool is_own_card(std::size_t position) const { return position >= built_in_count_; }
+    std::size_t own_card_count() const { return expressions_.size() - built_in_count_; }
+    // The position in `expressions()` of the card with this Spanish text.
+    std::optional<std::size_t> position_of(std::string_view spanish) const;
+    // Shows the card at a position of `expressions()` when the list holds it; whether it does.
+    bool show_card(std::size_t position);
     // Positions in `expressions()` of the cards the learner steps through: the filtered list, or while
     // practising today's list.
     const std::vector<std::size_t>& shown_cards() const { return session_ ? session_->cards() : filtered_; }
@@ -56,7 +70,11 @@ public:
     // the active levels with their cards.
     std::size_t level_count(Level level) const { return level_counts_[static_cast<std::size_t>(level)]; }
     bool has_upper_levels() const { return level_count(Level::B1) + level_count(Level::B2) > 0; }
+    // The category selector: while there are cards beyond A1 or any of the learner's.
+    bool shows_categories() const { return has_upper_levels() || own_card_count() > 0; }
     const std::vector<CategoryCount>& category_counts() const { return category_counts_; }
+    // Every category of the collection and the learner's cards, ordered by unsigned bytes.
+    const std::vector<std::string>& category_names() const { return category_names_; }
     const std::optional<std::string>& selected_category() const { return selected_category_; }
     const std::string& search_text() const { return search_text_; }
 
@@ -81,7 +99,11 @@ public:
     void answer_current(Answer answer);
 
 private:
+    // The level counts and the category names, of the whole collection.
+    void count_levels();
+
     std::vector<Expression> expressions_;
+    std::size_t built_in_count_;
     std::vector<SearchKey> search_keys_;
     std::vector<Level>& active_levels_;
     std::optional<std::string> selected_category_;
@@ -89,6 +111,7 @@ private:
     std::vector<std::size_t> filtered_;
     std::array<std::size_t, all_levels.size()> level_counts_{};
     std::vector<CategoryCount> category_counts_;
+    std::vector<std::string> category_names_;
     std::size_t current_index_ = 0;
     std::mt19937_64& rng_;
     Narrowing todays_cards_;

@@ -57,9 +57,19 @@ void Practice::record(const Expression& card, PracticeDirection direction, Answe
     const CardProgress* before = progress_.find(card.spanish, direction);
     progress_.record(card.spanish, direction,
                      answer_card(before ? std::optional(*before) : std::nullopt, answer, today_));
-    // A failed save keeps the old file whole; the answers stay here for the next try.
+    save_progress();
+}
+
+// A failed save keeps the old file whole; the answers stay here for the next try.
+void Practice::save_progress() {
     notice_ = store_.save(progress_) ? PracticeNotice::none : PracticeNotice::not_saved;
     ++progress_version_;
+}
+
+void Practice::carry_answers(const std::string& from, const std::string& to) {
+    load();
+    if (!progress_.carry(from, to)) return;
+    save_progress();
 }
 
 bool Practice::retry_save() {

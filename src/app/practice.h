@@ -35,6 +35,8 @@ public:
 
     // Records the answer given today for the card and saves progress.json.
     void record(const Expression& card, PracticeDirection direction, Answer answer);
+    // A card's Spanish text edited: its answers go to the new text, and are saved when there were any.
+    void carry_answers(const std::string& from, const std::string& to);
     // Whether answers wait because their save failed; they are kept here meanwhile.
     bool unsaved() const { return notice_ == PracticeNotice::not_saved; }
     // Saves the waiting answers once more; true when none wait any more, and the notice is gone then.
@@ -48,6 +50,7 @@ public:
     PracticeNotice notice() const { return notice_; }
 
 private:
+    void save_progress();
     TodayRequest request(const Deck& deck, PracticeDirection direction) const;
     std::optional<StudyDay> through(PracticeDirection direction) const {
         return through_[static_cast<std::size_t>(direction)];

@@ -92,6 +92,30 @@ constexpr Labels spanish_labels{
     .cards = "{} tarjetas",
     .practise_ahead = "Adelantar",
     .practice_keys = "Espacio: girar · Arriba/Abajo: responder",
+    .add_card = "Añadir tarjeta",
+    .new_card_heading = "Nueva tarjeta",
+    .edit_card_heading = "Editar tarjeta",
+    .edit_card = "Editar",
+    .delete_card = "Eliminar",
+    .save_card = "Guardar",
+    .cancel = "Cancelar",
+    .spanish_field = "Español",
+    .english_field = "Inglés",
+    .level_field = "Nivel",
+    .example_spanish_hint = "Ejemplo en español",
+    .example_english_hint = "Su traducción",
+    .spanish_empty = "El campo Español está vacío",
+    .english_empty = "El campo Inglés está vacío",
+    .example_half = "Al ejemplo {} le falta el español o el inglés",
+    .card_exists = "Esta tarjeta ya existe",
+    .show_existing_card = "Mostrarla",
+    .transcription_check = "Revisa la transcripción: el texto tiene letras que el español no usa",
+    .discard_question = "¿Descartar lo escrito?",
+    .discard = "Descartar",
+    .keep_editing = "Seguir editando",
+    .delete_question = "¿Eliminar esta tarjeta? Su nota y sus respuestas se conservan.",
+    .cards_damaged = "El archivo de tarjetas estaba dañado; se guardó una copia como cards.json.bak",
+    .cards_damaged_not_copied = "El archivo de tarjetas está dañado; se deja como está hasta que guardes una tarjeta",
 };
 
 constexpr Labels english_labels{
@@ -162,6 +186,30 @@ constexpr Labels english_labels{
     .cards = "{} cards",
     .practise_ahead = "Practise ahead",
     .practice_keys = "Space: turn · Up/Down: answer",
+    .add_card = "Add card",
+    .new_card_heading = "New card",
+    .edit_card_heading = "Edit card",
+    .edit_card = "Edit",
+    .delete_card = "Delete",
+    .save_card = "Save",
+    .cancel = "Cancel",
+    .spanish_field = "Spanish",
+    .english_field = "English",
+    .level_field = "Level",
+    .example_spanish_hint = "Example in Spanish",
+    .example_english_hint = "Its English",
+    .spanish_empty = "The Spanish field is empty",
+    .english_empty = "The English field is empty",
+    .example_half = "Example {} needs both its Spanish and its English",
+    .card_exists = "This card already exists",
+    .show_existing_card = "Show it",
+    .transcription_check = "Check the transcription: the text has letters Spanish spelling does not use",
+    .discard_question = "Discard what you typed?",
+    .discard = "Discard",
+    .keep_editing = "Keep editing",
+    .delete_question = "Delete this card? Its note and answers are kept.",
+    .cards_damaged = "Cards file was damaged; a copy was kept as cards.json.bak",
+    .cards_damaged_not_copied = "Cards file is damaged; it is left as it is until you save a card",
 };
 
 struct DisplayName {
@@ -169,7 +217,7 @@ struct DisplayName {
     std::string_view english;
 };
 
-constexpr std::array<DisplayName, 87> display_names{{
+constexpr std::array<DisplayName, 88> display_names{{
     {"Acciones", "Actions"},
     {"Acuerdo", "Agreement"},
     {"Afirmación", "Affirmation"},
@@ -218,6 +266,7 @@ constexpr std::array<DisplayName, 87> display_names{{
     {"Indiferencia", "Indifference"},
     {"Intromisión", "Nosiness"},
     {"Memoria", "Memory"},
+    {"Mis tarjetas", "My cards"},
     {"Molestias", "Ailments"},
     {"Motivación", "Motivation"},
     {"Naturaleza", "Nature"},

@@ -93,6 +93,32 @@ struct Labels {
     std::string_view cards;  // "{}": how many
     std::string_view practise_ahead;
     std::string_view practice_keys;
+    // The learner's own cards: the side panel's button, the form, its refusals and questions, the card's buttons,
+    // and what the side panel says of a cards.json that could not be read.
+    std::string_view add_card;
+    std::string_view new_card_heading;
+    std::string_view edit_card_heading;
+    std::string_view edit_card;
+    std::string_view delete_card;
+    std::string_view save_card;
+    std::string_view cancel;
+    std::string_view spanish_field;
+    std::string_view english_field;
+    std::string_view level_field;
+    std::string_view example_spanish_hint;
+    std::string_view example_english_hint;
+    std::string_view spanish_empty;
+    std::string_view english_empty;
+    std::string_view example_half;  // "{}": the example's number
+    std::string_view card_exists;
+    std::string_view show_existing_card;
+    std::string_view transcription_check;
+    std::string_view discard_question;
+    std::string_view discard;
+    std::string_view keep_editing;
+    std::string_view delete_question;
+    std::string_view cards_damaged;
+    std::string_view cards_damaged_not_copied;
 };
 
 // The pattern with each "{}" replaced by the next value, in order.

@@ -76,6 +76,16 @@ const CardProgress* Progress::find(const std::string& spanish, PracticeDirection
     return card ? &*card : nullptr;
 }
 
+bool Progress::carry(const std::string& from, const std::string& to) {
+    auto node = entries.extract(from);
+    if (node.empty() || from == to) {
+        if (!node.empty()) entries.insert(std::move(node));
+        return false;
+    }
+    entries.insert_or_assign(to, std::move(node.mapped()));
+    return true;
+}
+
 void Progress::record(const std::string& spanish, PracticeDirection direction, const CardProgress& progress) {
     entries[spanish].directions[slot(direction)] = progress;
 }

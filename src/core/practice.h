@@ -55,6 +55,9 @@ class Progress {
 public:
     const CardProgress* find(const std::string& spanish, PracticeDirection direction) const;
     void record(const std::string& spanish, PracticeDirection direction, const CardProgress& progress);
+    // A card's Spanish text edited: what is known of it goes to the new text (over what a deleted card of that
+    // text left). Whether there was anything to carry.
+    bool carry(const std::string& from, const std::string& to);
 
     bool operator==(const Progress&) const = default;
 
@@ -164,6 +167,8 @@ public:
 
     void select_next();
     void select_previous();
+    // Below `cards().size()`.
+    void select(std::size_t index) { current_ = index; }
     void shuffle(std::mt19937_64& rng);
     // The current card answered: it leaves the list, or with "Not yet" comes back after five others; the card
     // after it becomes current.

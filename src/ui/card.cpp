@@ -115,6 +115,39 @@ void prompt_side(ViewContext& view, const Expression& expression, float width) {
     }
 }
 
+// A button of the small row under a card of the learner's, placed right to left from `right`.
+bool small_button(std::string_view label, const char* id, float& right, float top) {
+    const float width = text_size(label, text_style::small_button).x + 24.0f;
+    right -= width;
+    ImGui::SetCursorScreenPos(ImVec2(right, top));
+    right -= 8.0f;
+    return text_button(label, id, ImVec2(width, 28.0f));
+}
+
+// "Edit" and "Delete" under a card of the learner's; Delete asks once.
+void own_card_buttons(ViewContext& view, float width) {
+    TavorinApp& app = view.app;
+    const Labels& labels = view.labels;
+    gap(12.0f);
+    const ScopedFont small(font(text_style::small_button));
+    const ImVec2 start = ImGui::GetCursorScreenPos();
+    const float top = start.y;
+    float right = start.x + width;
+    if (app.session_state.asks_to_delete) {
+        if (small_button(labels.cancel, "card_keep", right, top)) app.ask_to_delete_shown_card(false);
+        if (small_button(labels.delete_card, "card_delete_confirmed", right, top)) app.delete_shown_card();
+        const float text_width = text_size(labels.delete_question, text_style::caption).x;
+        place_in_row(right - text_width, top, 28.0f, text_size(labels.delete_question, text_style::caption).y);
+        text(labels.delete_question, text_style::caption);
+    } else {
+        if (small_button(labels.delete_card, "card_delete", right, top)) app.ask_to_delete_shown_card(true);
+        if (small_button(labels.edit_card, "card_edit", right, top)) app.edit_shown_card();
+    }
+    ImGui::SetCursorScreenPos(start);
+    ImGui::Dummy(ImVec2(width, 28.0f));
+    gap(8.0f);
+}
+
 void card_content(ViewContext& view, const Expression& expression, ImU32 accent, const LevelColor& color) {
     const TavorinApp& app = view.app;
     const float width = ImGui::GetContentRegionAvail().x;
@@ -147,6 +180,7 @@ void card_content(ViewContext& view, const Expression& expression, ImU32 accent,
     gap(16.0f);
     box({palette::rgb(palette::inset_fill), 0, 10.0f, ImVec4(16, 16, 12, 12), width},
         [&] { notes_editor(view, expression.spanish); });
+    if (app.shown_card_is_own() && !app.session_state.fullscreen) own_card_buttons(view, width);
 }
 
 }  // namespace

@@ -199,6 +199,14 @@ void practice_controls(ViewContext& view) {
     box_strip(counts);
 }
 
+// What is wrong with the cards file.
+void own_cards_notice(ViewContext& view) {
+    if (const std::string notice = view.app.own_cards_notice(view.labels); !notice.empty()) {
+        gap(6.0f);
+        wrapped_text(notice, text_style::message);
+    }
+}
+
 }  // namespace
 
 void show_side_panel(ViewContext& view) {
@@ -214,7 +222,7 @@ void show_side_panel(ViewContext& view) {
     heading(labels.levels);
     gap(8.0f);
     for (const Level level : all_levels) level_row(view, level);
-    if (app.deck.has_upper_levels()) {
+    if (app.deck.shows_categories()) {
         section_break();
         heading(labels.category_label);
         gap(8.0f);
@@ -244,9 +252,13 @@ void show_side_panel(ViewContext& view) {
     separator();
     gap(8.0f);
     {
+        // "Add card" shares the row of the export, so the panel still fits in the window's height.
         const ScopedFont small(font(text_style::small_button));
-        if (text_button(labels.export_notes, "export", ImVec2(ImGui::GetContentRegionAvail().x, 28.0f))) {
-            app.export_notes(labels);
+        const float half = std::floor((ImGui::GetContentRegionAvail().x - 8.0f) * 0.5f);
+        if (text_button(labels.export_notes, "export", ImVec2(half, 28.0f))) app.export_notes(labels);
+        ImGui::SameLine(0.0f, 8.0f);
+        if (text_button(labels.add_card, "add_card", ImVec2(ImGui::GetContentRegionAvail().x, 28.0f))) {
+            app.open_card_form();
         }
     }
     if (app.session_state.export_status) {
@@ -257,6 +269,7 @@ void show_side_panel(ViewContext& view) {
         gap(6.0f);
         wrapped_text(notice, text_style::message);
     }
+    own_cards_notice(view);
     ImGui::EndChild();
 }
 

@@ -38,4 +38,8 @@ ImGuiID hovered_widget() {
     return GImGui->HoveredId;
 }
 
+ImGuiID active_widget() {
+    return GImGui->ActiveId;
+}
+
 }  // namespace tavorin

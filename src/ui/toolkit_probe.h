@@ -16,5 +16,7 @@ ImGuiWindow* find_window_by_path(const std::string& path);
 ImGuiID label_id(const ImGuiWindow& window, const char* label);
 // The widget under the pointer in the last frame.
 ImGuiID hovered_widget();
+// The widget that has the keyboard (a text field being typed in).
+ImGuiID active_widget();
 
 }  // namespace tavorin

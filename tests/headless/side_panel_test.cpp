@@ -12,13 +12,15 @@ namespace {
 
 const std::string side = "##side_panel/##side_scroll";
 const ImRect side_column({120, 90}, {120, 790});
+// The export shares its row with "Add card".
+const ImRect export_column({60, 90}, {60, 790});
 
 void write_settings_file(const TempDir& dir, const Settings& settings) {
     dir.write("settings.json", settings_text(settings));
 }
 
-void click_in_side_panel(Harness& h, const char* label) {
-    const auto point = h.locate(side, label, side_column, 4.0f);
+void click_in_side_panel(Harness& h, const char* label, const ImRect& column = side_column) {
+    const auto point = h.locate(side, label, column, 4.0f);
     ASSERT_TRUE(point) << label;
     h.click(*point);
 }
@@ -108,10 +110,10 @@ TEST(SidePanel, ExportWritesTheFileAndShowsTheMessage) {
     TempDir dir;
     Harness h(four_cards, dir.path());
     h.frames(2);
-    click_in_side_panel(h, "###export");
+    click_in_side_panel(h, "###export", export_column);
     EXPECT_EQ(h.app->session_state.export_status, "No notes yet");
     h.app->notes["Hola"] = "saludo informal";
-    click_in_side_panel(h, "###export");
+    click_in_side_panel(h, "###export", export_column);
     const std::string name = "notes_export_" + today_string(std::chrono::system_clock::now()) + ".md";
     EXPECT_EQ(h.app->session_state.export_status, "Exported 1 notes to " + (dir.path() / name).string());
     EXPECT_NE(dir.read(name).find("## Hola\n"), std::string::npos);

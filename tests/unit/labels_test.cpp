@@ -112,10 +112,34 @@ TEST(Labels, EveryTextOfBothLanguages) {
         {&Labels::cards, "{} tarjetas", "{} cards"},
         {&Labels::practise_ahead, "Adelantar", "Practise ahead"},
         {&Labels::practice_keys, "Espacio: girar \u00B7 Arriba/Abajo: responder", "Space: turn \u00B7 Up/Down: answer"},
+        {&Labels::add_card, "Añadir tarjeta", "Add card"},
+        {&Labels::new_card_heading, "Nueva tarjeta", "New card"},
+        {&Labels::edit_card_heading, "Editar tarjeta", "Edit card"},
+        {&Labels::edit_card, "Editar", "Edit"},
+        {&Labels::delete_card, "Eliminar", "Delete"},
+        {&Labels::save_card, "Guardar", "Save"},
+        {&Labels::cancel, "Cancelar", "Cancel"},
+        {&Labels::spanish_field, "Español", "Spanish"},
+        {&Labels::english_field, "Inglés", "English"},
+        {&Labels::level_field, "Nivel", "Level"},
+        {&Labels::example_spanish_hint, "Ejemplo en español", "Example in Spanish"},
+        {&Labels::example_english_hint, "Su traducción", "Its English"},
+        {&Labels::spanish_empty, "El campo Español está vacío", "The Spanish field is empty"},
+        {&Labels::english_empty, "El campo Inglés está vacío", "The English field is empty"},
+        {&Labels::example_half, "Al ejemplo {} le falta el español o el inglés", "Example {} needs both its Spanish and its English"},
+        {&Labels::card_exists, "Esta tarjeta ya existe", "This card already exists"},
+        {&Labels::show_existing_card, "Mostrarla", "Show it"},
+        {&Labels::transcription_check, "Revisa la transcripción: el texto tiene letras que el español no usa", "Check the transcription: the text has letters Spanish spelling does not use"},
+        {&Labels::discard_question, "¿Descartar lo escrito?", "Discard what you typed?"},
+        {&Labels::discard, "Descartar", "Discard"},
+        {&Labels::keep_editing, "Seguir editando", "Keep editing"},
+        {&Labels::delete_question, "¿Eliminar esta tarjeta? Su nota y sus respuestas se conservan.", "Delete this card? Its note and answers are kept."},
+        {&Labels::cards_damaged, "El archivo de tarjetas estaba dañado; se guardó una copia como cards.json.bak", "Cards file was damaged; a copy was kept as cards.json.bak"},
+        {&Labels::cards_damaged_not_copied, "El archivo de tarjetas está dañado; se deja como está hasta que guardes una tarjeta", "Cards file is damaged; it is left as it is until you save a card"},
     };
     // Every field of the record is in the table.
     static_assert(sizeof(Labels) == std::size(rows) * sizeof(std::string_view));
-    static_assert(std::size(rows) == 66);
+    static_assert(std::size(rows) == 90);
     const Labels& spanish = labels_for(UILanguage::Spanish);
     const Labels& english = labels_for(UILanguage::English);
     for (const auto& row : rows) {
@@ -208,6 +232,7 @@ TEST(CategoryDisplayName, EveryRowOfTheTable) {
     {"Indiferencia", "Indifference"},
     {"Intromisión", "Nosiness"},
     {"Memoria", "Memory"},
+    {"Mis tarjetas", "My cards"},
     {"Molestias", "Ailments"},
     {"Motivación", "Motivation"},
     {"Naturaleza", "Nature"},
@@ -248,7 +273,7 @@ TEST(CategoryDisplayName, EveryRowOfTheTable) {
     {"Vivienda", "Housing"},
     {"Éxito", "Success"},
     };
-    static_assert(std::size(rows) == 87);
+    static_assert(std::size(rows) == 88);
     for (const auto& row : rows) {
         EXPECT_EQ(category_display_name(row.stored), row.english) << row.stored;
     }

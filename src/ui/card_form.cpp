@@ -1,0 +1,212 @@
+// The form of a card of the learner's, in place of the card.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "core/notes.h"
+#include "ui/theme.h"
+#include "ui/views.h"
+#include "imgui_stdlib.h"
+
+namespace tavorin {
+namespace {
+
+constexpr float label_width = 130.0f;
+constexpr float row_gap = 10.0f;
+constexpr float button_height = 36.0f;
+const TextStyle problem_style = text_style::caption.in(palette::alert_text);
+
+struct FieldRow {
+    CardField field;
+    const char* id;
+    std::string_view Labels::*label;  // none for the examples' fields, which have hints
+};
+
+// One line of text; Enter saves the form, as its button does.
+void one_line_field(ViewContext& view, CardField field, const char* id, std::string_view hint, float width) {
+    CardForm& form = view.app.card_form;
+    std::string text = form.field(field);
+    const ScopedFont field_font(font(text_style::field));
+    const ScopedStyleVar padding(ImGuiStyleVar_FramePadding, ImVec2(10.0f, 6.0f));
+    const ScopedColors sunken(ImGuiCol_FrameBg, palette::vec(palette::sunken_fill));
+    ImGui::SetNextItemWidth(width);
+    if (field == CardField::spanish && form.take_focus_request()) ImGui::SetKeyboardFocusHere();
+    const std::string hint_text(hint);
+    const bool entered =
+        ImGui::InputTextWithHint(id, hint_text.c_str(), &text, ImGuiInputTextFlags_EnterReturnsTrue);
+    accent_border_if_hovered();
+    if (text != form.field(field)) form.set_field(field, std::move(text));
+    if (entered) view.app.save_card_form();
+}
+
+void field_label(std::string_view label) {
+    const float top = ImGui::GetCursorScreenPos().y;
+    place_in_row(ImGui::GetCursorScreenPos().x, top, ImGui::GetFrameHeight() + 12.0f,
+                 text_size(label, text_style::caption).y);
+    text(label, text_style::caption);
+    ImGui::SameLine(label_width);
+    ImGui::SetCursorScreenPos(ImVec2(ImGui::GetCursorScreenPos().x, top));
+}
+
+void labelled_field(ViewContext& view, const FieldRow& row) {
+    field_label(view.labels.*row.label);
+    one_line_field(view, row.field, row.id, {}, ImGui::GetContentRegionAvail().x);
+}
+
+void level_choice(ViewContext& view) {
+    field_label(view.labels.level_field);
+    CardForm& form = view.app.card_form;
+    for (const Level level : all_levels) {
+        const bool chosen = form.level() == level;
+        const ImVec4 fill = chosen ? ImGui::ColorConvertU32ToFloat4(level_tint_u32(level_color(level)))
+                                   : palette::vec(palette::widget_fill);
+        const ScopedColors colors{{ImGuiCol_Button, fill},
+                                  {ImGuiCol_Text, chosen ? ImGui::ColorConvertU32ToFloat4(level_color_u32(
+                                                               level_color(level)))
+                                                         : palette::vec(palette::muted_text)}};
+        const std::string id = "form_level_" + std::string(level_text(level));
+        if (text_button(level_text(level), id.c_str(), ImVec2(56.0f, 32.0f))) form.set_level(level);
+        ImGui::SameLine();
+    }
+    ImGui::NewLine();
+}
+
+// The category typed, or one of the collection's chosen from the list beside it.
+void category_field(ViewContext& view) {
+    field_label(view.labels.category_label);
+    const float list_width = ImGui::GetFrameHeight() + 12.0f;
+    one_line_field(view, CardField::category, "##form_category", {},
+                   ImGui::GetContentRegionAvail().x - list_width - ImGui::GetStyle().ItemSpacing.x);
+    ImGui::SameLine();
+    const ScopedStyleVar padding(ImGuiStyleVar_FramePadding, ImVec2(10.0f, 10.0f));
+    if (!ImGui::BeginCombo("##form_category_list", nullptr, ImGuiComboFlags_NoPreview | ImGuiComboFlags_PopupAlignLeft)) {
+        return;
+    }
+    for (const std::string& name : view.app.deck.category_names()) {
+        const std::string shown = view.app.settings.ui_language == UILanguage::English
+                                      ? std::string(category_display_name(name))
+                                      : name;
+        if (ImGui::Selectable((shown + "##" + name).c_str())) view.app.card_form.set_field(CardField::category, name);
+    }
+    ImGui::EndCombo();
+}
+
+void example_rows(ViewContext& view) {
+    field_label(view.labels.examples_label);
+    const float left = ImGui::GetCursorPosX();
+    const float half = (ImGui::GetContentRegionAvail().x - ImGui::GetStyle().ItemSpacing.x) * 0.5f;
+    for (std::size_t i = 0; i < card_form_examples; ++i) {
+        const auto spanish = static_cast<CardField>(static_cast<std::size_t>(CardField::example_spanish_1) + 2 * i);
+        const auto english = static_cast<CardField>(static_cast<std::size_t>(spanish) + 1);
+        if (i > 0) ImGui::SetCursorPosX(left);
+        const std::string spanish_id = "##form_example_spanish_" + std::to_string(i + 1);
+        const std::string english_id = "##form_example_english_" + std::to_string(i + 1);
+        one_line_field(view, spanish, spanish_id.c_str(), view.labels.example_spanish_hint, half);
+        ImGui::SameLine();
+        one_line_field(view, english, english_id.c_str(), view.labels.example_english_hint, half);
+        gap(4.0f);
+    }
+}
+
+std::string problem_text(const Labels& labels, const CardFormProblem& problem) {
+    using Kind = CardFormProblem::Kind;
+    switch (problem.kind) {
+        case Kind::spanish_empty: return std::string(labels.spanish_empty);
+        case Kind::english_empty: return std::string(labels.english_empty);
+        case Kind::example_half: return fill_in(labels.example_half, {std::to_string(problem.example)});
+        case Kind::already_exists: return std::string(labels.card_exists);
+        case Kind::not_saved: return not_saved_text(labels, problem.save_problem);
+    }
+    return {};
+}
+
+// Why the form did not save, with the way to the card that exists already.
+void problem_line(ViewContext& view) {
+    const std::optional<CardFormProblem>& problem = view.app.card_form.problem();
+    if (!problem) return;
+    gap(8.0f);
+    text(problem_text(view.labels, *problem), problem_style);
+    if (problem->kind != CardFormProblem::Kind::already_exists) return;
+    ImGui::SameLine();
+    const ScopedFont small(font(text_style::small_button));
+    if (text_button(view.labels.show_existing_card, "form_show_existing",
+                    ImVec2(text_size(view.labels.show_existing_card, text_style::small_button).x + 24.0f, 26.0f))) {
+        view.app.show_existing_card();
+    }
+}
+
+// Buttons at the right of their row, right to left in the order given.
+template <std::size_t N>
+std::optional<std::size_t> button_row(const std::array<std::pair<std::string_view, const char*>, N>& buttons) {
+    const ScopedFont button_font(font(text_style::button));
+    float x = ImGui::GetCursorScreenPos().x + ImGui::GetContentRegionAvail().x;
+    const float top = ImGui::GetCursorScreenPos().y;
+    std::optional<std::size_t> clicked;
+    for (std::size_t i = 0; i < N; ++i) {
+        const float width = std::max(100.0f, text_size(buttons[i].first, text_style::button).x + 28.0f);
+        x -= width;
+        ImGui::SetCursorScreenPos(ImVec2(x, top));
+        if (text_button(buttons[i].first, buttons[i].second, ImVec2(width, button_height))) clicked = i;
+        x -= 12.0f;
+    }
+    return clicked;
+}
+
+void form_buttons(ViewContext& view) {
+    TavorinApp& app = view.app;
+    const Labels& labels = view.labels;
+    gap(16.0f);
+    if (app.card_form.asks_to_discard()) {
+        const float top = ImGui::GetCursorScreenPos().y;
+        place_in_row(ImGui::GetCursorScreenPos().x, top, button_height, text_size(labels.discard_question, text_style::button).y);
+        text(labels.discard_question, text_style::button);
+        ImGui::SetCursorScreenPos(ImVec2(ImGui::GetCursorScreenPos().x, top));
+        const auto clicked = button_row<2>({{{labels.keep_editing, "form_keep_editing"}, {labels.discard, "form_discard"}}});
+        if (clicked == 0) app.cancel_card_form();
+        if (clicked == 1) app.discard_card_form();
+        return;
+    }
+    const auto clicked = button_row<2>({{{labels.save_card, "form_save"}, {labels.cancel, "form_cancel"}}});
+    if (clicked == 0) app.save_card_form();
+    if (clicked == 1) app.cancel_card_form();
+}
+
+void form_content(ViewContext& view) {
+    CardForm& form = view.app.card_form;
+    const Labels& labels = view.labels;
+    text(form.editing() ? labels.edit_card_heading : labels.new_card_heading, text_style::title);
+    gap(18.0f);
+    constexpr std::array<FieldRow, 3> texts{{
+        {CardField::spanish, "##form_spanish", &Labels::spanish_field},
+        {CardField::english, "##form_english", &Labels::english_field},
+        {CardField::transcription, "##form_transcription", &Labels::transcription_label},
+    }};
+    for (const FieldRow& row : texts) {
+        labelled_field(view, row);
+        gap(row_gap);
+    }
+    if (form.transcription_needs_check()) {
+        ImGui::SetCursorPosX(ImGui::GetCursorPosX() + label_width);
+        text(labels.transcription_check, text_style::caption);
+        gap(row_gap);
+    }
+    level_choice(view);
+    gap(row_gap);
+    category_field(view);
+    gap(row_gap);
+    example_rows(view);
+    problem_line(view);
+    form_buttons(view);
+}
+
+}  // namespace
+
+void show_card_form(ViewContext& view) {
+    gap(20.0f);
+    const float width = std::min(ImGui::GetContentRegionAvail().x, 720.0f);
+    ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::floor((ImGui::GetContentRegionAvail().x - width) * 0.5f));
+    box({palette::rgb(palette::widget_fill), 0, 16.0f, ImVec4(24, 24, 22, 22), width}, [&] { form_content(view); });
+}
+
+}  // namespace tavorin

@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/own_cards.h"
+#include "core/transcription.h"
+#include "support/failing_writers.h"
+#include "support/harness.h"
+
+namespace tavorin::testing {
+namespace {
+
+const std::string main_area = "##main_area";
+const std::string side = "##side_panel/##side_scroll";
+
+// The form opened from the side panel, as its button does, and the frame that gives the Spanish field the keyboard.
+void open_form(Harness& h) {
+    h.app->open_card_form();
+    h.frames(2);
+}
+
+// A click beside the form: no field has the keyboard, so what the test sets is not overwritten by a field's text.
+void release_keyboard(Harness& h) { h.click({700, 40}); }
+
+bool has_keyboard(const char* field) { return active_widget() == Harness::id_of(main_area, field); }
+
+// Tab, and the frame in which the next field takes the keyboard.
+void next_field(Harness& h, bool back = false) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.AddKeyEvent(ImGuiMod_Shift, back);
+    h.widget_key(ImGuiKey_Tab);
+    io.AddKeyEvent(ImGuiMod_Shift, false);
+    h.frame();
+}
+
+// Types a card's two sides, Tab between them, as a learner does.
+void type_card(Harness& h, const std::string& spanish, const std::string& english) {
+    h.type(spanish);
+    next_field(h);
+    h.type(english);
+}
+
+TEST(CardForm, OpensWithTheSpanishFieldTypedInAndTabGoesThroughTheFieldsInOrder) {
+    TempDir dir;
+    Harness h(four_cards, dir.path());
+    h.frames(2);
+    open_form(h);
+    ASSERT_TRUE(h.app->card_form_shown());
+    for (const char* field : {"##form_spanish", "##form_english", "##form_transcription", "##form_category",
+                              "##form_example_spanish_1", "##form_example_english_1", "##form_example_spanish_2"}) {
+        EXPECT_TRUE(has_keyboard(field)) << field;
+        next_field(h);
+    }
+}
+
+TEST(CardForm, TheTranscriptionFollowsTheSpanishUntilWrittenByHand) {
+    TempDir dir;
+    Harness h(four_cards, dir.path());
+    open_form(h);
+    h.type("Buenas noches");
+    const CardForm& form = h.app->card_form;
+    EXPECT_EQ(form.field(CardField::transcription), transcribe("Buenas noches").text);
+    next_field(h);
+    next_field(h);
+    h.type("x");
+    const std::string by_hand = form.field(CardField::transcription);
+    EXPECT_EQ(by_hand, "x") << "tabbing in selects the field's text, which the typing replaces";
+    next_field(h, true);
+    next_field(h, true);
+    EXPECT_TRUE(has_keyboard("##form_spanish")) << "Shift+Tab goes back";
+    h.type("!");
+    EXPECT_EQ(form.field(CardField::transcription), by_hand);
+}
+
+TEST(CardForm, EnterSavesShowsTheCardAndWritesTheFile) {
+    TempDir dir;
+    Harness h(four_cards, dir.path());
+    open_form(h);
+    type_card(h, "La manzana", "The apple");
+    h.widget_key(ImGuiKey_Enter);
+    h.frame();
+    EXPECT_FALSE(h.app->card_form_shown());
+    EXPECT_EQ(h.app->deck.current_expression().spanish, "La manzana");
+    EXPECT_EQ(h.app->deck.current_expression().category, "Mis tarjetas");
+    EXPECT_TRUE(h.app->shown_card_is_own());
+    const auto file = parse_own_cards(dir.read("cards.json"));
+    ASSERT_TRUE(file);
+    ASSERT_EQ(file->cards.size(), 1u);
+    EXPECT_EQ(file->cards[0].english, "The apple");
+}
+
+TEST(CardForm, RefusesEmptySidesAndACardThatExistsAndShowsTheOneThatDoes) {
+    TempDir dir;
+    Harness h(four_cards, dir.path());
+    open_form(h);
+    release_keyboard(h);
+    using Kind = CardFormProblem::Kind;
+    const struct {
+        const char* spanish;
+        const char* english;
+        Kind problem;
+    } cases[] = {
+        {"", "Hello", Kind::spanish_empty},
+        {"   ", "Hello", Kind::spanish_empty},
+        {"Hola!", " ", Kind::english_empty},
+        {" Gracias ", "Thanks", Kind::already_exists},
+    };
+    for (const auto& c : cases) {
+        h.app->card_form.set_field(CardField::spanish, c.spanish);
+        h.app->card_form.set_field(CardField::english, c.english);
+        h.app->save_card_form();
+        h.frame();
+        ASSERT_TRUE(h.app->card_form.problem()) << c.spanish;
+        EXPECT_EQ(h.app->card_form.problem()->kind, c.problem) << c.spanish;
+        EXPECT_TRUE(h.app->card_form_shown());
+    }
+    EXPECT_FALSE(dir.exists("cards.json"));
+    h.app->show_existing_card();
+    EXPECT_EQ(h.app->deck.current_expression().spanish, "Gracias");
+    h.frame();
+    EXPECT_FALSE(h.app->card_form_shown());
+    EXPECT_EQ(h.app->deck.current_expression().spanish, "Gracias");
+}
+
+TEST(CardForm, EscapeAsksWhenSomethingWasTypedAndDiscardCloses) {
+    TempDir dir;
+    Harness h(four_cards, dir.path());
+    open_form(h);
+    h.frame({AppKey::Escape});
+    EXPECT_FALSE(h.app->card_form_shown()) << "nothing typed: it closes at once";
+    open_form(h);
+    h.type("Algo");
+    h.frame({AppKey::Escape});
+    EXPECT_TRUE(h.app->card_form.asks_to_discard());
+    h.frame({AppKey::Escape});
+    EXPECT_FALSE(h.app->card_form.asks_to_discard()) << "Escape takes the question back";
+    EXPECT_EQ(h.app->card_form.field(CardField::spanish), "Algo");
+    h.frame({AppKey::Escape});
+    h.app->discard_card_form();
+    h.frame();
+    EXPECT_FALSE(h.app->card_form_shown());
+    EXPECT_FALSE(dir.exists("cards.json"));
+}
+
+TEST(CardForm, NoKeyReachesTheCardsWhileItIsOpen) {
+    TempDir dir;
+    Settings settings;
+    settings.practice = true;
+    dir.write("settings.json", settings_text(settings));
+    Harness h(four_cards, dir.path());
+    h.frames(2);
+    open_form(h);
+    release_keyboard(h);
+    const std::size_t index = h.app->deck.current_index();
+    for (const AppKey key : {AppKey::Right, AppKey::Left, AppKey::S, AppKey::Space, AppKey::Up, AppKey::Down}) {
+        h.frame({key});
+    }
+    EXPECT_EQ(h.app->deck.current_index(), index);
+    EXPECT_FALSE(h.app->session_state.card_turned);
+    EXPECT_FALSE(dir.exists("progress.json")) << "no answer given";
+}
+
+TEST(CardForm, AFailedSaveSaysWhyAndKeepsWhatWasTyped) {
+    for (const FailingWriter& failing : failing_writers()) {
+        SCOPED_TRACE(failing.name);
+        TempDir dir;
+        AppSources sources = Harness::sources_over(dir.path());
+        sources.writer = failing.writer;
+        Harness h(four_cards, std::move(sources));
+        open_form(h);
+        type_card(h, "El perro", "The dog");
+        h.widget_key(ImGuiKey_Enter);
+        ASSERT_TRUE(h.app->card_form.problem());
+        EXPECT_EQ(h.app->card_form.problem()->kind, CardFormProblem::Kind::not_saved);
+        EXPECT_EQ(h.app->card_form.field(CardField::spanish), "El perro");
+        EXPECT_FALSE(h.app->deck.position_of("El perro"));
+        EXPECT_FALSE(dir.exists("cards.json"));
+    }
+}
+
+TEST(OwnCards, EditCarriesTheNoteAndDeleteAsksOnceAndKeepsTheNote) {
+    TempDir dir;
+    Harness h(four_cards, dir.path());
+    open_form(h);
+    type_card(h, "El gato", "The cat");
+    h.app->save_card_form();
+    h.app->set_note("El gato", "miau", 0.0);
+    h.app->edit_shown_card();
+    h.frames(2);
+    release_keyboard(h);
+    h.app->card_form.set_field(CardField::spanish, "El gatito");
+    h.app->save_card_form();
+    EXPECT_EQ(h.app->deck.current_expression().spanish, "El gatito");
+    EXPECT_EQ(h.app->notes.at("El gatito"), "miau");
+    EXPECT_FALSE(h.app->notes.contains("El gato"));
+
+    h.app->ask_to_delete_shown_card(true);
+    h.frame();
+    EXPECT_TRUE(h.app->deck.position_of("El gatito")) << "asking deletes nothing";
+    h.app->delete_shown_card();
+    EXPECT_FALSE(h.app->deck.position_of("El gatito"));
+    EXPECT_EQ(h.app->notes.at("El gatito"), "miau") << "the note waits for the card's return";
+    EXPECT_TRUE(parse_own_cards(dir.read("cards.json"))->cards.empty());
+}
+
+TEST(OwnCards, BuiltInCardsCannotBeChanged) {
+    TempDir dir;
+    Harness h(four_cards, dir.path());
+    h.frames(2);
+    EXPECT_FALSE(h.app->shown_card_is_own());
+    h.app->edit_shown_card();
+    h.app->ask_to_delete_shown_card(true);
+    h.app->delete_shown_card();
+    EXPECT_FALSE(h.app->card_form_shown());
+    EXPECT_EQ(h.app->deck.expressions().size(), 4u);
+}
+
+}  // namespace
+}  // namespace tavorin::testing
