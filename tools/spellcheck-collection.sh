@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Spell-checks the built-in collection: Spanish texts against es_ES, English texts against en_US.
+# Spell-checks the built-in collection: Spanish texts against es_ES, English texts (the recall hints of
+# assets/recall_hints.json too) against en_US.
 # Prints every unknown word that is not in tools/spellcheck-accepted.txt ("es:word" / "en:word").
 # Needs the Debian packages hunspell, hunspell-es and hunspell-en-us.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 collection=${1:-assets/expressions.json}
-python3 - "$collection" <<'PY'
+hints=${2:-assets/recall_hints.json}
+python3 - "$collection" "$hints" <<'PY'
 import json, subprocess, sys
 entries = json.load(open(sys.argv[1], encoding="utf-8"))["expressions"]
 accepted = set(open("tools/spellcheck-accepted.txt", encoding="utf-8").read().split())
@@ -16,6 +18,7 @@ for e in entries:
     for es, en in e["examples"]:
         texts["es"].append(es)
         texts["en"].append(en)
+texts["en"] += json.load(open(sys.argv[2], encoding="utf-8"))["hints"].values()
 dictionaries = {"es": "es_ES", "en": "en_US"}
 unknown = 0
 for lang, lines in texts.items():

@@ -189,6 +189,21 @@ void append_lower_case(std::string& out, char32_t c) {
     append_utf8(out, lower);
 }
 
+bool is_punctuation(char32_t c) {
+    switch (utf8proc_category(static_cast<utf8proc_int32_t>(c))) {
+        case UTF8PROC_CATEGORY_PC:
+        case UTF8PROC_CATEGORY_PD:
+        case UTF8PROC_CATEGORY_PS:
+        case UTF8PROC_CATEGORY_PE:
+        case UTF8PROC_CATEGORY_PI:
+        case UTF8PROC_CATEGORY_PF:
+        case UTF8PROC_CATEGORY_PO: return true;
+        default: return false;
+    }
+}
+
+bool is_apostrophe(char32_t c) { return c == U'\'' || c == 0x2019; }
+
 char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 }  // namespace
@@ -286,6 +301,25 @@ std::string_view first_code_points(std::string_view text, std::size_t count) {
         ++seen;
     }
     return text;
+}
+
+std::string words_only(std::string_view text) {
+    std::string out;
+    bool between_words = false;
+    while (!text.empty()) {
+        const Decoded decoded = decode_first(text);
+        const std::string_view bytes = text.substr(0, decoded.length);
+        text.remove_prefix(decoded.length);
+        if (decoded.valid && is_apostrophe(decoded.code_point)) continue;
+        if (decoded.valid && (is_white_space(decoded.code_point) || is_punctuation(decoded.code_point))) {
+            between_words = !out.empty();
+            continue;
+        }
+        if (between_words) out.push_back(' ');
+        between_words = false;
+        out.append(bytes);
+    }
+    return out;
 }
 
 }  // namespace tavorin

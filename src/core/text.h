@@ -30,6 +30,10 @@ constexpr bool byte_less(std::string_view a, std::string_view b) {
 // Number of code points.
 std::size_t code_point_count(std::string_view text);
 
+// The words of a text, one space between them: white space and punctuation (Unicode P*) separate words, and an
+// apostrophe (' or U+2019) is dropped, so "What's" gives "Whats". Malformed bytes are kept as letters.
+std::string words_only(std::string_view text);
+
 // The first `count` code points of the text (the whole text when it is shorter).
 std::string_view first_code_points(std::string_view text, std::size_t count);
 

@@ -13,6 +13,7 @@
     }
 
 TAVORIN_DECLARE_ASSET(expressions_json)
+TAVORIN_DECLARE_ASSET(recall_hints_json)
 TAVORIN_DECLARE_ASSET(icon_png)
 TAVORIN_DECLARE_ASSET(icon_112_png)
 TAVORIN_DECLARE_ASSET(logo_128_png)

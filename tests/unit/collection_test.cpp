@@ -125,7 +125,7 @@ TEST(BuiltInCollection, SampleEntriesStandAsWritten) {
     const std::map<std::string, std::pair<std::string, std::string>> samples{
         {"Buenos días", {"'bwenos 'dias", "Good morning"}}, {"Por favor", {"por fa'bor", "Please"}},
         {"Gracias", {"'grathjas", "Thank you"}},           {"Mucho gusto", {"'mutsho 'gusto", "Nice to meet you"}},
-        {"Me llamo...", {"me 'yamo", "My name is..."}},     {"La madrugada", {"la mathru'gatha", "The early morning"}},
+        {"Me llamo...", {"me 'yamo", "My name is..."}},     {"La madrugada", {"la mathru'gatha", "The small hours"}},
     };
     for (const auto& [spanish, expected] : samples) {
         const auto found = std::find_if(collection().begin(), collection().end(),
