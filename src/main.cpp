@@ -65,7 +65,9 @@ int main() {
     configure_imgui(ImGui::GetIO());
     setup_visuals(ImGui::GetStyle());
 
-    TavorinApp app(AppSources{assets::expressions_json(), std::move(data_dir)});
+    AppSources sources{assets::expressions_json(), std::move(data_dir)};
+    sources.recall_hints_text = assets::recall_hints_json();
+    TavorinApp app(std::move(sources));
     // Nothing of the speech or sound service is opened until read-aloud or Say it back is first on.
     const std::unique_ptr<Voice> voice = make_system_voice();
     const std::unique_ptr<SoundDevice> microphone = make_system_sound_device();

@@ -48,6 +48,7 @@ TavorinApp::TavorinApp(AppSources&& sources, SettingsFile start)
       notes(notes_store.load()),
       practice(data_dir, sources.writer,
                [clock = sources.system_clock] { return study_day_now(clock()); }),
+      recall_hints(load_recall_hints(sources.recall_hints_text).value_or(RecallHints{})),
       system_clock_(std::move(sources.system_clock)),
       writer_(std::move(sources.writer)),
       rejected_settings_(std::move(start.rejected_text)) {

@@ -16,6 +16,7 @@
 #include "core/files.h"
 #include "core/labels.h"
 #include "core/own_cards.h"
+#include "core/recall_hints.h"
 #include "core/settings.h"
 
 namespace tavorin {
@@ -33,6 +34,8 @@ struct AppSources {
     FileWriter note_writer = write_file_unflushed;
     // Why a note could not be saved, told from the folder after the failure.
     SaveDiagnosis note_save_diagnosis = save_problem;
+    // What recall prompts show under the English, by card (assets/recall_hints.json); none when empty.
+    std::string_view recall_hints_text;
 };
 
 // What passes with the session and is never saved: the view shown, the clocks of the fade-in and of the
@@ -87,6 +90,7 @@ public:
     CardForm card_form;
     Notes notes;
     Practice practice;
+    RecallHints recall_hints;
 
     // The choices as settings.json should hold them now.
     Settings settings_snapshot() const;
@@ -141,6 +145,9 @@ public:
     // The frame in which the shown card became the shown card.
     bool card_just_shown(double now) const { return session_state.card_shown_time == now; }
     bool spanish_shown() const;
+    // The line under the shown card's English on a recall prompt that tells it from cards of the same meaning:
+    // the collection's hint, or for a card of the learner's the first letter and word count of its Spanish.
+    std::string recall_hint() const;
     // "Know it" and "Not yet", once the card is turned: saved, and on to the next card of today's list.
     void answer(Answer answer);
     // "Practise ahead": the cards of the next day that brings any join today's list.

@@ -19,6 +19,7 @@ Deck::Deck(std::vector<Expression> built_in, const std::vector<Expression>& own_
 void Deck::count_levels() {
     level_counts_.fill(0);
     for (const Expression& expression : expressions_) ++level_counts_[static_cast<std::size_t>(expression.level)];
+    prompt_key_counts_ = own_card_count() > 0 ? tavorin::prompt_key_counts(expressions_) : PromptKeyCounts{};
     category_names_.clear();
     for (const CategoryCount& category : tavorin::category_counts(expressions_, {all_levels.begin(), all_levels.end()})) {
         category_names_.push_back(category.name);

@@ -10,6 +10,13 @@ void TavorinApp::open_card_form() {
     card_form.open_new(next_card_level_, next_card_category_);
 }
 
+std::string TavorinApp::recall_hint() const {
+    if (deck.empty()) return {};
+    const Expression& card = deck.current_expression();
+    if (shown_card_is_own()) return own_card_hint(deck.prompt_key_counts(), card);
+    return std::string(tavorin::recall_hint(recall_hints, card.spanish));
+}
+
 bool TavorinApp::shown_card_is_own() const {
     return !deck.empty() && deck.is_own_card(deck.shown_cards()[deck.current_index()]);
 }

@@ -60,13 +60,16 @@ std::string spelling_hint(std::string_view spanish) {
     return hint;
 }
 
-std::string own_card_hint(const std::vector<Expression>& cards, std::size_t own) {
-    if (own >= cards.size()) return {};
-    const std::string key = prompt_key(cards[own].english);
-    for (std::size_t i = 0; i < cards.size(); ++i) {
-        if (i != own && prompt_key(cards[i].english) == key) return spelling_hint(cards[own].spanish);
-    }
-    return {};
+PromptKeyCounts prompt_key_counts(const std::vector<Expression>& cards) {
+    PromptKeyCounts counts;
+    for (const Expression& card : cards) ++counts[prompt_key(card.english)];
+    return counts;
+}
+
+std::string own_card_hint(const PromptKeyCounts& counts, const Expression& card) {
+    const auto found = counts.find(prompt_key(card.english));
+    if (found == counts.end() || found->second < 2) return {};
+    return spelling_hint(card.spanish);
 }
 
 }  // namespace tavorin

@@ -33,8 +33,12 @@ std::string prompt_key(std::string_view english);
 // punctuation, and the number of words; empty for a text without a word.
 std::string spelling_hint(std::string_view spanish);
 
-// The hint of an own card, cards[own]: its spelling hint when another card's English has the same prompt key,
-// else empty. An `own` past the end gives empty.
-std::string own_card_hint(const std::vector<Expression>& cards, std::size_t own);
+// How many cards of a collection have each prompt key; counted when the collection changes, not per prompt.
+using PromptKeyCounts = std::map<std::string, std::size_t, std::less<>>;
+PromptKeyCounts prompt_key_counts(const std::vector<Expression>& cards);
+
+// The hint of an own card of the counted collection: its spelling hint when another card's English has the same
+// prompt key, else empty.
+std::string own_card_hint(const PromptKeyCounts& counts, const Expression& card);
 
 }  // namespace tavorin

@@ -109,6 +109,10 @@ void example_box(ViewContext& view, const std::pair<std::string, std::string>& e
 void prompt_side(ViewContext& view, const Expression& expression, float width) {
     const bool recall = view.app.settings.practice_direction == PracticeDirection::english_to_spanish;
     centered_wrapped_text(recall ? expression.english : expression.spanish, text_style::spanish, width);
+    if (const std::string hint = recall ? view.app.recall_hint() : std::string(); !hint.empty()) {
+        gap(12.0f);
+        centered_wrapped_text(hint, text_style::transcription, width);
+    }
     const ScreenRect card = window_inner_rect();
     if (!ImGui::IsAnyItemHovered() && region_clicked(card.min, card.max)) {
         turn_card(view.app, view.audio, view.shell.frame_clock());

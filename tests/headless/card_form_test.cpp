@@ -215,5 +215,29 @@ TEST(OwnCards, BuiltInCardsCannotBeChanged) {
     EXPECT_EQ(h.app->deck.expressions().size(), 4u);
 }
 
+// On the recall prompt a card of the collection shows its hint, and a card of the learner's whose English is
+// another card's shows the first letter and the words of its Spanish.
+TEST(RecallHints, TellCardsOfOneMeaningApartOnThePrompt) {
+    TempDir dir;
+    dir.write("cards.json", R"({"expressions": [
+  {"spanish": "Buenas", "transcription": "'bwenas", "english": "hello!", "level": "A2", "category": "Mis tarjetas",
+   "examples": []}]})");
+    Settings settings;
+    settings.practice = true;
+    settings.practice_direction = PracticeDirection::english_to_spanish;
+    dir.write("settings.json", settings_text(settings));
+    AppSources sources = Harness::sources_over(dir.path());
+    sources.recall_hints_text = R"({"hints": {"Hola": "the everyday greeting"}})";
+    Harness h(four_cards, std::move(sources));
+    h.frames(2);
+    const auto hint_of = [&h](const std::string& spanish) {
+        while (h.app->deck.current_expression().spanish != spanish) h.frame({AppKey::Right});
+        return h.app->recall_hint();
+    };
+    EXPECT_EQ(hint_of("Hola"), "the everyday greeting");
+    EXPECT_EQ(hint_of("Buenas"), "B\u2026 \u00B7 1 word");
+    EXPECT_EQ(hint_of("Gracias"), "");
+}
+
 }  // namespace
 }  // namespace tavorin::testing

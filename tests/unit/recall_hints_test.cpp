@@ -103,10 +103,11 @@ TEST(OwnCardHint, SpellsTheAnswerOnlyWhereAnotherCardHasTheSamePrompt) {
     };
     const std::vector<Expression> cards{card("Hola", "Hello"), card("Adiós", "Goodbye"), card("¡Buenas!", "hello!"),
                                         card("Chao", "Bye")};
-    EXPECT_EQ(own_card_hint(cards, 2), "B\u2026 \u00B7 1 word");
-    EXPECT_EQ(own_card_hint(cards, 0), "H\u2026 \u00B7 1 word") << "the other card shares the prompt too";
-    EXPECT_EQ(own_card_hint(cards, 3), "");
-    EXPECT_EQ(own_card_hint(cards, 4), "") << "past the end";
+    const PromptKeyCounts counts = prompt_key_counts(cards);
+    EXPECT_EQ(own_card_hint(counts, cards[2]), "B\u2026 \u00B7 1 word");
+    EXPECT_EQ(own_card_hint(counts, cards[0]), "H\u2026 \u00B7 1 word") << "the other card shares the prompt too";
+    EXPECT_EQ(own_card_hint(counts, cards[3]), "");
+    EXPECT_EQ(own_card_hint(counts, card("Nuevo", "New")), "") << "a prompt no card has";
 }
 
 const std::vector<Expression>& collection() {
