@@ -88,8 +88,9 @@ public:
     bool asks_to_discard() const { return asks_to_discard_; }
     void ask_to_discard(bool asks) { asks_to_discard_ = asks; }
 
-    // The Spanish field takes the keyboard in the frame the form opens.
-    bool take_focus_request() { return std::exchange(wants_focus_, false); }
+    // The Spanish field is to take the keyboard: asked for in each frame from the form's first until it has it.
+    bool wants_focus() const { return wants_focus_; }
+    void focus_taken() { wants_focus_ = false; }
 
 private:
     static std::size_t index(CardField which) { return static_cast<std::size_t>(which); }

@@ -14,13 +14,27 @@ namespace {
 
 constexpr float label_width = 130.0f;
 constexpr float row_gap = 10.0f;
+constexpr float field_height = 36.0f;
 constexpr float button_height = 36.0f;
 const TextStyle problem_style = text_style::caption.in(palette::alert_text);
+
+// Where the form's rows go: labels at `left`, fields from `field_x` to `right`.
+struct FormColumns {
+    float left;
+    float field_x;
+    float right;
+    float field_width() const { return right - field_x; }
+};
+
+FormColumns form_columns() {
+    const float left = ImGui::GetCursorScreenPos().x;
+    return {left, left + label_width, left + ImGui::CalcItemWidth()};
+}
 
 struct FieldRow {
     CardField field;
     const char* id;
-    std::string_view Labels::*label;  // none for the examples' fields, which have hints
+    std::string_view Labels::*label;
 };
 
 // One line of text; Enter saves the form, as its button does.
@@ -28,58 +42,67 @@ void one_line_field(ViewContext& view, CardField field, const char* id, std::str
     CardForm& form = view.app.card_form;
     std::string text = form.field(field);
     const ScopedFont field_font(font(text_style::field));
-    const ScopedStyleVar padding(ImGuiStyleVar_FramePadding, ImVec2(10.0f, 6.0f));
+    const ScopedStyleVar padding(ImGuiStyleVar_FramePadding,
+                                 ImVec2(10.0f, std::floor((field_height - ImGui::GetFontSize()) * 0.5f)));
     const ScopedColors sunken(ImGuiCol_FrameBg, palette::vec(palette::sunken_fill));
     ImGui::SetNextItemWidth(width);
-    if (field == CardField::spanish && form.take_focus_request()) ImGui::SetKeyboardFocusHere();
+    const bool focus = field == CardField::spanish && form.wants_focus();
+    if (focus) {
+        // The click that opened the form gave the side panel the focus; without the window's, the field's is lost.
+        ImGui::SetWindowFocus();
+        ImGui::SetKeyboardFocusHere();
+    }
     const std::string hint_text(hint);
     const bool entered =
         ImGui::InputTextWithHint(id, hint_text.c_str(), &text, ImGuiInputTextFlags_EnterReturnsTrue);
     accent_border_if_hovered();
+    if (focus && ImGui::IsItemActive()) form.focus_taken();
     if (text != form.field(field)) form.set_field(field, std::move(text));
     if (entered) view.app.save_card_form();
 }
 
-void field_label(std::string_view label) {
+// The row's label, centred on a field's height; the cursor left at the row's field.
+void row_label(const FormColumns& columns, std::string_view label) {
     const float top = ImGui::GetCursorScreenPos().y;
-    place_in_row(ImGui::GetCursorScreenPos().x, top, ImGui::GetFrameHeight() + 12.0f,
-                 text_size(label, text_style::caption).y);
+    place_in_row(columns.left, top, field_height, text_size(label, text_style::caption).y);
     text(label, text_style::caption);
-    ImGui::SameLine(label_width);
-    ImGui::SetCursorScreenPos(ImVec2(ImGui::GetCursorScreenPos().x, top));
+    ImGui::SetCursorScreenPos(ImVec2(columns.field_x, top));
 }
 
-void labelled_field(ViewContext& view, const FieldRow& row) {
-    field_label(view.labels.*row.label);
-    one_line_field(view, row.field, row.id, {}, ImGui::GetContentRegionAvail().x);
+void labelled_field(ViewContext& view, const FormColumns& columns, const FieldRow& row) {
+    row_label(columns, view.labels.*row.label);
+    one_line_field(view, row.field, row.id, {}, columns.field_width());
 }
 
-void level_choice(ViewContext& view) {
-    field_label(view.labels.level_field);
+ImVec4 level_button_text(Level level, bool chosen) {
+    return chosen ? ImGui::ColorConvertU32ToFloat4(level_color_u32(level_color(level))) : palette::vec(palette::muted_text);
+}
+
+void level_choice(ViewContext& view, const FormColumns& columns) {
+    row_label(columns, view.labels.level_field);
     CardForm& form = view.app.card_form;
+    const float top = ImGui::GetCursorScreenPos().y;
+    float x = columns.field_x;
     for (const Level level : all_levels) {
         const bool chosen = form.level() == level;
         const ImVec4 fill = chosen ? ImGui::ColorConvertU32ToFloat4(level_tint_u32(level_color(level)))
                                    : palette::vec(palette::widget_fill);
-        const ScopedColors colors{{ImGuiCol_Button, fill},
-                                  {ImGuiCol_Text, chosen ? ImGui::ColorConvertU32ToFloat4(level_color_u32(
-                                                               level_color(level)))
-                                                         : palette::vec(palette::muted_text)}};
+        const ScopedColors colors{{ImGuiCol_Button, fill}, {ImGuiCol_Text, level_button_text(level, chosen)}};
         const std::string id = "form_level_" + std::string(level_text(level));
-        if (text_button(level_text(level), id.c_str(), ImVec2(56.0f, 32.0f))) form.set_level(level);
-        ImGui::SameLine();
+        ImGui::SetCursorScreenPos(ImVec2(x, top));
+        if (text_button(level_text(level), id.c_str(), ImVec2(56.0f, field_height))) form.set_level(level);
+        x += 56.0f + 8.0f;
     }
-    ImGui::NewLine();
 }
 
 // The category typed, or one of the collection's chosen from the list beside it.
-void category_field(ViewContext& view) {
-    field_label(view.labels.category_label);
-    const float list_width = ImGui::GetFrameHeight() + 12.0f;
-    one_line_field(view, CardField::category, "##form_category", {},
-                   ImGui::GetContentRegionAvail().x - list_width - ImGui::GetStyle().ItemSpacing.x);
-    ImGui::SameLine();
-    const ScopedStyleVar padding(ImGuiStyleVar_FramePadding, ImVec2(10.0f, 10.0f));
+void category_field(ViewContext& view, const FormColumns& columns) {
+    row_label(columns, view.labels.category_label);
+    const float top = ImGui::GetCursorScreenPos().y;
+    one_line_field(view, CardField::category, "##form_category", {}, columns.field_width() - field_height - 8.0f);
+    ImGui::SetCursorScreenPos(ImVec2(columns.right - field_height, top));
+    const ScopedStyleVar padding(ImGuiStyleVar_FramePadding, ImVec2(10.0f, (field_height - ImGui::GetFontSize()) * 0.5f));
+    ImGui::SetNextItemWidth(field_height);
     if (!ImGui::BeginCombo("##form_category_list", nullptr, ImGuiComboFlags_NoPreview | ImGuiComboFlags_PopupAlignLeft)) {
         return;
     }
@@ -92,20 +115,20 @@ void category_field(ViewContext& view) {
     ImGui::EndCombo();
 }
 
-void example_rows(ViewContext& view) {
-    field_label(view.labels.examples_label);
-    const float left = ImGui::GetCursorPosX();
-    const float half = (ImGui::GetContentRegionAvail().x - ImGui::GetStyle().ItemSpacing.x) * 0.5f;
+void example_rows(ViewContext& view, const FormColumns& columns) {
+    row_label(columns, view.labels.examples_label);
+    const float half = std::floor((columns.field_width() - 8.0f) * 0.5f);
     for (std::size_t i = 0; i < card_form_examples; ++i) {
         const auto spanish = static_cast<CardField>(static_cast<std::size_t>(CardField::example_spanish_1) + 2 * i);
         const auto english = static_cast<CardField>(static_cast<std::size_t>(spanish) + 1);
-        if (i > 0) ImGui::SetCursorPosX(left);
+        const float top = ImGui::GetCursorScreenPos().y;
         const std::string spanish_id = "##form_example_spanish_" + std::to_string(i + 1);
         const std::string english_id = "##form_example_english_" + std::to_string(i + 1);
+        ImGui::SetCursorScreenPos(ImVec2(columns.field_x, top));
         one_line_field(view, spanish, spanish_id.c_str(), view.labels.example_spanish_hint, half);
-        ImGui::SameLine();
+        ImGui::SetCursorScreenPos(ImVec2(columns.right - half, top));
         one_line_field(view, english, english_id.c_str(), view.labels.example_english_hint, half);
-        gap(4.0f);
+        gap(6.0f);
     }
 }
 
@@ -140,7 +163,7 @@ void problem_line(ViewContext& view) {
 template <std::size_t N>
 std::optional<std::size_t> button_row(const std::array<std::pair<std::string_view, const char*>, N>& buttons) {
     const ScopedFont button_font(font(text_style::button));
-    float x = ImGui::GetCursorScreenPos().x + ImGui::GetContentRegionAvail().x;
+    float x = ImGui::GetCursorScreenPos().x + ImGui::CalcItemWidth();
     const float top = ImGui::GetCursorScreenPos().y;
     std::optional<std::size_t> clicked;
     for (std::size_t i = 0; i < N; ++i) {
@@ -175,6 +198,7 @@ void form_buttons(ViewContext& view) {
 void form_content(ViewContext& view) {
     CardForm& form = view.app.card_form;
     const Labels& labels = view.labels;
+    const FormColumns columns = form_columns();
     text(form.editing() ? labels.edit_card_heading : labels.new_card_heading, text_style::title);
     gap(18.0f);
     constexpr std::array<FieldRow, 3> texts{{
@@ -183,19 +207,19 @@ void form_content(ViewContext& view) {
         {CardField::transcription, "##form_transcription", &Labels::transcription_label},
     }};
     for (const FieldRow& row : texts) {
-        labelled_field(view, row);
+        labelled_field(view, columns, row);
         gap(row_gap);
     }
     if (form.transcription_needs_check()) {
-        ImGui::SetCursorPosX(ImGui::GetCursorPosX() + label_width);
+        ImGui::SetCursorScreenPos(ImVec2(columns.field_x, ImGui::GetCursorScreenPos().y - 4.0f));
         text(labels.transcription_check, text_style::caption);
         gap(row_gap);
     }
-    level_choice(view);
+    level_choice(view, columns);
     gap(row_gap);
-    category_field(view);
+    category_field(view, columns);
     gap(row_gap);
-    example_rows(view);
+    example_rows(view, columns);
     problem_line(view);
     form_buttons(view);
 }

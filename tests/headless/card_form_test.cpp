@@ -53,6 +53,17 @@ TEST(CardForm, OpensWithTheSpanishFieldTypedInAndTabGoesThroughTheFieldsInOrder)
     }
 }
 
+TEST(CardForm, TheButtonOpensItWithTheSpanishFieldTypedIn) {
+    TempDir dir;
+    Harness h(four_cards, dir.path());
+    const auto button = h.locate(side, "###add_card", ImRect({172, 90}, {172, 790}), 4.0f);
+    ASSERT_TRUE(button);
+    h.click(*button);
+    h.frame();
+    h.type("Uno");
+    EXPECT_EQ(h.app->card_form.field(CardField::spanish), "Uno");
+}
+
 TEST(CardForm, TheTranscriptionFollowsTheSpanishUntilWrittenByHand) {
     TempDir dir;
     Harness h(four_cards, dir.path());
