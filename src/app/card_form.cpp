@@ -63,9 +63,8 @@ void CardForm::set_field(CardField which, std::string text) {
     if (!transcription_by_hand_) draft_.fields[index(CardField::transcription)] = written.text;
 }
 
-std::optional<CardFormProblem> CardForm::first_problem() const {
+std::optional<CardFormProblem> CardForm::problem_besides_the_spanish() const {
     using Kind = CardFormProblem::Kind;
-    if (trim_white_space(field(CardField::spanish)).empty()) return CardFormProblem{Kind::spanish_empty};
     if (trim_white_space(field(CardField::english)).empty()) return CardFormProblem{Kind::english_empty};
     for (std::size_t i = 0; i < card_form_examples; ++i) {
         const bool spanish = !trim_white_space(draft_.fields[first_example_field + 2 * i]).empty();

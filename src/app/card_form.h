@@ -10,6 +10,7 @@
 
 #include "core/data.h"
 #include "core/notes.h"
+#include "core/text.h"
 
 namespace tavorin {
 
@@ -74,10 +75,14 @@ public:
 
     // The card the form holds, its texts trimmed and its empty examples left out; or why it is not one yet.
     // `exists` tells whether a Spanish text is another card already.
+    // The Spanish is looked at first: an empty one, then one that is a card already, then the rest.
     template <typename Exists>
     std::optional<Expression> card(Exists exists) {
-        problem_ = first_problem();
-        if (!problem_ && is_taken(exists)) problem_ = CardFormProblem{CardFormProblem::Kind::already_exists};
+        using Kind = CardFormProblem::Kind;
+        problem_.reset();
+        if (trim_white_space(field(CardField::spanish)).empty()) problem_ = CardFormProblem{Kind::spanish_empty};
+        if (!problem_ && is_taken(exists)) problem_ = CardFormProblem{Kind::already_exists};
+        if (!problem_) problem_ = problem_besides_the_spanish();
         if (problem_) return std::nullopt;
         return draft_card();
     }
@@ -95,7 +100,7 @@ public:
 private:
     static std::size_t index(CardField which) { return static_cast<std::size_t>(which); }
     void open_with(CardDraft draft, std::optional<std::string> editing);
-    std::optional<CardFormProblem> first_problem() const;
+    std::optional<CardFormProblem> problem_besides_the_spanish() const;
     Expression draft_card() const;
     template <typename Exists>
     bool is_taken(Exists exists) const {

@@ -62,13 +62,14 @@ void handle_swipe(TavorinApp& app, const FrameInput& input) {
 }
 
 // A new card fades in, and is read aloud when read-aloud is on and its Spanish is shown; in practice it shows
-// its prompt side first.
+// its prompt side first. A question of the card before (delete it?) goes with it.
 void note_card_change(TavorinApp& app, Audio& audio, double now) {
     SessionState& view = app.session_state;
     if (!app.shown_card_changed()) return;
     view.card_shown_time = now;
     app.note_shown_card();
     view.card_turned = false;
+    view.asks_to_delete = false;
     card_shown(app, audio, now);
 }
 

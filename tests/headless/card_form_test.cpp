@@ -115,6 +115,7 @@ TEST(CardForm, RefusesEmptySidesAndACardThatExistsAndShowsTheOneThatDoes) {
         {"   ", "Hello", Kind::spanish_empty},
         {"Hola!", " ", Kind::english_empty},
         {" Gracias ", "Thanks", Kind::already_exists},
+        {"Gracias", "", Kind::already_exists},  // said before the empty English
     };
     for (const auto& c : cases) {
         h.app->card_form.set_field(CardField::spanish, c.spanish);
@@ -205,6 +206,10 @@ TEST(OwnCards, EditCarriesTheNoteAndDeleteAsksOnceAndKeepsTheNote) {
     EXPECT_EQ(h.app->notes.at("El gatito"), "miau");
     EXPECT_FALSE(h.app->notes.contains("El gato"));
 
+    h.app->ask_to_delete_shown_card(true);
+    h.frame({AppKey::Right});
+    h.frame({AppKey::Left});
+    EXPECT_FALSE(h.app->session_state.asks_to_delete) << "the question goes with its card";
     h.app->ask_to_delete_shown_card(true);
     h.frame();
     EXPECT_TRUE(h.app->deck.position_of("El gatito")) << "asking deletes nothing";
