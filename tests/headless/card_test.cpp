@@ -87,5 +87,38 @@ TEST(CardScroll, ThePresentationSaysItWaitsWhileTheLearnerTypes) {
     EXPECT_FALSE(contains(h.first_window_text(), "Paused while you type")) << "nothing to pause";
 }
 
+// A card with no example shows no "Examples" heading, and each example adds its box: the card's content grows by
+// the same step from one example to three, in both views and both languages.
+TEST(CardExamples, NoneToThreeLookAlikeInBothViewsAndLanguages) {
+    std::string cards = R"({"expressions": [)";
+    for (int count = 0; count <= 3; ++count) {
+        cards += std::string(count ? "," : "") + R"({"spanish": "Carta )" + std::to_string(count) +
+                 R"(", "transcription": "'karta", "english": "Card", "level": "A1", "category": "Saludos", "examples": [)";
+        for (int i = 0; i < count; ++i) cards += std::string(i ? "," : "") + R"(["Una carta.", "A card."])";
+        cards += "]}";
+    }
+    cards += "]}";
+    for (const bool fullscreen : {false, true}) {
+        for (const UILanguage language : {UILanguage::English, UILanguage::Spanish}) {
+            SCOPED_TRACE(fullscreen ? "fullscreen" : "normal view");
+            TempDir dir;
+            Harness h(cards, dir.path(), ImVec2(1200, 1600));
+            h.app->settings.ui_language = language;
+            h.app->session_state.fullscreen = fullscreen;
+            const std::string card = fullscreen ? "##fullscreen/##card" : "##main_area/##card";
+            std::vector<float> heights;
+            for (int count = 0; count <= 3; ++count) {
+                h.frames(30);
+                heights.push_back(Harness::drawn_window(card)->ContentSize.y);
+                h.frame({AppKey::Right});
+            }
+            const float step = heights[2] - heights[1];
+            EXPECT_GT(step, 0.0f);
+            EXPECT_FLOAT_EQ(heights[3] - heights[2], step);
+            EXPECT_GT(heights[1] - heights[0], step) << "the first example brings the heading";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tavorin::testing
