@@ -231,6 +231,52 @@ TEST(OwnCards, BuiltInCardsCannotBeChanged) {
     EXPECT_EQ(h.app->deck.expressions().size(), 4u);
 }
 
+TEST(CardForm, AGuessedTranscriptionIsToBeChecked) {
+    TempDir dir;
+    Harness h(four_cards, dir.path());
+    open_form(h);
+    h.type("El kiwi");
+    EXPECT_TRUE(h.app->card_form.transcription_needs_check());
+    next_field(h);
+    next_field(h);
+    h.type("el 'kiui");
+    EXPECT_FALSE(h.app->card_form.transcription_needs_check()) << "written by hand, it is the learner's";
+}
+
+// The learner's cards are cards like any other: found by search, practised, and a damaged file said in the panel.
+TEST(OwnCards, AreSearchedAndPractisedAndAnEditTakesTheAnswersAlong) {
+    TempDir dir;
+    Harness h(four_cards, dir.path());
+    open_form(h);
+    type_card(h, "La manzana", "The apple");
+    h.widget_key(ImGuiKey_Enter);
+    h.app->deck.set_search_text("manzana");
+    ASSERT_EQ(h.app->deck.size(), 1u);
+    h.app->set_practice(true);
+    h.frames(2);
+    h.frame({AppKey::Space});
+    h.frame({AppKey::Up});
+    EXPECT_TRUE(h.app->practice.progress().find("La manzana", PracticeDirection::spanish_to_english));
+    h.app->set_practice(false);
+    h.app->edit_shown_card();
+    h.frames(2);
+    release_keyboard(h);
+    h.app->card_form.set_field(CardField::spanish, "La manzana roja");
+    h.app->save_card_form();
+    EXPECT_TRUE(h.app->practice.progress().find("La manzana roja", PracticeDirection::spanish_to_english));
+    EXPECT_FALSE(h.app->practice.progress().find("La manzana", PracticeDirection::spanish_to_english));
+}
+
+TEST(OwnCards, ADamagedFileIsKeptAndSaidInTheSidePanel) {
+    TempDir dir;
+    dir.write("cards.json", "{\"expressions\": [");
+    Harness h(four_cards, dir.path());
+    EXPECT_NE(h.first_window_text().find("cards.json.bak"), std::string::npos);
+    EXPECT_EQ(dir.read("cards.json.bak"), "{\"expressions\": [");
+    EXPECT_EQ(dir.read("cards.json"), "{\"expressions\": [") << "left alone until a card is saved";
+    EXPECT_EQ(h.app->deck.expressions().size(), 4u);
+}
+
 // On the recall prompt a card of the collection shows its hint, and a card of the learner's whose English is
 // another card's shows the first letter and the words of its Spanish.
 TEST(RecallHints, TellCardsOfOneMeaningApartOnThePrompt) {
