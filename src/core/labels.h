@@ -93,6 +93,9 @@ struct Labels {
     std::string_view cards;  // "{}": how many
     std::string_view practise_ahead;
     std::string_view practice_keys;
+    // Typing the answer in recall: the switch, the field's hint.
+    std::string_view type_answer_label;
+    std::string_view type_the_spanish;
     // The learner's own cards: the side panel's button, the form, its refusals and questions, the card's buttons,
     // and what the side panel says of a cards.json that could not be read.
     std::string_view add_card;

@@ -31,6 +31,8 @@ struct Settings {
     // The side panel's sections of read-aloud and practice folded while their feature is on.
     bool voice_folded = false;
     bool practice_folded = false;
+    // In "English -> Spanish" practice the learner types the answer before turning the card.
+    bool type_answer = false;
     PracticeDirection practice_direction = PracticeDirection::spanish_to_english;
 
     // Levels element by element, the interval as a 32-bit float.
@@ -57,6 +59,7 @@ inline constexpr std::string_view say_it_back = "say_it_back";
 inline constexpr std::string_view practice = "practice";
 inline constexpr std::string_view voice_folded = "voice_folded";
 inline constexpr std::string_view practice_folded = "practice_folded";
+inline constexpr std::string_view type_answer = "type_answer";
 inline constexpr std::string_view practice_direction = "practice_direction";
 }  // namespace settings_key
 
@@ -70,7 +73,7 @@ struct SwitchChoice {
     // Written only while on and on only when its key holds true; a required key must hold a boolean.
     bool optional;
 };
-inline constexpr std::array<SwitchChoice, 9> switch_choices{{
+inline constexpr std::array<SwitchChoice, 10> switch_choices{{
     {settings_key::show_transcription, &Settings::show_transcription, &Labels::transcription_label, false},
     {settings_key::show_translation, &Settings::show_translation, &Labels::translation_label, false},
     {settings_key::auto_scroll, &Settings::auto_scroll, &Labels::auto_scroll_label, false},
@@ -80,6 +83,7 @@ inline constexpr std::array<SwitchChoice, 9> switch_choices{{
     {settings_key::practice, &Settings::practice, &Labels::practice_label, true},
     {settings_key::voice_folded, &Settings::voice_folded, nullptr, true},
     {settings_key::practice_folded, &Settings::practice_folded, nullptr, true},
+    {settings_key::type_answer, &Settings::type_answer, &Labels::type_answer_label, true},
 }};
 
 // The row of a field, found as the program is built: a field without a row does not compile.

@@ -192,6 +192,10 @@ void practice_controls(ViewContext& view) {
     if (const auto clicked = choice_box({labels.recognise_direction, labels.recall_direction}, selected)) {
         app.set_practice_direction(directions[*clicked]);
     }
+    if (app.settings.practice_direction == PracticeDirection::english_to_spanish) {
+        gap(8.0f);
+        side_switch(view, switch_choice(&Settings::type_answer));
+    }
     gap(8.0f);
     const PracticeCounts& counts = app.practice.counts(app.deck, app.settings.practice_direction);
     wrapped_text(practice_counts_text(labels, counts, app.practice.notice()), text_style::message);

@@ -112,6 +112,8 @@ TEST(Labels, EveryTextOfBothLanguages) {
         {&Labels::cards, "{} tarjetas", "{} cards"},
         {&Labels::practise_ahead, "Adelantar", "Practise ahead"},
         {&Labels::practice_keys, "Espacio: girar \u00B7 Arriba/Abajo: responder", "Space: turn \u00B7 Up/Down: answer"},
+        {&Labels::type_answer_label, "Escribir la respuesta", "Type the answer"},
+        {&Labels::type_the_spanish, "Escribe en español", "Type the Spanish"},
         {&Labels::add_card, "Añadir tarjeta", "Add card"},
         {&Labels::new_card_heading, "Nueva tarjeta", "New card"},
         {&Labels::edit_card_heading, "Editar tarjeta", "Edit card"},
@@ -139,7 +141,7 @@ TEST(Labels, EveryTextOfBothLanguages) {
     };
     // Every field of the record is in the table.
     static_assert(sizeof(Labels) == std::size(rows) * sizeof(std::string_view));
-    static_assert(std::size(rows) == 90);
+    static_assert(std::size(rows) == 92);
     const Labels& spanish = labels_for(UILanguage::Spanish);
     const Labels& english = labels_for(UILanguage::English);
     for (const auto& row : rows) {

@@ -230,6 +230,12 @@ TEST(SettingsText, OptionalKeysFollowTheSevenOnlyWhileNotTheDefault) {
          }),
          seven_keys + ",\n  \"read_aloud\": true,\n  \"practice\": true,\n  \"voice_folded\": true,\n"
                       "  \"practice_folded\": true,\n  \"practice_direction\": \"english_to_spanish\"\n}"},
+        {changed([](Settings& s) {
+             s.practice = s.type_answer = true;
+             s.practice_direction = PracticeDirection::english_to_spanish;
+         }),
+         seven_keys + ",\n  \"practice\": true,\n  \"type_answer\": true,\n"
+                      "  \"practice_direction\": \"english_to_spanish\"\n}"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(settings_text(c.settings), c.text);
