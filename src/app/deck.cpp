@@ -1,6 +1,8 @@
 #include "app/deck.h"
 
 #include <algorithm>
+#include <iterator>
+#include <unordered_map>
 
 namespace tavorin {
 
@@ -19,7 +21,7 @@ Deck::Deck(std::vector<Expression> built_in, const std::vector<Expression>& own_
 void Deck::count_levels() {
     level_counts_.fill(0);
     for (const Expression& expression : expressions_) ++level_counts_[static_cast<std::size_t>(expression.level)];
-    prompt_key_counts_ = own_card_count() > 0 ? tavorin::prompt_key_counts(expressions_) : PromptKeyCounts{};
+    prompt_key_counts_.reset();
     category_names_.clear();
     for (const CategoryCount& category : tavorin::category_counts(expressions_, {all_levels.begin(), all_levels.end()})) {
         category_names_.push_back(category.name);
@@ -28,12 +30,30 @@ void Deck::count_levels() {
 
 void Deck::set_own_cards(const std::vector<Expression>& own_cards) {
     const std::optional<std::string> shown = empty() ? std::nullopt : std::optional(current_expression().spanish);
+    // The search keys of the cards that stay are kept: lower-casing 20 000 cards again would cost the save more than
+    // the rest of it.
+    std::unordered_map<std::string_view, std::size_t> old_positions;
+    for (std::size_t i = built_in_count_; i < expressions_.size(); ++i) old_positions.emplace(expressions_[i].spanish, i);
+    std::vector<SearchKey> own_keys;
+    own_keys.reserve(own_cards.size());
+    for (const Expression& card : own_cards) {
+        const auto old = old_positions.find(card.spanish);
+        const bool same = old != old_positions.end() && expressions_[old->second].english == card.english;
+        own_keys.push_back(same ? std::move(search_keys_[old->second]) : search_key(card));
+    }
+    search_keys_.resize(built_in_count_);
+    search_keys_.insert(search_keys_.end(), std::make_move_iterator(own_keys.begin()),
+                        std::make_move_iterator(own_keys.end()));
     expressions_.resize(built_in_count_);
     expressions_.insert(expressions_.end(), own_cards.begin(), own_cards.end());
-    search_keys_ = build_search_keys(expressions_);
     count_levels();
     apply_filter();
     if (const auto position = shown ? position_of(*shown) : std::nullopt) show_card(*position);
+}
+
+const PromptKeyCounts& Deck::prompt_key_counts() const {
+    if (!prompt_key_counts_) prompt_key_counts_ = tavorin::prompt_key_counts(expressions_);
+    return *prompt_key_counts_;
 }
 
 std::optional<std::size_t> Deck::position_of(std::string_view spanish) const {

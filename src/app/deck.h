@@ -74,9 +74,9 @@ public:
     // The category selector: while there are cards beyond A1 or any of the learner's.
     bool shows_categories() const { return has_upper_levels() || own_card_count() > 0; }
     const std::vector<CategoryCount>& category_counts() const { return category_counts_; }
-    // How many cards have each English prompt (case and punctuation aside); counted only while the learner has
-    // cards of their own, whose recall prompt it tells apart.
-    const PromptKeyCounts& prompt_key_counts() const { return prompt_key_counts_; }
+    // How many cards have each English prompt (case and punctuation aside), which tells a recall prompt of the
+    // learner's apart; counted when first asked for after the collection changed.
+    const PromptKeyCounts& prompt_key_counts() const;
     // Every category of the collection and the learner's cards, ordered by unsigned bytes.
     const std::vector<std::string>& category_names() const { return category_names_; }
     const std::optional<std::string>& selected_category() const { return selected_category_; }
@@ -103,7 +103,7 @@ public:
     void answer_current(Answer answer);
 
 private:
-    // The level counts and the category names, of the whole collection.
+    // The level counts and the category names, of the whole collection; the prompt keys are counted again later.
     void count_levels();
 
     std::vector<Expression> expressions_;
@@ -116,7 +116,7 @@ private:
     std::array<std::size_t, all_levels.size()> level_counts_{};
     std::vector<CategoryCount> category_counts_;
     std::vector<std::string> category_names_;
-    PromptKeyCounts prompt_key_counts_;
+    mutable std::optional<PromptKeyCounts> prompt_key_counts_;
     std::size_t current_index_ = 0;
     std::mt19937_64& rng_;
     Narrowing todays_cards_;

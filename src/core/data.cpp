@@ -102,12 +102,14 @@ std::vector<Expression> load_expressions(std::string_view text) {
     return expressions;
 }
 
+SearchKey search_key(const Expression& expression) {
+    return {lower_case(expression.spanish), lower_case(expression.english)};
+}
+
 std::vector<SearchKey> build_search_keys(const std::vector<Expression>& expressions) {
     std::vector<SearchKey> keys;
     keys.reserve(expressions.size());
-    for (const Expression& expression : expressions) {
-        keys.push_back({lower_case(expression.spanish), lower_case(expression.english)});
-    }
+    for (const Expression& expression : expressions) keys.push_back(search_key(expression));
     return keys;
 }
 

@@ -44,6 +44,7 @@ struct SearchKey {
     std::string spanish;
     std::string english;
 };
+SearchKey search_key(const Expression& expression);
 std::vector<SearchKey> build_search_keys(const std::vector<Expression>& expressions);
 
 struct FilterInput {

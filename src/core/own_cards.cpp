@@ -72,59 +72,87 @@ std::optional<JsonValue> entries_of(JsonValue top) {
     return (*fields)[0];
 }
 
-// JSON text in the two-space layout, as the value of a container: every line after the first moves two spaces
-// right (a raw line break is never inside a JSON string).
-void append_nested(std::string& out, std::string_view json) {
-    for (const char c : json) {
-        out += c;
-        if (c == '\n') out += "  ";
-    }
-}
+// The file is written in one pass, straight into its text: at 20 000 cards, building each value's text apart
+// and indenting it again at every level took longer than the save may.
+class LayoutWriter {
+public:
+    explicit LayoutWriter(std::size_t expected) { out_.reserve(expected); }
+    std::string take() { return std::move(out_); }
 
-// A container of values given as JSON text in the two-space layout; members have keys, elements not.
-std::string container_text(const KeptMembers& items, bool object) {
-    if (items.empty()) return object ? "{}" : "[]";
-    std::string out(1, object ? '{' : '[');
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        out += i == 0 ? "\n  " : ",\n  ";
-        if (object) {
-            append_json_string(out, items[i].first);
-            out += ": ";
+    // A line break and the indentation of `depth` levels.
+    void line(int depth) {
+        out_ += '\n';
+        out_.append(static_cast<std::size_t>(2 * depth), ' ');
+    }
+    void string(std::string_view text) { append_json_string(out_, text); }
+    void raw(std::string_view text) { out_ += text; }
+    // A member's key; the value follows.
+    void key(std::string_view name, int depth, bool first) {
+        if (!first) out_ += ',';
+        line(depth);
+        string(name);
+        out_ += ": ";
+    }
+    // JSON text in the two-space layout, moved `depth` levels right after each of its line breaks (a raw line break
+    // is never inside a JSON string).
+    void nested(std::string_view json, int depth) {
+        for (std::size_t at = 0; at < json.size();) {
+            const std::size_t end = std::min(json.find('\n', at), json.size());
+            out_.append(json, at, end - at);
+            if (end < json.size()) line(depth + static_cast<int>(indent_of(json, end + 1)) / 2);
+            at = end < json.size() ? end + 1 + indent_of(json, end + 1) : end;
         }
-        append_nested(out, items[i].second);
     }
-    out += object ? "\n}" : "\n]";
-    return out;
-}
 
-std::string array_text(const std::vector<std::string>& elements) {
-    KeptMembers items;
-    items.reserve(elements.size());
-    for (const std::string& element : elements) items.emplace_back(std::string(), element);
-    return container_text(items, false);
-}
-
-std::string string_text(std::string_view text) {
-    std::string out;
-    append_json_string(out, text);
-    return out;
-}
-
-std::string entry_text(const Expression& card, const KeptMembers& kept) {
-    std::vector<std::string> examples;
-    for (const auto& [spanish, english] : card.examples) {
-        examples.push_back(array_text({string_text(spanish), string_text(english)}));
+private:
+    static std::size_t indent_of(std::string_view json, std::size_t from) {
+        std::size_t spaces = 0;
+        while (from + spaces < json.size() && json[from + spaces] == ' ') ++spaces;
+        return spaces;
     }
-    KeptMembers members{
-        {"spanish", string_text(card.spanish)},
-        {"transcription", string_text(card.transcription)},
-        {"english", string_text(card.english)},
-        {"level", string_text(level_text(card.level))},
-        {"category", string_text(card.category)},
-        {"examples", array_text(examples)},
-    };
-    members.insert(members.end(), kept.begin(), kept.end());
-    return container_text(members, true);
+    std::string out_;
+};
+
+void write_examples(LayoutWriter& writer, const Expression& card, int depth) {
+    if (card.examples.empty()) return writer.raw("[]");
+    writer.raw("[");
+    for (std::size_t i = 0; i < card.examples.size(); ++i) {
+        if (i > 0) writer.raw(",");
+        writer.line(depth + 1);
+        writer.raw("[");
+        writer.line(depth + 2);
+        writer.string(card.examples[i].first);
+        writer.raw(",");
+        writer.line(depth + 2);
+        writer.string(card.examples[i].second);
+        writer.line(depth + 1);
+        writer.raw("]");
+    }
+    writer.line(depth);
+    writer.raw("]");
+}
+
+void write_members(LayoutWriter& writer, const KeptMembers& kept, int depth) {
+    for (const auto& [name, json] : kept) {
+        writer.key(name, depth, false);
+        writer.nested(json, depth);
+    }
+}
+
+void write_entry(LayoutWriter& writer, const Expression& card, const KeptMembers& kept, int depth) {
+    writer.raw("{");
+    const std::pair<std::string_view, std::string_view> texts[] = {
+        {"spanish", card.spanish}, {"transcription", card.transcription}, {"english", card.english},
+        {"level", level_text(card.level)}, {"category", card.category}};
+    for (const auto& [name, value] : texts) {
+        writer.key(name, depth + 1, name == "spanish");
+        writer.string(value);
+    }
+    writer.key("examples", depth + 1, false);
+    write_examples(writer, card, depth + 1);
+    write_members(writer, kept, depth + 1);
+    writer.line(depth);
+    writer.raw("}");
 }
 
 CardsChange not_saved(SaveProblem problem) {
@@ -157,15 +185,29 @@ std::optional<OwnCardsFile> parse_own_cards(std::string_view text) {
 }
 
 std::string own_cards_text(const OwnCardsFile& file) {
-    std::vector<std::string> entries;
-    entries.reserve(file.cards.size() + file.duplicates.size());
+    LayoutWriter writer(512 * (file.cards.size() + file.duplicates.size()) + 64);
+    writer.raw("{");
+    writer.key("expressions", 1, true);
+    const std::size_t entries = file.cards.size() + file.duplicates.size();
+    writer.raw(entries == 0 ? "[]" : "[");
     for (std::size_t i = 0; i < file.cards.size(); ++i) {
-        entries.push_back(entry_text(file.cards[i], i < file.cards_kept.size() ? file.cards_kept[i] : KeptMembers{}));
+        if (i > 0) writer.raw(",");
+        writer.line(2);
+        write_entry(writer, file.cards[i], i < file.cards_kept.size() ? file.cards_kept[i] : KeptMembers{}, 2);
     }
-    entries.insert(entries.end(), file.duplicates.begin(), file.duplicates.end());
-    KeptMembers members{{"expressions", array_text(entries)}};
-    members.insert(members.end(), file.kept.begin(), file.kept.end());
-    return container_text(members, true);
+    for (std::size_t i = 0; i < file.duplicates.size(); ++i) {
+        if (i > 0 || !file.cards.empty()) writer.raw(",");
+        writer.line(2);
+        writer.nested(file.duplicates[i], 2);
+    }
+    if (entries > 0) {
+        writer.line(1);
+        writer.raw("]");
+    }
+    write_members(writer, file.kept, 1);
+    writer.line(0);
+    writer.raw("}");
+    return writer.take();
 }
 
 bool fits_own_cards(const Expression& card) {
