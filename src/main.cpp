@@ -1,8 +1,10 @@
 // Tavorin: flash cards of everyday Spanish in one window.
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <utility>
 
@@ -55,6 +57,13 @@ int main() {
     std::unique_ptr<FrontCalls> front_calls;
     if (lock.state() == DataFolderLock::State::ours) front_calls = FrontCalls::listen();
 
+    // The record reads the data folder while the window opens: with many cards of the learner's that takes as long.
+    std::mt19937_64& rng = thread_rng();
+    std::future<std::unique_ptr<TavorinApp>> record = std::async(std::launch::async, [&data_dir, &rng] {
+        AppSources sources{assets::expressions_json(), std::move(data_dir), &rng};
+        sources.recall_hints_text = assets::recall_hints_json();
+        return std::make_unique<TavorinApp>(std::move(sources));
+    });
     std::string error;
     const std::unique_ptr<GlfwShell> shell = open_window(error);
     if (!shell) {
@@ -65,9 +74,8 @@ int main() {
     configure_imgui(ImGui::GetIO());
     setup_visuals(ImGui::GetStyle());
 
-    AppSources sources{assets::expressions_json(), std::move(data_dir)};
-    sources.recall_hints_text = assets::recall_hints_json();
-    TavorinApp app(std::move(sources));
+    const std::unique_ptr<TavorinApp> started = record.get();
+    TavorinApp& app = *started;
     // Nothing of the speech or sound service is opened until read-aloud or Say it back is first on.
     const std::unique_ptr<Voice> voice = make_system_voice();
     const std::unique_ptr<SoundDevice> microphone = make_system_sound_device();
