@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include "core/notes.h"
 #include "core/data.h"
 #include "core/labels.h"
+#include "core/own_cards.h"
 #include "support/temp_dir.h"
 #include "synthetic.h"
 
@@ -88,6 +90,29 @@ void BM_SaveOwnCard(benchmark::State& state) {
     state.counters["own_cards"] = static_cast<double>(own_cards);
 }
 BENCHMARK(BM_SaveOwnCard)->Arg(0)->Arg(20'000)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The pieces of the start and of a save with many cards: cards.json read, cards.json written as text (the
+// store's add writes the whole file), and the deck rebuilt with the cards (after every change).
+void BM_OwnCardsParse(benchmark::State& state) {
+    const std::string text = own_cards_of(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(parse_own_cards(text));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_OwnCardsParse)->Arg(20'000)->Unit(benchmark::kMillisecond);
+
+void BM_OwnCardsText(benchmark::State& state) {
+    const std::optional<OwnCardsFile> file = parse_own_cards(own_cards_of(static_cast<std::size_t>(state.range(0))));
+    for (auto _ : state) benchmark::DoNotOptimize(own_cards_text(*file));
+}
+BENCHMARK(BM_OwnCardsText)->Arg(20'000)->Unit(benchmark::kMillisecond);
+
+void BM_DeckSetOwnCards(benchmark::State& state) {
+    const std::optional<OwnCardsFile> file = parse_own_cards(own_cards_of(static_cast<std::size_t>(state.range(0))));
+    std::mt19937_64 rng(1);
+    TavorinApp app(AppSources{shipped_collection(), std::nullopt, &rng});
+    for (auto _ : state) app.deck.set_own_cards(file->cards);
+}
+BENCHMARK(BM_DeckSetOwnCards)->Arg(20'000)->Unit(benchmark::kMillisecond);
 
 // One keystroke in the search field: the record refilters the whole collection with the new text.
 constexpr std::string_view keystrokes[] = {"h", "ho", "hol", "hola", "zzqx"};
