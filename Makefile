@@ -81,7 +81,8 @@ SOAK_SECONDS ?= 60
 bench:
 	@$(DEPS) build bench
 	@cmake --preset bench >/dev/null
-	@cmake --build build-bench -j $(JOBS) --target tavorin_bench tavorin tavorin_window_floor tavorin_window_layout
+	@cmake --build build-bench -j $(JOBS) --target tavorin_bench tavorin tavorin_window_floor tavorin_window_layout \
+		tavorin_own_cards_file
 	@if [ "$(WINE)" = 1 ]; then $(DEPS) windows && \
 		cmake --preset windows >/dev/null && cmake --build build-windows -j $(JOBS) --target tavorin tavorin_window_floor; fi
 	build-bench/tavorin_bench $(BENCH_ARGS)

@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include "core/notes.h"
 #include "core/data.h"
 #include "core/labels.h"
+#include "core/own_cards.h"
 #include "support/temp_dir.h"
 #include "synthetic.h"
 
@@ -51,6 +53,66 @@ void BM_AppStartup(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AppStartup)->Apply(sizes)->Unit(benchmark::kMillisecond);
+
+// The record's start with the shipped collection and a cards.json of the learner's in its data folder.
+void BM_AppStartupOwnCards(benchmark::State& state) {
+    const testing::TempDir folder;
+    const auto own_cards = static_cast<std::size_t>(state.range(0));
+    if (own_cards > 0) folder.write("cards.json", own_cards_of(own_cards));
+    std::mt19937_64 rng(1);
+    for (auto _ : state) {
+        TavorinApp app(AppSources{shipped_collection(), folder.path(), &rng});
+        if (app.deck.own_card_count() != own_cards) return state.SkipWithError("cards.json not read whole");
+        benchmark::DoNotOptimize(app.deck.shown_cards().data());
+    }
+}
+BENCHMARK(BM_AppStartupOwnCards)->Arg(0)->Arg(20'000)->Unit(benchmark::kMillisecond);
+
+// What the learner waits for after "Save" on a new card: the form read, cards.json written whole (temporary
+// file, fsync, rename), the deck rebuilt and the card shown. Wall time, in the temporary folder (disk).
+void BM_SaveOwnCard(benchmark::State& state) {
+    const testing::TempDir folder;
+    const auto own_cards = static_cast<std::size_t>(state.range(0));
+    if (own_cards > 0) folder.write("cards.json", own_cards_of(own_cards));
+    std::mt19937_64 rng(1);
+    TavorinApp app(AppSources{shipped_collection(), folder.path(), &rng});
+    std::size_t made = 0;
+    for (auto _ : state) {
+        const std::string number = std::to_string(++made);
+        app.open_card_form();
+        app.card_form.set_field(CardField::spanish, "Tarjeta nueva " + number);
+        app.card_form.set_field(CardField::english, "New card " + number);
+        app.card_form.set_field(CardField::example_spanish_1, "Es la tarjeta " + number + ".");
+        app.card_form.set_field(CardField::example_english_1, "It is card " + number + ".");
+        app.save_card_form();
+        if (app.card_form.is_open()) return state.SkipWithError("the card was not saved");
+    }
+    state.counters["own_cards"] = static_cast<double>(own_cards);
+}
+BENCHMARK(BM_SaveOwnCard)->Arg(0)->Arg(20'000)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The pieces of the start and of a save with many cards: cards.json read, cards.json written as text (the
+// store's add writes the whole file), and the deck rebuilt with the cards (after every change).
+void BM_OwnCardsParse(benchmark::State& state) {
+    const std::string text = own_cards_of(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(parse_own_cards(text));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_OwnCardsParse)->Arg(20'000)->Unit(benchmark::kMillisecond);
+
+void BM_OwnCardsText(benchmark::State& state) {
+    const std::optional<OwnCardsFile> file = parse_own_cards(own_cards_of(static_cast<std::size_t>(state.range(0))));
+    for (auto _ : state) benchmark::DoNotOptimize(own_cards_text(*file));
+}
+BENCHMARK(BM_OwnCardsText)->Arg(20'000)->Unit(benchmark::kMillisecond);
+
+void BM_DeckSetOwnCards(benchmark::State& state) {
+    const std::optional<OwnCardsFile> file = parse_own_cards(own_cards_of(static_cast<std::size_t>(state.range(0))));
+    std::mt19937_64 rng(1);
+    TavorinApp app(AppSources{shipped_collection(), std::nullopt, &rng});
+    for (auto _ : state) app.deck.set_own_cards(file->cards);
+}
+BENCHMARK(BM_DeckSetOwnCards)->Arg(20'000)->Unit(benchmark::kMillisecond);
 
 // One keystroke in the search field: the record refilters the whole collection with the new text.
 constexpr std::string_view keystrokes[] = {"h", "ho", "hol", "hola", "zzqx"};

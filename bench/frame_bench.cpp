@@ -31,7 +31,8 @@ enum class Feature { none, read_aloud, practice, say_it_back };
 // voice speaks nothing and takes no time, its microphone hears nothing.
 class Frames {
 public:
-    Frames(const std::string& collection, bool fullscreen, Feature feature) : rng_(12345) {
+    Frames(const std::string& collection, bool fullscreen, Feature feature, std::size_t own_cards) : rng_(12345) {
+        if (own_cards > 0) folder_.write("cards.json", own_cards_of(own_cards));
         context_ = testing::create_headless_context(ImVec2(1200, 800));
         app_ = std::make_unique<TavorinApp>(AppSources{collection, folder_.path(), &rng_});
         app_->session_state.fullscreen = fullscreen;
@@ -55,6 +56,7 @@ public:
     }
 
     std::size_t vertices() const { return static_cast<std::size_t>(ImGui::GetDrawData()->TotalVtxCount); }
+    std::size_t own_cards() const { return app_->deck.own_card_count(); }
 
 private:
     // Practice on with ten cards answered: the counts and the strip have something to show.
@@ -77,18 +79,26 @@ private:
 };
 
 // Arguments: collection size (587 = the shipped one, all A1), fullscreen view (0/1), what is on (0 nothing,
-// 1 read-aloud, 2 practice, 3 read-aloud with Say it back).
+// 1 read-aloud, 2 practice, 3 read-aloud with Say it back), the learner's cards in cards.json.
 void BM_Frame(benchmark::State& state) {
     const bool fullscreen = state.range(1) == 1;
     const auto feature = static_cast<Feature>(state.range(2));
-    Frames frames(collection_of(static_cast<std::size_t>(state.range(0))), fullscreen, feature);
+    const auto own_cards = static_cast<std::size_t>(state.range(3));
+    Frames frames(collection_of(static_cast<std::size_t>(state.range(0))), fullscreen, feature, own_cards);
+    if (frames.own_cards() != own_cards) return state.SkipWithError("cards.json not read whole");
     for (auto _ : state) frames.frame();
     constexpr const char* features[] = {"", ", read-aloud", ", practice", ", say it back"};
-    state.SetLabel(std::string(fullscreen ? "fullscreen view" : "normal view") + features[state.range(2)]);
+    state.SetLabel(std::string(fullscreen ? "fullscreen view" : "normal view") + features[state.range(2)] +
+                   (own_cards > 0 ? ", " + std::to_string(own_cards) + " own cards" : ""));
     state.counters["vertices"] = static_cast<double>(frames.vertices());
 }
 BENCHMARK(BM_Frame)
-    ->ArgsProduct({{587, 10'000, 100'000}, {0, 1}, {0, 1, 2, 3}})
+    ->ArgsProduct({{587, 10'000, 100'000}, {0, 1}, {0, 1, 2, 3}, {0}})
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMicrosecond);
+// The shipped collection with a large cards.json of the learner's beside it, plain and practising.
+BENCHMARK(BM_Frame)
+    ->ArgsProduct({{587}, {0, 1}, {0, 2}, {20'000}})
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMicrosecond);
 

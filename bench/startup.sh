@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # The program beside a bare Dear ImGui window, under Xvfb, with public tools only (Xvfb, xdotool, /proc):
 #   bench/startup.sh [path/to/tavorin [path/to/tavorin_window_floor [tavorin.exe tavorin_window_floor.exe]]]
-#   RUNS=5 REST_SECONDS=10 SOAK_SECONDS=60 bench/startup.sh
+#   RUNS=5 REST_SECONDS=10 SOAK_SECONDS=60 OWN_CARDS=20000 bench/startup.sh
 # For each binary, RUNS runs (the two in turn), each from a fresh folder (its data folder), measured from just
 # before exec:
 #   first frame   - settings.json appears: both write it at the end of their first frame
 #   CPU to it     - user + system time the process has used by then (10 ms ticks)
 #   peak RSS      - VmHWM of the process, in the normal view and again after the fullscreen one; and how far
 #                   the program's is above the bare window's (the median of the runs' differences)
-# and on the last run, over REST_SECONDS at rest, the CPU of the process and of the X server and how often the
+# The same runs of the program again with a data folder holding a generated cards.json of OWN_CARDS cards of the
+# learner's (0: none), made by tavorin_own_cards_file beside the program; the three take turns, run by run.
+# And on the last run, over REST_SECONDS at rest, the CPU of the process and of the X server and how often the
 # process's threads woke (context switches, voluntary and not, of all its threads), in the normal view, then in
 # fullscreen with automatic advance off and then on (the bare window goes fullscreen on a click).
 # Then one more run of the program: SOAK_SECONDS (0: none) of stepping, searching and typing a note and taking
@@ -30,6 +32,7 @@ wine_floor=${4:+$(realpath "$4")}
 runs=${RUNS:-5}
 rest_seconds=${REST_SECONDS:-10}
 soak_seconds=${SOAK_SECONDS:-60}
+own_cards=${OWN_CARDS:-20000}
 tools=(Xvfb xdotool)
 if [[ -n "$wine_program" ]]; then tools+=(wine wineserver); fi
 for tool in "${tools[@]}"; do
@@ -52,6 +55,11 @@ trap cleanup EXIT
 "$(dirname "$program")/tavorin_window_layout" "$work/layout.sh" >/dev/null ||
   { echo "no layout: build tavorin_window_layout beside $program" >&2; exit 2; }
 source "$work/layout.sh"
+
+if ((own_cards > 0)); then
+  "$(dirname "$program")/tavorin_own_cards_file" "$own_cards" "$work/cards.json" ||
+    { echo "no cards.json: build tavorin_own_cards_file beside $program" >&2; exit 2; }
+fi
 
 # Xvfb picks a free display and reports it; the screen of the window tests, so their points apply. Without
 # -noreset it would reset whenever its last client leaves, between two runs, and refuse a client meanwhile.
@@ -113,15 +121,17 @@ stop_child() {
   child=""
 }
 
-# measure_run NAME BINARY RUN: one run; its figures are added to the lists of that name (space-separated), and
-# the last run also measures the three views at rest: normal, fullscreen, fullscreen with automatic advance.
+# measure_run NAME BINARY RUN [CARDS]: one run, with CARDS as the data folder's cards.json when given; its
+# figures are added to the lists of that name (space-separated), and the last run also measures the three views
+# at rest: normal, fullscreen, fullscreen with automatic advance.
 declare -A frames cpus normals fulls first_frame first_cpu rss_normal rss_full rest_normal rest_full rest_playing
 declare -A wakes_normal wakes_full wakes_playing
 measure_run() {
-  local name=$1 binary=$2 run=$3 folder
+  local name=$1 binary=$2 run=$3 cards=${4:-} folder
   folder="$work/$name$run"
   mkdir -p "$folder"
   cp "$binary" "$folder/tavorin"
+  if [[ -n "$cards" ]]; then cp "$cards" "$folder/cards.json"; fi
   start_fresh "$folder" "$folder/tavorin"
   frames[$name]+=" $first_frame_ms"
   cpus[$name]+=" $(($(cpu_ticks "$child") * 1000 / hz))"
@@ -293,12 +303,14 @@ measure_feature() {
   stop_child
 }
 
-# The two alternate, run by run, so that a change in the machine's load falls on both alike.
+# They alternate, run by run, so that a change in the machine's load falls on all alike.
 for run in $(seq 1 "$runs"); do
   measure_run program "$program" "$run"
+  if ((own_cards > 0)); then measure_run cards "$program" "$run" "$work/cards.json"; fi
   measure_run floor "$floor" "$run"
 done
 summarise program
+if ((own_cards > 0)); then summarise cards; fi
 summarise floor
 if ((soak_seconds > 0)); then measure_soak; fi
 (
@@ -354,6 +366,21 @@ row "CPU at rest, fullscreen + auto advance (X)" "${rest_playing[program]}" "${r
 row "wake-ups/s at rest, normal view" "${wakes_normal[program]}" "${wakes_normal[floor]}"
 row "wake-ups/s at rest, fullscreen" "${wakes_full[program]}" "${wakes_full[floor]}"
 row "wake-ups/s at rest, fullscreen + advance" "${wakes_playing[program]}" "${wakes_playing[floor]}"
+
+if ((own_cards > 0)); then
+  echo
+  echo "The same with $own_cards cards of the learner's in cards.json ($(du -k "$work/cards.json" | cut -f1) KiB):"
+  header "bare window"
+  row "exec to first frame (ms)" "${first_frame[cards]}" "${first_frame[floor]}" "$(ratio "${first_frame[cards]}" "${first_frame[floor]}")"
+  row "CPU to first frame (ms)" "${first_cpu[cards]}" "${first_cpu[floor]}" "$(ratio "${first_cpu[cards]}" "${first_cpu[floor]}")"
+  row "peak RSS, normal view (MiB)" "${rss_normal[cards]}" "${rss_normal[floor]}" "$(ratio "${rss_normal[cards]}" "${rss_normal[floor]}")"
+  row "  above the bare window (MiB)" "$(median_difference "${normals[cards]}" "${normals[floor]}")" ""
+  row "  above the program without them (MiB)" "$(median_difference "${normals[cards]}" "${normals[program]}")" ""
+  row "peak RSS, after fullscreen (MiB)" "${rss_full[cards]}" "${rss_full[floor]}" "$(ratio "${rss_full[cards]}" "${rss_full[floor]}")"
+  row "  above the bare window (MiB)" "$(median_difference "${fulls[cards]}" "${fulls[floor]}")" ""
+  row "CPU at rest, normal view (X server)" "${rest_normal[cards]}" "${rest_normal[floor]}"
+  row "wake-ups/s at rest, normal view" "${wakes_normal[cards]}" "${wakes_normal[floor]}"
+fi
 
 if ((soak_seconds > 0)); then
   echo

@@ -16,6 +16,10 @@ std::string_view shipped_collection();
 // Built once per size; 587 gives the shipped text itself.
 const std::string& collection_of(std::size_t count);
 
+// A cards.json of `count` cards of the learner's: distinct Spanish texts (none the collection's), five
+// categories, 0-3 examples and levels cycling A1 .. B2, the texts taken from the shipped entries.
+std::string own_cards_of(std::size_t count);
+
 // `count` notes of a few hundred characters each, keyed like the collection's entries.
 Notes notes_of(std::size_t count);
 
