@@ -20,15 +20,8 @@ for card in json.load(open(sys.argv[1], encoding="utf-8"))["expressions"]:
 PY
 }
 
-own_cards_are() {
-    [ "$(own_cards_summary 2>/dev/null)" = "$1" ]
-}
-
 expect_own_cards() {
-    wait_until 5 own_cards_are "$1" || fail "cards.json, in short:
-$(own_cards_summary 2>&1)
-expected:
-$1"
+    expect_summary cards.json own_cards_summary "$1"
 }
 
 # The form opened by "Add card" (at the point given) in the panel scrolled to its end.

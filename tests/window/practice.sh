@@ -24,15 +24,8 @@ for card in cards:
 PY
 }
 
-summary_is() {
-    [ "$(progress_summary 2>/dev/null)" = "$1" ]
-}
-
 expect_progress() {
-    wait_until 5 summary_is "$1" || fail "progress.json, in short:
-$(progress_summary 2>&1)
-expected:
-$1"
+    expect_summary progress.json progress_summary "$1"
 }
 
 know_it() {
