@@ -289,6 +289,7 @@ ImVec2 side_panel(Harness& h, Finder& find, Writer& out) {
     out.count("SIDE_SCROLL_TURNS", side_panel_wheel_turns, "wheel turns down to the panel's end");
     turn_wheel(h, wheel_over, -side_panel_wheel_turns);
     out.point("EXPORT", find.control(scroll, "###export").GetCenter(), "the Export notes button, the panel scrolled to its end");
+    out.point("ADD_CARD", find.control(scroll, "###add_card").GetCenter(), "the Add card button, the panel scrolled to its end");
     out.value("FULLSCREEN_AT_END_Y", find.control(scroll, "###fullscreen").GetCenter().y);
     const ImRect practice = find.control(scroll, "###side_practice");
     out.point("PRACTICE_AT_END", ImVec2(practice.Min.x + practice.GetHeight() * 0.5f, practice.GetCenter().y),
@@ -355,6 +356,18 @@ void practice_buttons(Harness& h, Finder& find, Writer& out) {
     h.frames(30);
 }
 
+// The form that "Add card" opens in place of the card, opened as its button does, then closed again.
+void card_form(Harness& h, Finder& find, Writer& out) {
+    out.comment("The form of a new card.");
+    h.app->open_card_form();
+    h.frames(3);
+    const ImRect area = find.window("##main_area").Rect();
+    out.point("FORM_ENGLISH", find.control("##main_area", "##form_english", area).GetCenter(), "its English field");
+    out.point("FORM_SAVE", find.control("##main_area", "###form_save", area).GetCenter(), "its Save button");
+    h.app->cancel_card_form();
+    h.frames(3);
+}
+
 // The notes field of the first card once the card is scrolled to its bottom by the wheel over the swipe point, and
 // the text cursor in it.
 void notes_field(Harness& h, Finder& find, Writer& out, ImVec2 swipe) {
@@ -390,12 +403,66 @@ void fullscreen_view(Harness& h, Finder& find, Writer& out, ImVec2 fullscreen_bu
     out.rect("PROGRESS_FS", bar, "the progress bar");
 }
 
-std::string layout_text(const Options& options) {
+const std::string side_scroll = "##side_panel/##side_scroll";
+
+// The side panel scrolled to its end, as the tests scroll it.
+void panel_to_end(Harness& h, Finder& find, const char* what) {
+    turn_wheel(h, find.window(side_scroll).Rect().GetCenter(), -side_panel_wheel_turns);
+    if (find.window(side_scroll).Scroll.y < find.window(side_scroll).ScrollMax.y) {
+        throw LayoutError(std::string("the side panel is not at its end ") + what);
+    }
+}
+
+// The program started over a folder whose cards.json holds `cards`.
+void with_cards_file(const Options& options, ImVec2 window, std::string_view cards,
+                     const std::function<void(Harness&, Finder&)>& find_points) {
     TempDir dir;
-    const ImVec2 window(options.window.x / options.scale, options.window.y / options.scale);
+    dir.write("cards.json", cards);
+    Harness h(std::string(assets::expressions_json()), dir.path(), window, options.scale);
+    h.frames(30);
+    Finder find(h);
+    find_points(h, find);
+}
+
+// A card of the learner's brings the category selector into the side panel, which moves the rows below it down; a
+// cards.json found damaged at start is said under "Add card", which the notice moves up.
+void side_panel_with_cards(const Options& options, ImVec2 window, Writer& out) {
+    const char* one_card = R"({"expressions": [{"spanish": "La manzana verde", "transcription": "la man'thana 'berde",
+        "english": "The green apple", "level": "A1", "category": "Mis tarjetas", "examples": []}]})";
+    with_cards_file(options, window, one_card, [&out](Harness& h, Finder& find) {
+        out.comment("One card of the learner's in cards.json: the side panel with the category selector.");
+        const ImRect read_aloud = find.control(side_scroll, "###side_read_aloud");
+        out.point("READ_ALOUD_OWN", ImVec2(read_aloud.Min.x + read_aloud.GetHeight() * 0.5f, read_aloud.GetCenter().y),
+                  "the Read aloud checkbox");
+        panel_to_end(h, find, "with a card of the learner's");
+        const ImRect practice = find.control(side_scroll, "###side_practice");
+        out.point("PRACTICE_AT_END_OWN", ImVec2(practice.Min.x + practice.GetHeight() * 0.5f, practice.GetCenter().y),
+                  "the Practice checkbox, the panel scrolled to its end");
+    });
+    with_cards_file(options, window, "{", [&out](Harness& h, Finder& find) {
+        out.comment("A damaged cards.json found at start, the panel scrolled to its end.");
+        panel_to_end(h, find, "under the damaged cards notice");
+        out.point("ADD_CARD_UNDER_NOTICE", find.control(side_scroll, "###add_card").GetCenter(),
+                  "the Add card button above the notice");
+    });
+}
+
+void first_card_layout(const Options& options, ImVec2 window, Writer& out) {
+    TempDir dir;
     Harness h(std::string(assets::expressions_json()), dir.path(), window, options.scale);
     h.frames(30);  // past the card's fade-in
     Finder find(h);
+    const ImVec2 fullscreen_button = side_panel(h, find, out);
+    const ImVec2 swipe = main_area(find, out);
+    practice_buttons(h, find, out);
+    card_form(h, find, out);
+    notes_field(h, find, out, swipe);
+    fullscreen_view(h, find, out, fullscreen_button, ImVec2(options.screen.x / options.scale,
+                                                            options.screen.y / options.scale));
+}
+
+std::string layout_text(const Options& options) {
+    const ImVec2 window(options.window.x / options.scale, options.window.y / options.scale);
     Writer out(options.scale);
     char title[256];
     std::snprintf(title, sizeof title,
@@ -407,12 +474,8 @@ std::string layout_text(const Options& options) {
     out.value("WINDOW_H", window.y);
     out.value("SCREEN_W", options.screen.x / options.scale);
     out.value("SCREEN_H", options.screen.y / options.scale);
-    const ImVec2 fullscreen_button = side_panel(h, find, out);
-    const ImVec2 swipe = main_area(find, out);
-    practice_buttons(h, find, out);
-    notes_field(h, find, out, swipe);
-    fullscreen_view(h, find, out, fullscreen_button, ImVec2(options.screen.x / options.scale,
-                                                            options.screen.y / options.scale));
+    first_card_layout(options, window, out);
+    side_panel_with_cards(options, window, out);
     return out.text();
 }
 

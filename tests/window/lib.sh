@@ -397,6 +397,19 @@ expect_setting_stays() {
     setting_is "$1" "$2" || fail "settings.json $1 changed to '$(setting "$1")', expected it to stay '$2'"
 }
 
+# What a command prints of a file in short (progress_summary, ...) is $2: its errors, as of a file not there, aside.
+summary_is() {
+    [ "$("$1" 2>/dev/null)" = "$2" ]
+}
+
+# Waits until the summary of a file ($1 names it, the command $2 prints it) is $3.
+expect_summary() {
+    wait_until 5 summary_is "$2" "$3" || fail "$1, in short:
+$("$2" 2>&1)
+expected:
+$3"
+}
+
 file_equals() {
     [ -f "$1" ] && [ "$(cat "$1"; echo x)" = "$2x" ]
 }

@@ -7,13 +7,14 @@ progress() {
     cat "$DATA_DIR/progress.json" 2>/dev/null
 }
 
-# progress.json in short, one line per card in collection order: "card box due answers misses", the due day
-# as days after today's study day (which starts at 04:00).
+# progress.json in short, one line per card in collection order, then the learner's own (cards.json): "card box
+# due answers misses", the due day as days after today's study day (which starts at 04:00).
 progress_summary() {
-    python3 - "$DATA_DIR/progress.json" "$COLLECTION" <<'PY'
-import datetime, json, sys
+    python3 - "$DATA_DIR/progress.json" "$COLLECTION" "$DATA_DIR/cards.json" <<'PY'
+import datetime, json, os, sys
 progress = json.load(open(sys.argv[1], encoding="utf-8"))
-cards = [e["spanish"] for e in json.load(open(sys.argv[2], encoding="utf-8"))["expressions"]]
+cards = [e["spanish"] for file in sys.argv[2:] if os.path.exists(file)
+         for e in json.load(open(file, encoding="utf-8"))["expressions"]]
 today = (datetime.datetime.now() - datetime.timedelta(hours=4)).date()
 for card in cards:
     entry = progress.get(card, {}).get("spanish_to_english")
@@ -23,15 +24,8 @@ for card in cards:
 PY
 }
 
-summary_is() {
-    [ "$(progress_summary 2>/dev/null)" = "$1" ]
-}
-
 expect_progress() {
-    wait_until 5 summary_is "$1" || fail "progress.json, in short:
-$(progress_summary 2>&1)
-expected:
-$1"
+    expect_summary progress.json progress_summary "$1"
 }
 
 know_it() {
@@ -41,8 +35,13 @@ know_it() {
 # The program started, practice switched on by its checkbox, the pointer on the central area's empty corner.
 start_practising() {
     start_app_drawn || return
+    switch_practice_on
+}
+
+# The checkbox where the layout found it ($1 $2: the layout's point for another panel).
+switch_practice_on() {
     scroll_side_panel
-    click "$PRACTICE_AT_END_X" "$PRACTICE_AT_END_Y"
+    click "${1:-$PRACTICE_AT_END_X}" "${2:-$PRACTICE_AT_END_Y}"
     expect_setting practice true
     xdotool mousemove "$NEUTRAL_X" "$NEUTRAL_Y"
 }

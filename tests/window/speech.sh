@@ -11,6 +11,7 @@
 #   stop_private_speech        ends the service, if running, and waits until it has
 #   speech_mark                    remembers how much audio the WAV holds
 #   speech_since_mark              "SECONDS PEAK" of the audio spoken since the mark (peak from 0 to 1)
+#   expect_r_speaks WHAT MIN MAX   R pressed: its speech not silent and MIN to MAX seconds long
 # The ALSA file plugin starts the WAV afresh whenever the espeak-ng module opens the device, and appends while
 # it stays open; it fills in the header's length only when the device closes, which the module does not do, so
 # lengths are read from the data. The null device takes the audio at once: an utterance ends as soon as it is
@@ -141,6 +142,25 @@ speech_since_mark() {
     else
         speech_stat "$(((SPEECH_MARK_BYTES - 44) / 2))s"
     fi
+}
+
+# Waits until the speech since the mark has stopped growing; prints "SECONDS PEAK".
+speech_after_mark() {
+    local last="" now i
+    for i in $(seq 60); do
+        sleep 0.5
+        now=$(speech_since_mark)
+        [ "${now%% *}" != 0 ] && [ "$now" = "$last" ] && break
+        last=$now
+    done
+    echo "$now"
+}
+
+# R, then the speech it gave: non-silent, between min and max seconds; prints its length.
+expect_r_speaks() {
+    speech_mark
+    key r
+    expect_speech_between "$@" < <(speech_after_mark)
 }
 
 # Speech paced in real time, for tests that must see how long speech really sounds: a private PulseAudio whose

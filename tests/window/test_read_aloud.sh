@@ -24,25 +24,6 @@ start_reading_app() {
     start_app_drawn
 }
 
-# Waits until the speech since the mark has stopped growing; prints "SECONDS PEAK".
-speech_after_mark() {
-    local last="" now i
-    for i in $(seq 60); do
-        sleep 0.5
-        now=$(speech_since_mark)
-        [ "${now%% *}" != 0 ] && [ "$now" = "$last" ] && break
-        last=$now
-    done
-    echo "$now"
-}
-
-# R, then the speech it gave: non-silent, between min and max seconds; prints its length.
-expect_r_speaks() {
-    speech_mark
-    key r
-    expect_speech_between "$@" < <(speech_after_mark)
-}
-
 test_r_speaks_the_card_longer_for_a_longer_card() {
     start_reading_app 0 || return
     local hola long
