@@ -106,13 +106,18 @@ void BM_OwnCardsText(benchmark::State& state) {
 }
 BENCHMARK(BM_OwnCardsText)->Arg(20'000)->Unit(benchmark::kMillisecond);
 
-void BM_DeckSetOwnCards(benchmark::State& state) {
+// The deck as start-up builds it, the learner's cards after the collection: search keys, counts, the filter.
+void BM_DeckWithOwnCards(benchmark::State& state) {
     const std::optional<OwnCardsFile> file = parse_own_cards(own_cards_of(static_cast<std::size_t>(state.range(0))));
+    const std::vector<Expression> collection = load_expressions(shipped_collection());
     std::mt19937_64 rng(1);
-    TavorinApp app(AppSources{shipped_collection(), std::nullopt, &rng});
-    for (auto _ : state) app.deck.set_own_cards(file->cards);
+    std::vector<Level> levels(all_levels.begin(), all_levels.end());
+    for (auto _ : state) {
+        const Deck deck(collection, file->cards, levels, rng);
+        benchmark::DoNotOptimize(deck.size());
+    }
 }
-BENCHMARK(BM_DeckSetOwnCards)->Arg(20'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeckWithOwnCards)->Arg(20'000)->Unit(benchmark::kMillisecond);
 
 // One keystroke in the search field: the record refilters the whole collection with the new text.
 constexpr std::string_view keystrokes[] = {"h", "ho", "hol", "hola", "zzqx"};

@@ -1,8 +1,8 @@
 #include "app/deck.h"
 
 #include <algorithm>
-#include <iterator>
-#include <unordered_map>
+
+#include "core/text.h"
 
 namespace tavorin {
 
@@ -13,7 +13,6 @@ Deck::Deck(std::vector<Expression> built_in, const std::vector<Expression>& own_
       active_levels_(active_levels),
       rng_(rng) {
     expressions_.insert(expressions_.end(), own_cards.begin(), own_cards.end());
-    search_keys_ = build_search_keys(expressions_);
     count_levels();
     apply_filter();
 }
@@ -28,27 +27,40 @@ void Deck::count_levels() {
     }
 }
 
-void Deck::set_own_cards(const std::vector<Expression>& own_cards) {
+void Deck::add_own_card(const Expression& card) {
+    expressions_.push_back(card);
+    if (!search_keys_.empty()) search_keys_.push_back(search_key(card));
+    collection_changed();
+}
+
+void Deck::replace_own_card(std::string_view spanish, const Expression& card) {
+    const std::optional<std::size_t> position = own_position_of(spanish);
+    if (!position) return;
+    expressions_[*position] = card;
+    if (!search_keys_.empty()) search_keys_[*position] = search_key(card);
+    collection_changed();
+}
+
+void Deck::remove_own_card(std::string_view spanish) {
+    const std::optional<std::size_t> position = own_position_of(spanish);
+    if (!position) return;
+    expressions_.erase(expressions_.begin() + static_cast<std::ptrdiff_t>(*position));
+    if (!search_keys_.empty()) search_keys_.erase(search_keys_.begin() + static_cast<std::ptrdiff_t>(*position));
+    collection_changed();
+}
+
+// The counts and the list follow; the card shown stays shown while it passes the filter.
+void Deck::collection_changed() {
     const std::optional<std::string> shown = empty() ? std::nullopt : std::optional(current_expression().spanish);
-    // The search keys of the cards that stay are kept: lower-casing 20 000 cards again would cost the save more than
-    // the rest of it.
-    std::unordered_map<std::string_view, std::size_t> old_positions;
-    for (std::size_t i = built_in_count_; i < expressions_.size(); ++i) old_positions.emplace(expressions_[i].spanish, i);
-    std::vector<SearchKey> own_keys;
-    own_keys.reserve(own_cards.size());
-    for (const Expression& card : own_cards) {
-        const auto old = old_positions.find(card.spanish);
-        const bool same = old != old_positions.end() && expressions_[old->second].english == card.english;
-        own_keys.push_back(same ? std::move(search_keys_[old->second]) : search_key(card));
-    }
-    search_keys_.resize(built_in_count_);
-    search_keys_.insert(search_keys_.end(), std::make_move_iterator(own_keys.begin()),
-                        std::make_move_iterator(own_keys.end()));
-    expressions_.resize(built_in_count_);
-    expressions_.insert(expressions_.end(), own_cards.begin(), own_cards.end());
     count_levels();
     apply_filter();
     if (const auto position = shown ? position_of(*shown) : std::nullopt) show_card(*position);
+}
+
+std::optional<std::size_t> Deck::own_position_of(std::string_view spanish) const {
+    const std::optional<std::size_t> position = position_of(spanish);
+    if (!position || !is_own_card(*position)) return std::nullopt;
+    return position;
 }
 
 const PromptKeyCounts& Deck::prompt_key_counts() const {
@@ -77,6 +89,9 @@ bool Deck::show_card(std::size_t position) {
 
 void Deck::apply_filter() {
     category_counts_ = tavorin::category_counts(expressions_, active_levels_);
+    // The search keys are made at the first search: with 20 000 cards of the learner's, making them at start
+    // would delay the first frame.
+    if (search_keys_.empty() && !trim_white_space(search_text_).empty()) search_keys_ = build_search_keys(expressions_);
     filtered_ = filter_expressions({expressions_, search_keys_, active_levels_, selected_category_, search_text_});
     current_index_ = 0;
     if (session_) narrow_again();

@@ -39,9 +39,11 @@ public:
     Deck& operator=(const Deck&) = delete;
 
     const std::vector<Expression>& expressions() const { return expressions_; }
-    // The learner's own cards follow the collection's, in the order made: they replace those the deck had, and
-    // the card shown stays shown where it still passes the filter.
-    void set_own_cards(const std::vector<Expression>& own_cards);
+    // The learner's own cards follow the collection's, in the order made; the card shown stays shown while it
+    // passes the filter. Each change is made in place: a save among 20 000 cards must not copy them all.
+    void add_own_card(const Expression& card);
+    void replace_own_card(std::string_view spanish, const Expression& card);
+    void remove_own_card(std::string_view spanish);
     bool is_own_card(std::size_t position) const { return position >= built_in_count_; }
     std::size_t own_card_count() const { return expressions_.size() - built_in_count_; }
     // The position in `expressions()` of the card with this Spanish text.
@@ -103,12 +105,14 @@ public:
     void answer_current(Answer answer);
 
 private:
+    void collection_changed();
+    std::optional<std::size_t> own_position_of(std::string_view spanish) const;
     // The level counts and the category names, of the whole collection; the prompt keys are counted again later.
     void count_levels();
 
     std::vector<Expression> expressions_;
     std::size_t built_in_count_;
-    std::vector<SearchKey> search_keys_;
+    std::vector<SearchKey> search_keys_;  // none until the first search, then one per card
     std::vector<Level>& active_levels_;
     std::optional<std::string> selected_category_;
     std::string search_text_;

@@ -50,7 +50,11 @@ void TavorinApp::save_card_form() {
     if (old_spanish && *old_spanish != card->spanish) carry_note_and_answers(*old_spanish, card->spanish);
     next_card_level_ = card->level;
     next_card_category_ = card->category;
-    deck.set_own_cards(own_cards.cards());
+    if (old_spanish) {
+        deck.replace_own_card(*old_spanish, *card);
+    } else {
+        deck.add_own_card(*card);
+    }
     card_form.close();
     if (const auto position = deck.position_of(card->spanish)) deck.show_card(*position);
 }
@@ -87,10 +91,11 @@ void TavorinApp::delete_shown_card() {
     session_state.asks_to_delete = false;
     if (!shown_card_is_own()) return;
     const std::size_t index = deck.current_index();
-    const CardsChange change = own_cards.remove(deck.current_expression().spanish);
+    const std::string spanish = deck.current_expression().spanish;
+    const CardsChange change = own_cards.remove(spanish);
     session_state.cards_problem = save_problem_of(change);
     if (change != CardsChange::saved) return;
-    deck.set_own_cards(own_cards.cards());
+    deck.remove_own_card(spanish);
     if (!practising()) deck.restore_position(index);
 }
 

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <charconv>
+#include <iterator>
 #include <set>
 #include <system_error>
+#include <unordered_set>
 
 #include "core/json_tree.h"
 #include "core/json_write.h"
@@ -71,6 +75,164 @@ std::optional<JsonValue> entries_of(JsonValue top) {
     if (!fields || !(*fields)[0].is(JsonKind::array)) return std::nullopt;
     return (*fields)[0];
 }
+
+// The common form of cards.json read straight into cards: the six fields of each entry, nothing else, no Spanish
+// text twice. At 20 000 cards the general reader, which keeps every value it meets, takes longer than the window
+// takes to open; anything outside the common form goes to it.
+class PlainCardsReader {
+public:
+    explicit PlainCardsReader(std::string_view text) : text_(text) {}
+
+    std::optional<std::vector<Expression>> cards() {
+        std::vector<Expression> cards;
+        cards.reserve(text_.size() / 256);
+        if (!symbol('{') || !key_is("expressions") || !symbol(':') || !symbol('[')) return std::nullopt;
+        if (!symbol(']')) {
+            do {
+                std::optional<Expression> card = entry();
+                if (!card) return std::nullopt;
+                cards.push_back(std::move(*card));
+            } while (symbol(','));
+            if (!symbol(']')) return std::nullopt;
+        }
+        if (!symbol('}')) return std::nullopt;
+        skip_space();
+        if (at_ != text_.size() || repeats_a_spanish_text(cards)) return std::nullopt;
+        return cards;
+    }
+
+private:
+    static bool repeats_a_spanish_text(const std::vector<Expression>& cards) {
+        std::unordered_set<std::string_view> seen;
+        seen.reserve(cards.size());
+        for (const Expression& card : cards) {
+            if (!seen.insert(card.spanish).second) return true;
+        }
+        return false;
+    }
+    static bool is_space(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+    static bool is_control(char c) { return static_cast<unsigned char>(c) < 0x20; }
+
+    void skip_space() {
+        while (at_ < text_.size() && is_space(text_[at_])) ++at_;
+    }
+    bool symbol(char c) {
+        skip_space();
+        if (at_ >= text_.size() || text_[at_] != c) return false;
+        ++at_;
+        return true;
+    }
+    bool key_is(std::string_view name) {
+        const std::optional<std::string> key = string();
+        return key && *key == name;
+    }
+
+    // A string of UTF-8 text; an escape the general reader reads differently (a surrogate) is left to it.
+    std::optional<std::string> string() {
+        if (!symbol('"')) return std::nullopt;
+        std::string out;
+        while (true) {
+            const std::size_t run = text_.find_first_of("\"\\", at_);
+            if (run == std::string_view::npos) return std::nullopt;
+            const std::string_view raw = text_.substr(at_, run - at_);
+            if (std::ranges::any_of(raw, is_control)) return std::nullopt;
+            out += raw;
+            at_ = run + 1;
+            if (text_[run] == '"') break;
+            if (!escape(out)) return std::nullopt;
+        }
+        if (!is_valid_utf8(out)) return std::nullopt;
+        return out;
+    }
+    bool escape(std::string& out) {
+        if (at_ >= text_.size()) return false;
+        const char c = text_[at_++];
+        constexpr std::string_view from = "\"\\/bfnrt";
+        constexpr std::string_view to = "\"\\/\b\f\n\r\t";
+        if (const std::size_t i = from.find(c); i != std::string_view::npos) {
+            out += to[i];
+            return true;
+        }
+        return c == 'u' && unicode_escape(out);
+    }
+    bool unicode_escape(std::string& out) {
+        if (at_ + 4 > text_.size()) return false;
+        const std::string_view digits = text_.substr(at_, 4);
+        if (!std::ranges::all_of(digits, [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; })) {
+            return false;
+        }
+        unsigned code = 0;
+        std::from_chars(digits.data(), digits.data() + 4, code, 16);
+        if (code >= 0xD800 && code <= 0xDFFF) return false;
+        at_ += 4;
+        append_utf8(out, code);
+        return true;
+    }
+    static void append_utf8(std::string& out, unsigned code) {
+        if (code < 0x80) return out.push_back(static_cast<char>(code));
+        if (code < 0x800) {
+            out += static_cast<char>(0xC0 | (code >> 6));
+        } else {
+            out += static_cast<char>(0xE0 | (code >> 12));
+            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        }
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+
+    std::optional<Examples> examples() {
+        if (!symbol('[')) return std::nullopt;
+        Examples examples;
+        if (symbol(']')) return examples;
+        do {
+            if (!symbol('[')) return std::nullopt;
+            std::optional<std::string> spanish = string();
+            if (!spanish || !symbol(',')) return std::nullopt;
+            std::optional<std::string> english = string();
+            if (!english || !symbol(']') || examples.size() == own_card_examples) return std::nullopt;
+            examples.emplace_back(std::move(*spanish), std::move(*english));
+        } while (symbol(','));
+        if (!symbol(']')) return std::nullopt;
+        return examples;
+    }
+
+    // The six fields in any order, each once.
+    std::optional<Expression> entry() {
+        if (!symbol('{')) return std::nullopt;
+        Expression card;
+        std::array<bool, expression_keys.size()> seen{};
+        do {
+            const std::optional<std::string> key = string();
+            const auto field = key ? std::ranges::find(expression_keys, *key) : expression_keys.end();
+            if (field == expression_keys.end() || !symbol(':')) return std::nullopt;
+            const auto index = static_cast<std::size_t>(field - expression_keys.begin());
+            if (std::exchange(seen[index], true) || !field_value(index, card)) return std::nullopt;
+        } while (symbol(','));
+        if (!symbol('}') || std::ranges::find(seen, false) != seen.end()) return std::nullopt;
+        return card;
+    }
+    // By the field's place in expression_keys: four texts, the level, the examples.
+    bool field_value(std::size_t index, Expression& card) {
+        if (index == 5) {
+            std::optional<Examples> examples = this->examples();
+            if (examples) card.examples = std::move(*examples);
+            return examples.has_value();
+        }
+        std::optional<std::string> text = string();
+        if (!text) return false;
+        if (index == 3) {
+            const std::optional<Level> level = parse_level(*text);
+            if (level) card.level = *level;
+            return level.has_value();
+        }
+        std::string Expression::*const texts[] = {&Expression::spanish, &Expression::transcription,
+                                                  &Expression::english, nullptr, &Expression::category};
+        card.*texts[index] = std::move(*text);
+        return true;
+    }
+
+    std::string_view text_;
+    std::size_t at_ = 0;
+};
 
 // The file is written in one pass, straight into its text: at 20 000 cards, building each value's text apart
 // and indenting it again at every level took longer than the save may.
@@ -164,6 +326,12 @@ CardsChange not_saved(SaveProblem problem) {
 std::optional<std::filesystem::path> own_cards_path(const DataDir& dir) { return data_file(dir, "cards.json"); }
 
 std::optional<OwnCardsFile> parse_own_cards(std::string_view text) {
+    if (std::optional<std::vector<Expression>> plain = PlainCardsReader(text).cards()) {
+        OwnCardsFile file;
+        file.cards = std::move(*plain);
+        file.cards_kept.resize(file.cards.size());
+        return file;
+    }
     std::optional<JsonTree> document = read_json(text);
     if (!document) return std::nullopt;
     const std::optional<JsonValue> entries = entries_of(document->root());
@@ -268,17 +436,25 @@ CardsChange OwnCardsStore::add(Expression card) {
     return add_all(std::move(cards));
 }
 
+// Each change is made in place and undone when the file cannot be written: copying 20 000 cards for each save
+// would cost more than the save may.
 CardsChange OwnCardsStore::add_all(std::vector<Expression> cards) {
-    std::set<std::string, std::less<>> taken;
+    std::unordered_set<std::string_view> taken;
+    taken.reserve(file_.cards.size() + cards.size());
     for (const Expression& card : file_.cards) taken.insert(card.spanish);
     for (const Expression& card : cards) {
         if (!fits_own_cards(card)) return CardsChange::does_not_fit;
         if (!taken.insert(card.spanish).second) return CardsChange::duplicate;
     }
-    OwnCardsFile next = file_;
-    for (Expression& card : cards) next.cards.push_back(std::move(card));
-    next.cards_kept.resize(next.cards.size());
-    return save(std::move(next));
+    const std::size_t before = file_.cards.size();
+    file_.cards.insert(file_.cards.end(), std::make_move_iterator(cards.begin()), std::make_move_iterator(cards.end()));
+    file_.cards_kept.resize(file_.cards.size());
+    const CardsChange change = save();
+    if (change != CardsChange::saved) {
+        file_.cards.resize(before);
+        file_.cards_kept.resize(before);
+    }
+    return change;
 }
 
 CardsChange OwnCardsStore::replace(const std::string& old_spanish, Expression card) {
@@ -286,19 +462,26 @@ CardsChange OwnCardsStore::replace(const std::string& old_spanish, Expression ca
     if (!at) return CardsChange::no_such_card;
     if (!fits_own_cards(card)) return CardsChange::does_not_fit;
     if (card.spanish != old_spanish && position_of(card.spanish)) return CardsChange::duplicate;
-    OwnCardsFile next = file_;
-    next.cards[*at] = std::move(card);
-    return save(std::move(next));
+    std::swap(file_.cards[*at], card);
+    const CardsChange change = save();
+    if (change != CardsChange::saved) std::swap(file_.cards[*at], card);
+    return change;
 }
 
 CardsChange OwnCardsStore::remove(const std::string& spanish) {
     const std::optional<std::size_t> at = position_of(spanish);
     if (!at) return CardsChange::no_such_card;
-    OwnCardsFile next = file_;
     const auto offset = static_cast<std::ptrdiff_t>(*at);
-    next.cards.erase(next.cards.begin() + offset);
-    next.cards_kept.erase(next.cards_kept.begin() + offset);
-    return save(std::move(next));
+    Expression card = std::move(file_.cards[*at]);
+    KeptMembers kept = std::move(file_.cards_kept[*at]);
+    file_.cards.erase(file_.cards.begin() + offset);
+    file_.cards_kept.erase(file_.cards_kept.begin() + offset);
+    const CardsChange change = save();
+    if (change != CardsChange::saved) {
+        file_.cards.insert(file_.cards.begin() + offset, std::move(card));
+        file_.cards_kept.insert(file_.cards_kept.begin() + offset, std::move(kept));
+    }
+    return change;
 }
 
 // The copy of a damaged file, when it could not be made as the file was read, is made before the file is
@@ -311,14 +494,13 @@ bool OwnCardsStore::keep_damaged_copy(const std::filesystem::path& path) {
     return true;
 }
 
-CardsChange OwnCardsStore::save(OwnCardsFile next) {
+CardsChange OwnCardsStore::save() {
     const auto path = own_cards_path(dir_);
     if (!path) return CardsChange::folder_not_writable;
-    const std::string text = own_cards_text(next);
+    const std::string text = own_cards_text(file_);
     if (!keep_damaged_copy(*path) || !writer_(*path, text)) {
         return not_saved(diagnosis_(path->parent_path(), text.size()));
     }
-    file_ = std::move(next);
     damaged_ = false;
     return CardsChange::saved;
 }

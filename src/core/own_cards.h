@@ -94,7 +94,8 @@ public:
     CardsChange add_all(std::vector<Expression> cards);
 
 private:
-    CardsChange save(OwnCardsFile next);
+    // Writes the list as it now is.
+    CardsChange save();
     bool keep_damaged_copy(const std::filesystem::path& path);
     std::optional<std::size_t> position_of(const std::string& spanish) const;
 
