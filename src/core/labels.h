@@ -93,6 +93,11 @@ struct Labels {
     std::string_view cards;  // "{}": how many
     std::string_view practise_ahead;
     std::string_view practice_keys;
+    // Under an answer button, when the card would come back: later today, or "{}" weeks, months, years.
+    std::string_view interval_today;
+    std::string_view interval_weeks;
+    std::string_view interval_months;
+    std::string_view interval_years;
     // The learner's own cards: the side panel's button, the form, its refusals and questions, the card's buttons,
     // and what the side panel says of a cards.json that could not be read.
     std::string_view add_card;

@@ -1,8 +1,5 @@
 #include "core/practice.h"
 
-#include <stdlib.h>
-#include <time.h>
-
 #include <algorithm>
 #include <numeric>
 
@@ -11,6 +8,7 @@
 #include "core/os_files.h"
 #include "support/failing_writers.h"
 #include "support/temp_dir.h"
+#include "support/time_zone.h"
 
 namespace tavorin {
 namespace {
@@ -21,6 +19,7 @@ using testing::file_bytes;
 using testing::folder_names;
 using testing::put_file;
 using testing::TempDir;
+using testing::TimeZone;
 
 constexpr auto s2e = PracticeDirection::spanish_to_english;
 constexpr auto e2s = PracticeDirection::english_to_spanish;
@@ -146,27 +145,6 @@ TEST(StudyDay, StartsAtFourInTheMorning) {
     };
     for (const Case& c : cases) EXPECT_EQ(day_text(study_day(c.time)), day_text(c.day)) << c.time.hour;
 }
-
-// Sets TZ for one test and puts back what was there.
-class TimeZone {
-public:
-    explicit TimeZone(const char* zone) {
-        if (const char* old = std::getenv("TZ")) old_ = old;
-        ::setenv("TZ", zone, 1);
-        ::tzset();
-    }
-    ~TimeZone() {
-        if (old_) {
-            ::setenv("TZ", old_->c_str(), 1);
-        } else {
-            ::unsetenv("TZ");
-        }
-        ::tzset();
-    }
-
-private:
-    std::optional<std::string> old_;
-};
 
 TEST(StudyDay, FollowsTheLocalClockAcrossDaylightSaving) {
     if (!fs::exists("/usr/share/zoneinfo/Europe/Madrid")) GTEST_SKIP() << "no time zone data";
