@@ -92,6 +92,9 @@ TEST(Fsrs, SequencesWorkedOutByHand) {
         // 2.3065·e^(0.5425·(−2 + 0.0912))·2.3065^−0.0658 = 2.3065·0.35504·0.94649 = 0.77508.
         // Difficulty: 2.11810 + 6.0388·7.88190/9 = 7.40668; −0.00477 + 0.999·7.40668 = 7.39450.
         {"Again the same day after Good", {2.3065, d0_good}, Grade::again, 0, {0.77508, 7.39450}, 1},
+        // 2.3065·1.05072·2.3065^−0.0658 = 2.3065·1.05072·0.94649 = 2.3065·0.99450: a Good never lowers S, so
+        // 2.3065 stays.
+        {"Good the same day after Good", {2.3065, d0_good}, Grade::good, 0, {2.3065, 2.11121}, 2},
         // A clock set back three days counts as the same day: as the row before.
         {"a clock set back", {2.3065, d0_good}, Grade::again, -3, {0.77508, 7.39450}, 1},
         // R = 0.9: 300·(1 + 6.50259·6·300^−0.1666·(e^0.0796 − 1)) = 300·(1 + 6.50259·6·0.38664·0.08285) = 674.96,
