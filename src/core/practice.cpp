@@ -75,7 +75,9 @@ CardProgress card_from_box(int box, StudyDay due, std::uint32_t misses) {
     const int wait = box_waits[static_cast<std::size_t>(std::clamp(box, 1, box_count) - 1)];
     // Only "Not yet" leaves a card in the first box with a miss: a new card's first miss and a later one alike.
     const Answer last = box <= 1 && misses > 0 ? Answer::not_yet : Answer::know_it;
-    const StudyDay answered = last == Answer::not_yet ? due : due - days{wait};
+    // Not before the first day a file can name, so that the record reads back.
+    const StudyDay earliest = std::chrono::year{0} / 1 / 1;
+    const StudyDay answered = last == Answer::not_yet ? due : std::max(due - days{wait}, earliest);
     CardProgress card;
     card.memory = {static_cast<double>(wait), fsrs::initial_difficulty(fsrs::Grade::good)};
     card.last_review = answered;
