@@ -76,12 +76,7 @@ std::optional<CardProgress> schedule_of(const Fields& fields, std::uint32_t miss
     const auto reviewed = fields[last_review] ? day_of(*fields[last_review]) : std::nullopt;
     const auto answer = answer_of(fields[last_answer]);
     if (!s || !d || !reviewed || !answer) return std::nullopt;
-    CardProgress card;
-    card.memory = {*s, *d};
-    card.last_review = *reviewed;
-    card.last_answer = *answer;
-    card.due = *due_day;
-    return card;
+    return CardProgress{{*s, *d}, *reviewed, *answer, *due_day, 0, 0, std::nullopt};  // counts filled in after
 }
 
 // One direction's record; nothing when it is broken. Its unknown fields go to `kept`.
