@@ -78,13 +78,8 @@ CardProgress card_from_box(int box, StudyDay due, std::uint32_t misses) {
     // Not before the first day a file can name, so that the record reads back.
     const StudyDay earliest = std::chrono::year{0} / 1 / 1;
     const StudyDay answered = last == Answer::not_yet ? due : std::max(due - days{wait}, earliest);
-    CardProgress card;
-    card.memory = {static_cast<double>(wait), fsrs::initial_difficulty(fsrs::Grade::good)};
-    card.last_review = answered;
-    card.last_answer = last;
-    card.due = due;
-    card.misses = misses;
-    return card;
+    const fsrs::MemoryState memory{static_cast<double>(wait), fsrs::initial_difficulty(fsrs::Grade::good)};
+    return {memory, answered, last, due, 0, misses, std::nullopt};
 }
 
 int box_of(const CardProgress& progress) {
