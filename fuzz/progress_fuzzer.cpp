@@ -5,7 +5,9 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <string>
@@ -41,7 +43,9 @@ struct Judgement {
 
 // The names, spelled out here rather than taken from the code under test.
 constexpr std::string_view direction_keys[2] = {"spanish_to_english", "english_to_spanish"};
-constexpr std::string_view field_keys[5] = {"box", "due", "answers", "misses", "introduced"};
+enum Field { box, due, answers, misses, introduced, stability, difficulty, last_review, last_answer, field_count };
+constexpr std::string_view field_keys[field_count] = {"box",       "due",        "answers",     "misses",     "introduced",
+                                                      "stability", "difficulty", "last_review", "last_answer"};
 
 std::optional<std::uint64_t> digits_only(const Value& value) {
     if (value.kind != Value::Kind::number || value.text.empty() || value.text.size() > 19) return std::nullopt;
@@ -79,29 +83,78 @@ std::optional<tavorin::StudyDay> day_of(const Value& value) {
     return sys_days{year{y} / month{static_cast<unsigned>(m)} / day{static_cast<unsigned>(d)}};
 }
 
-// One direction's record: all four required fields valid, or nothing (and none of its unknown fields).
+// Any JSON number within [low, high], read from its decimal text.
+std::optional<double> number_within(const Value* value, double low, double high) {
+    if (!value || value->kind != Value::Kind::number) return std::nullopt;
+    const double number = std::strtod(value->text.c_str(), nullptr);
+    if (!(number >= low && number <= high)) return std::nullopt;
+    return number;
+}
+
+std::optional<tavorin::Answer> answer_of(const Value* value) {
+    if (!value || value->kind != Value::Kind::string) return std::nullopt;
+    if (value->text == "know_it") return tavorin::Answer::know_it;
+    if (value->text == "not_yet") return tavorin::Answer::not_yet;
+    return std::nullopt;
+}
+
+// An older record's box: the wait that brought the card into it as its stability, the difficulty of a first
+// Good, D0(3) = w4 − e^(2·w5) + 1; a first box with a miss was last answered "Not yet" on its due day.
+CardProgress from_box(std::uint64_t box, tavorin::StudyDay due, std::uint32_t misses) {
+    constexpr int waits[5] = {1, 2, 4, 7, 14};
+    const int wait = waits[box - 1];
+    const bool missed = box == 1 && misses > 0;
+    const tavorin::StudyDay earliest = std::chrono::year{0} / 1 / 1;
+    CardProgress card;
+    card.memory = {static_cast<double>(wait), 6.4133 - std::exp(0.8334 * 2.0) + 1.0};
+    card.last_answer = missed ? tavorin::Answer::not_yet : tavorin::Answer::know_it;
+    card.last_review = missed ? due : std::max(due - std::chrono::days{wait}, earliest);
+    card.due = due;
+    return card;
+}
+
+// The memory state and due day: all four state fields valid, or none of them and a box of 1..5.
+std::optional<CardProgress> schedule_of(const std::array<const Value*, field_count>& fields, std::uint32_t misses) {
+    const auto due_day = day_of(*fields[due]);
+    if (!due_day) return std::nullopt;
+    if (!fields[stability] && !fields[difficulty] && !fields[last_review] && !fields[last_answer]) {
+        const auto old_box = fields[box] ? digits_only(*fields[box]) : std::nullopt;
+        if (!old_box || *old_box < 1 || *old_box > 5) return std::nullopt;
+        return from_box(*old_box, *due_day, misses);
+    }
+    const auto s = number_within(fields[stability], 0.001, 36500.0);
+    const auto d = number_within(fields[difficulty], 1.0, 10.0);
+    const auto reviewed = fields[last_review] ? day_of(*fields[last_review]) : std::nullopt;
+    const auto answer = answer_of(fields[last_answer]);
+    if (!s || !d || !reviewed || !answer) return std::nullopt;
+    return CardProgress{{*s, *d}, *reviewed, *answer, *due_day, 0, 0, std::nullopt};  // counts filled in after
+}
+
+// One direction's record: due, answers, misses and a schedule valid, or nothing (and none of its unknown fields).
 std::optional<CardProgress> record_of(const Value& value, KeptValues& kept) {
     if (value.kind != Value::Kind::object) return std::nullopt;
-    std::array<const Value*, 5> fields{};
+    std::array<const Value*, field_count> fields{};
     KeptValues unknown;
     for (std::size_t i = 0; i < value.keys.size(); ++i) {
         std::size_t field = 0;
-        while (field < 5 && field_keys[field] != value.keys[i]) ++field;
-        if (field < 5) {
+        while (field < field_count && field_keys[field] != value.keys[i]) ++field;
+        if (field < field_count) {
             fields[field] = &value.items[i];
         } else {
             unknown[value.keys[i]] = &value.items[i];
         }
     }
-    if (!fields[0] || !fields[1] || !fields[2] || !fields[3]) return std::nullopt;
-    const auto box = digits_only(*fields[0]);
-    const auto due = day_of(*fields[1]);
-    const auto answers = count_of(*fields[2]);
-    const auto misses = count_of(*fields[3]);
-    if (!box || *box < 1 || *box > 5 || !due || !answers || !misses) return std::nullopt;
+    if (!fields[due] || !fields[answers] || !fields[misses]) return std::nullopt;
+    const auto answer_count = count_of(*fields[answers]);
+    const auto miss_count = count_of(*fields[misses]);
+    if (!answer_count || !miss_count) return std::nullopt;
+    std::optional<CardProgress> card = schedule_of(fields, *miss_count);
+    if (!card) return std::nullopt;
+    card->answers = *answer_count;
+    card->misses = *miss_count;
+    card->introduced = fields[introduced] ? day_of(*fields[introduced]) : std::nullopt;
     kept = std::move(unknown);
-    return CardProgress{static_cast<int>(*box), *due, *answers, *misses,
-                        fields[4] ? day_of(*fields[4]) : std::nullopt};
+    return card;
 }
 
 ModelEntry entry_of(const Value& card) {
@@ -167,13 +220,39 @@ std::string generated_date(fuzz::Builder& b, FuzzedDataProvider& in) {
     return b.chance(30) ? random_date(in) : b.choose(dates, bad_dates);
 }
 
+// A number of the whole range a double holds, or one near the bounds of stability and difficulty.
+std::string generated_real(fuzz::Builder& b, FuzzedDataProvider& in) {
+    static constexpr std::string_view reals[] = {"0.001", "36500", "1", "10", "2.3065", "5e0", "1E1", "0.5"};
+    static constexpr std::string_view bad_reals[] = {"0", "0.0009", "36500.1", "10.001", "-1", "1e400", "\"2\"",
+                                                     "null", "-0"};
+    if (!b.chance(40)) return b.choose(reals, bad_reals);
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", in.ConsumeFloatingPointInRange<double>(-1.0, 40000.0));
+    return text;
+}
+
+// The memory state's four fields, now and then one of them left out.
+void add_memory_state(std::vector<std::string>& fields, fuzz::Builder& b, FuzzedDataProvider& in) {
+    static constexpr std::string_view answers[] = {"\"know_it\"", "\"not_yet\""};
+    static constexpr std::string_view bad_answers[] = {"\"know\"", "\"Know_it\"", "1", "null", "true"};
+    std::vector<std::string> state = {fuzz::member(b, "stability", generated_real(b, in)),
+                                      fuzz::member(b, "difficulty", generated_real(b, in)),
+                                      fuzz::member(b, "last_review", generated_date(b, in)),
+                                      fuzz::member(b, "last_answer", b.choose(answers, bad_answers))};
+    if (b.chance(10)) state.erase(state.begin() + in.ConsumeIntegralInRange<std::size_t>(0, state.size() - 1));
+    fields.insert(fields.end(), state.begin(), state.end());
+}
+
+// Records of both kinds: an older one with a box, one with the memory state (and mostly a box beside it).
 std::string generated_record(fuzz::Builder& b, FuzzedDataProvider& in) {
     static constexpr std::string_view boxes[] = {"1", "2", "3", "4", "5"};
     static constexpr std::string_view bad_boxes[] = {"0", "6", "-1", "2.0", "\"2\"", "null", "1e0"};
     const auto count = [&] { return b.chance(80) ? std::to_string(in.ConsumeIntegral<std::uint32_t>()) : b.number(); };
-    std::vector<std::string> fields = {fuzz::member(b, "box", b.choose(boxes, bad_boxes)),
-                                       fuzz::member(b, "due", generated_date(b, in)),
+    const bool with_state = b.chance(50);
+    std::vector<std::string> fields = {fuzz::member(b, "due", generated_date(b, in)),
                                        fuzz::member(b, "answers", count()), fuzz::member(b, "misses", count())};
+    if (!with_state || b.chance(70)) fields.push_back(fuzz::member(b, "box", b.choose(boxes, bad_boxes)));
+    if (with_state) add_memory_state(fields, b, in);
     if (b.chance(60)) fields.push_back(fuzz::member(b, "introduced", generated_date(b, in)));
     return b.chance(5) ? b.any_value() : b.object(fields);
 }

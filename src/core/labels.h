@@ -96,6 +96,11 @@ struct Labels {
     // Typing the answer in recall: the switch, the field's hint.
     std::string_view type_answer_label;
     std::string_view type_the_spanish;
+    // Under an answer button, when the card would come back: later today, or "{}" weeks, months, years.
+    std::string_view interval_today;
+    std::string_view interval_weeks;
+    std::string_view interval_months;
+    std::string_view interval_years;
     // The learner's own cards: the side panel's button, the form, its refusals and questions, the card's buttons,
     // and what the side panel says of a cards.json that could not be read.
     std::string_view add_card;

@@ -9,9 +9,8 @@ namespace {
 
 using std::chrono::days;
 
-// The wait after "Know it" that brings a card into each box, and the one that keeps it in the last.
+// The wait after "Know it" that brought a card into each box of older files.
 constexpr std::array<int, box_count> box_waits{1, 2, 4, 7, 14};
-constexpr int last_box_wait = 30;
 
 constexpr std::array<std::string_view, 2> direction_texts{"spanish_to_english", "english_to_spanish"};
 
@@ -19,6 +18,13 @@ std::size_t slot(PracticeDirection direction) { return static_cast<std::size_t>(
 
 void count_up(std::uint32_t& count) {
     if (count < std::numeric_limits<std::uint32_t>::max()) ++count;
+}
+
+fsrs::Grade grade_of(Answer answer) { return answer == Answer::know_it ? fsrs::Grade::good : fsrs::Grade::again; }
+
+// Days since the last answer; a clock set back counts as the same day.
+int elapsed_days(StudyDay last_review, StudyDay today) {
+    return std::max(0, static_cast<int>((today - last_review).count()));
 }
 
 const CardProgress* find_card(const TodayRequest& request, std::size_t position) {
@@ -48,25 +54,45 @@ std::optional<PracticeDirection> parse_practice_direction(std::string_view text)
 }
 
 CardProgress answer_card(const std::optional<CardProgress>& before, Answer answer, StudyDay today) {
-    CardProgress after = before.value_or(CardProgress{.introduced = today});
+    CardProgress after = before.value_or(CardProgress{});
+    if (!before) after.introduced = today;
     count_up(after.answers);
-    if (answer == Answer::not_yet) {
-        count_up(after.misses);
-        after.box = 1;
-        after.due = today;
-        return after;
-    }
-    if (!before) {
-        after.box = 1;
-        after.due = today + days{box_waits[0]};
-    } else if (before->box >= box_count) {
-        after.box = box_count;
-        after.due = today + days{last_box_wait};
-    } else {
-        after.box = std::max(before->box, 0) + 1;
-        after.due = today + days{box_waits[static_cast<std::size_t>(after.box - 1)]};
-    }
+    if (answer == Answer::not_yet) count_up(after.misses);
+    const fsrs::Grade grade = grade_of(answer);
+    after.memory = before ? fsrs::next_state(before->memory, grade, elapsed_days(before->last_review, today))
+                          : fsrs::first_state(grade);
+    after.last_review = today;
+    after.last_answer = answer;
+    after.due = answer == Answer::not_yet ? today : today + days{fsrs::interval_days(after.memory.stability)};
     return after;
+}
+
+int interval_after(const std::optional<CardProgress>& before, Answer answer, StudyDay today) {
+    return static_cast<int>((answer_card(before, answer, today).due - today).count());
+}
+
+CardProgress card_from_box(int box, StudyDay due, std::uint32_t misses) {
+    const int wait = box_waits[static_cast<std::size_t>(std::clamp(box, 1, box_count) - 1)];
+    // Only "Not yet" leaves a card in the first box with a miss: a new card's first miss and a later one alike.
+    const Answer last = box <= 1 && misses > 0 ? Answer::not_yet : Answer::know_it;
+    // Not before the first day a file can name, so that the record reads back.
+    const StudyDay earliest = std::chrono::year{0} / 1 / 1;
+    const StudyDay answered = last == Answer::not_yet ? due : std::max(due - days{wait}, earliest);
+    const fsrs::MemoryState memory{static_cast<double>(wait), fsrs::initial_difficulty(fsrs::Grade::good)};
+    return {memory, answered, last, due, 0, misses, std::nullopt};
+}
+
+int box_of(const CardProgress& progress) {
+    if (progress.last_answer == Answer::not_yet) return 1;
+    const auto reached = std::upper_bound(box_waits.begin(), box_waits.end(), progress.memory.stability,
+                                          [](double stability, int wait) { return stability < wait; });
+    return std::max(1, static_cast<int>(reached - box_waits.begin()));
+}
+
+std::size_t stability_band(double stability) {
+    return static_cast<std::size_t>(
+        std::upper_bound(stability_band_edges.begin(), stability_band_edges.end(), stability) -
+        stability_band_edges.begin());
 }
 
 const CardProgress* Progress::find(const std::string& spanish, PracticeDirection direction) const {
@@ -113,10 +139,9 @@ PracticeCounts practice_counts(const TodayRequest& request) {
             ++new_cards;
             continue;
         }
-        const bool due = is_due(*card, request.today);
-        if (due) ++counts.due;
-        if (!(card->box == 1 && due)) ++counts.learned;
-        if (card->box >= 1 && card->box <= box_count) ++counts.boxes[static_cast<std::size_t>(card->box - 1)];
+        if (is_due(*card, request.today)) ++counts.due;
+        if (card->last_answer == Answer::know_it) ++counts.learned;
+        ++counts.stability_bands[stability_band(card->memory.stability)];
     }
     counts.fresh = std::min(new_cards, new_cards_left(request));
     counts.unseen = new_cards;

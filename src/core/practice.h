@@ -1,7 +1,8 @@
 #pragma once
 // Practice: which cards the learner knows in each direction, when each comes back, and today's list.
-// Five boxes; "Know it" moves a card one box up and brings it back after the box's wait, "Not yet" puts it in
-// the first box, due today. Days are study days: a calendar day that starts at 04:00 local time.
+// FSRS schedules: "Know it" is its Good and brings the card back when recall is expected to fall to 90 %
+// (whole days, 1 to 365); "Not yet" is its Again and keeps the card due today, so that the session brings it
+// back. Days are study days: a calendar day that starts at 04:00 local time.
 #include <array>
 #include <chrono>
 #include <cstddef>
@@ -17,6 +18,7 @@
 
 #include "core/data.h"
 #include "core/files.h"
+#include "core/fsrs.h"
 #include "core/study_day.h"  // StudyDay, LocalTime, study_day, study_day_now, day_text, parse_day
 
 namespace tavorin {
@@ -29,11 +31,11 @@ std::optional<PracticeDirection> parse_practice_direction(std::string_view text)
 
 enum class Answer : std::uint8_t { not_yet, know_it };
 
-inline constexpr int box_count = 5;
-
 // One card's record in one direction.
 struct CardProgress {
-    int box = 1;  // 1..5
+    fsrs::MemoryState memory;  // after the last answer
+    StudyDay last_review{};    // the study day of the last answer
+    Answer last_answer = Answer::know_it;
     StudyDay due{};
     std::uint32_t answers = 0;
     std::uint32_t misses = 0;
@@ -48,6 +50,22 @@ CardProgress answer_card(const std::optional<CardProgress>& before, Answer answe
 
 // Due when its day is today or earlier, so a clock set back never loses a card.
 inline bool is_due(const CardProgress& progress, StudyDay today) { return progress.due <= today; }
+
+// The days until the card would come back after this answer given today: 0 for "Not yet" (later today).
+int interval_after(const std::optional<CardProgress>& before, Answer answer, StudyDay today);
+
+// Files written before FSRS held a box (1..5) in place of the memory state. A box stands for the wait that
+// brought a card into it; `misses` tells a first "Know it" in the first box from a "Not yet".
+inline constexpr int box_count = 5;
+CardProgress card_from_box(int box, StudyDay due, std::uint32_t misses);
+// The box an older version reads from this record: the last box whose wait the stability reaches, the first
+// after "Not yet".
+int box_of(const CardProgress& progress);
+
+// The strip's five bands, from just met to well known, by stability in days: below 3, 7, 21, 90, and the rest.
+inline constexpr std::array<double, 4> stability_band_edges{3.0, 7.0, 21.0, 90.0};
+inline constexpr std::size_t stability_band_count = stability_band_edges.size() + 1;
+std::size_t stability_band(double stability);
 
 // The whole progress.json: per card (keyed by its Spanish text), per direction. What this program does not know
 // (cards no longer in the collection, other directions, other fields) is kept and written back as it was.
@@ -68,7 +86,7 @@ public:
         std::array<std::optional<CardProgress>, 2> directions;  // by PracticeDirection
         // Members of the card other than the two directions.
         KeptMembers kept;
-        // Fields of each direction's object other than its five, kept while that direction is.
+        // Fields of each direction's object other than its own, kept while that direction is.
         std::array<KeptMembers, 2> kept_fields;
         bool operator==(const Entry&) const = default;
     };
@@ -77,11 +95,14 @@ public:
 
 std::optional<std::filesystem::path> progress_path(const DataDir& dir);
 
-// Strict reading: one object of objects (a card's value that is not an object gives nothing). A direction that is
-// not an object, lacks box, due, answers or misses, or holds a box outside 1..5, a day that is not a date or a
-// count that is not a whole number of 32 bits makes only that card's direction new again; an "introduced" that
-// is not a date reads as unknown. Of a key given twice the later value wins. Anything else that breaks the format
-// gives nothing.
+// Strict reading: one object of objects (a card's value that is not an object gives nothing). A direction needs
+// due, answers and misses, and its memory state: stability, difficulty, last_review and last_answer together, or
+// none of them and a box (an older file's record, converted by card_from_box; a box beside the state is not read).
+// A direction that is not an object, lacks any of these, holds a stability outside 0.001..36500 days, a
+// difficulty outside 1..10, a last_answer other than "know_it" or "not_yet", a box outside 1..5, a day that is
+// not a date or a count that is not a whole number of 32 bits makes only that card's direction new again; an
+// "introduced" that is not a date reads as unknown. Of a key given twice the later value wins. Anything else that
+// breaks the format gives nothing.
 std::optional<Progress> parse_progress(std::string_view text);
 // Pretty two-space JSON, the members of every object written here sorted by key, no final line break.
 std::string progress_text(const Progress& progress);
@@ -132,10 +153,10 @@ std::vector<std::size_t> todays_cards(const TodayRequest& request);
 struct PracticeCounts {
     std::size_t due = 0;      // answered before, due today or earlier
     std::size_t fresh = 0;    // new cards still to come today
-    std::size_t learned = 0;  // answered, and not back in the first box waiting
+    std::size_t learned = 0;  // last answered "Know it"
     std::size_t total = 0;    // the filtered cards
     std::size_t unseen = 0;   // never answered, whether today brings them or not
-    std::array<std::size_t, box_count> boxes{};  // cards in boxes 1..5
+    std::array<std::size_t, stability_band_count> stability_bands{};  // answered cards by stability_band
 
     bool operator==(const PracticeCounts&) const = default;
 };

@@ -7,7 +7,20 @@ std::string cards_text(const Labels& labels, std::size_t cards) {
     return cards == 1 ? std::string(labels.one_card) : fill_in(labels.cards, {std::to_string(cards)});
 }
 
+// A count of a unit, rounded to the nearest.
+std::string in_units(std::string_view pattern, int days, int unit) {
+    return fill_in(pattern, {std::to_string((days + unit / 2) / unit)});
+}
+
 }  // namespace
+
+std::string interval_text(const Labels& labels, int days) {
+    if (days <= 0) return std::string(labels.interval_today);
+    if (days < 14) return std::to_string(days) + " d";  // the same in both languages
+    if (days < 56) return in_units(labels.interval_weeks, days, 7);
+    if (days < 365) return in_units(labels.interval_months, days, 30);
+    return in_units(labels.interval_years, days, 365);
+}
 
 std::string practice_counts_text(const Labels& labels, const PracticeCounts& counts, PracticeNotice notice) {
     if (notice == PracticeNotice::damaged) return std::string(labels.progress_damaged);

@@ -17,6 +17,10 @@ enum class PracticeNotice : std::uint8_t { none, damaged, not_saved };
 std::string practice_counts_text(const Labels& labels, const PracticeCounts& counts,
                                  PracticeNotice notice = PracticeNotice::none);
 
+// When an answer brings the card back, as its button says it: "today" for 0, then "2 d" up to 13 days, "3 w"
+// up to 8 weeks, "4 mo" below a year, "1 y" (rounded to the nearest unit).
+std::string interval_text(const Labels& labels, int days);
+
 // What today's finished list says: the next day that brings cards, seen from the study day and the calendar day
 // (before 04:00 the next study day begins later the same date); and when unseen cards wait beyond the day's
 // limit, how many new cards today brought.

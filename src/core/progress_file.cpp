@@ -1,5 +1,6 @@
 // progress.json: reading, writing, and the store that keeps it.
 #include <algorithm>
+#include <charconv>
 #include <system_error>
 
 #include "core/json_tree.h"
@@ -12,9 +13,16 @@ namespace {
 
 using KeptMembers = Progress::KeptMembers;
 
-// The fields of one direction's record, in the order CardProgress holds them.
-constexpr std::array<std::string_view, 5> field_keys{"box", "due", "answers", "misses", "introduced"};
-constexpr std::size_t required_fields = 4;  // all but "introduced"
+// The fields of one direction's record. "box" is still written, from the stability, so that an older version,
+// which needs it, reads the file instead of starting its cards again; it is read only from a record without the
+// memory state.
+enum Field : std::size_t { due, answers, misses, introduced, stability, difficulty, last_review, last_answer, box };
+constexpr std::array<std::string_view, 9> field_keys{"due",        "answers",     "misses",      "introduced", "stability",
+                                                     "difficulty", "last_review", "last_answer", "box"};
+constexpr std::array<Field, 4> memory_fields{stability, difficulty, last_review, last_answer};
+using Fields = std::array<std::optional<JsonValue>, field_keys.size()>;
+
+constexpr std::array<std::string_view, 2> answer_texts{"not_yet", "know_it"};  // by Answer
 
 // Sorted by key; of a key given more than once the later value wins.
 void settle(KeptMembers& members) {
@@ -34,10 +42,47 @@ std::optional<StudyDay> day_of(JsonValue value) {
     return parse_day(value.text());
 }
 
+// A number within [low, high]; nothing for any other value, one beyond a double's range included.
+std::optional<double> number_within(const std::optional<JsonValue>& value, double low, double high) {
+    if (!value || !value->is(JsonKind::number)) return std::nullopt;
+    const std::string& text = value->text();
+    double number = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc{} || end != text.data() + text.size() || !(number >= low && number <= high)) {
+        return std::nullopt;
+    }
+    return number;
+}
+
+std::optional<Answer> answer_of(const std::optional<JsonValue>& value) {
+    if (!value || !value->is(JsonKind::string)) return std::nullopt;
+    const auto found = std::find(answer_texts.begin(), answer_texts.end(), value->text());
+    if (found == answer_texts.end()) return std::nullopt;
+    return static_cast<Answer>(found - answer_texts.begin());
+}
+
+// The memory state and the due day: from the four state fields, or, when none is there, from an older box.
+std::optional<CardProgress> schedule_of(const Fields& fields, std::uint32_t miss_count) {
+    const auto due_day = day_of(*fields[due]);
+    if (!due_day) return std::nullopt;
+    const bool has_state = std::any_of(memory_fields.begin(), memory_fields.end(), [&](Field f) { return fields[f]; });
+    if (!has_state) {
+        const auto old_box = fields[box] ? whole_number<std::uint32_t>(*fields[box]) : std::nullopt;
+        if (!old_box || *old_box < 1 || *old_box > box_count) return std::nullopt;
+        return card_from_box(static_cast<int>(*old_box), *due_day, miss_count);
+    }
+    const auto s = number_within(fields[stability], fsrs::min_stability, fsrs::max_stability);
+    const auto d = number_within(fields[difficulty], 1.0, 10.0);
+    const auto reviewed = fields[last_review] ? day_of(*fields[last_review]) : std::nullopt;
+    const auto answer = answer_of(fields[last_answer]);
+    if (!s || !d || !reviewed || !answer) return std::nullopt;
+    return CardProgress{{*s, *d}, *reviewed, *answer, *due_day, 0, 0, std::nullopt};  // counts filled in after
+}
+
 // One direction's record; nothing when it is broken. Its unknown fields go to `kept`.
 std::optional<CardProgress> card_of(JsonValue value, KeptMembers& kept) {
     if (!value.is(JsonKind::object)) return std::nullopt;
-    std::array<std::optional<JsonValue>, field_keys.size()> fields;
+    Fields fields;
     for (const JsonValue member : value.children()) {
         const auto known = std::find(field_keys.begin(), field_keys.end(), member.key());
         if (known == field_keys.end()) {
@@ -46,16 +91,17 @@ std::optional<CardProgress> card_of(JsonValue value, KeptMembers& kept) {
             fields[static_cast<std::size_t>(known - field_keys.begin())] = member;
         }
     }
-    if (!std::all_of(fields.begin(), fields.begin() + required_fields, [](const auto& f) { return f.has_value(); })) {
-        return std::nullopt;
-    }
-    const auto box = whole_number<std::uint32_t>(*fields[0]);
-    const auto due = day_of(*fields[1]);
-    const auto answers = whole_number<std::uint32_t>(*fields[2]);
-    const auto misses = whole_number<std::uint32_t>(*fields[3]);
-    if (!box || *box < 1 || *box > box_count || !due || !answers || !misses) return std::nullopt;
+    if (!fields[due] || !fields[answers] || !fields[misses]) return std::nullopt;
+    const auto answer_count = whole_number<std::uint32_t>(*fields[answers]);
+    const auto miss_count = whole_number<std::uint32_t>(*fields[misses]);
+    if (!answer_count || !miss_count) return std::nullopt;
+    std::optional<CardProgress> card = schedule_of(fields, *miss_count);
+    if (!card) return std::nullopt;
+    card->answers = *answer_count;
+    card->misses = *miss_count;
+    card->introduced = fields[introduced] ? day_of(*fields[introduced]) : std::nullopt;
     settle(kept);
-    return CardProgress{static_cast<int>(*box), *due, *answers, *misses, fields[4] ? day_of(*fields[4]) : std::nullopt};
+    return card;
 }
 
 Progress::Entry entry_of(JsonValue card) {
@@ -104,8 +150,19 @@ std::string json_string(std::string_view text) {
     return out;
 }
 
+// The shortest text that reads back as the same double.
+std::string number_text(double number) {
+    std::array<char, 32> text{};
+    const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), number);
+    return error == std::errc{} ? std::string(text.data(), end) : "0";
+}
+
 std::string card_text(const CardProgress& card, KeptMembers fields) {
-    fields.emplace_back("box", std::to_string(card.box));
+    fields.emplace_back("box", std::to_string(box_of(card)));
+    fields.emplace_back("stability", number_text(card.memory.stability));
+    fields.emplace_back("difficulty", number_text(card.memory.difficulty));
+    fields.emplace_back("last_review", json_string(day_text(card.last_review)));
+    fields.emplace_back("last_answer", json_string(answer_texts[static_cast<std::size_t>(card.last_answer)]));
     fields.emplace_back("due", json_string(day_text(card.due)));
     fields.emplace_back("answers", std::to_string(card.answers));
     fields.emplace_back("misses", std::to_string(card.misses));

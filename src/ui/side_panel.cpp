@@ -158,20 +158,20 @@ void read_aloud_switches(ViewContext& view) {
     switch_hint(view.audio.say_it_back.microphone_hint(labels));
 }
 
-// Five segments as wide as the boxes hold cards; an empty track before the first answer.
+// Five segments as wide as the stability bands hold cards; an empty track before the first answer.
 void box_strip(const PracticeCounts& counts) {
     constexpr float height = 6.0f;
     const ImVec2 min = ImGui::GetCursorScreenPos();
     const float width = ImGui::GetContentRegionAvail().x;
     ImDrawList* draw_list = ImGui::GetWindowDrawList();
     draw_list->AddRectFilled(min, ImVec2(min.x + width, min.y + height), palette::rgb(palette::widget_fill), 3.0f);
-    std::size_t in_boxes = 0;
-    for (const std::size_t cards : counts.boxes) in_boxes += cards;
+    std::size_t answered = 0;
+    for (const std::size_t cards : counts.stability_bands) answered += cards;
     float x = min.x;
-    for (std::size_t box = 0; box < counts.boxes.size() && in_boxes > 0; ++box) {
-        const float segment = width * static_cast<float>(counts.boxes[box]) / static_cast<float>(in_boxes);
+    for (std::size_t band = 0; band < counts.stability_bands.size() && answered > 0; ++band) {
+        const float segment = width * static_cast<float>(counts.stability_bands[band]) / static_cast<float>(answered);
         draw_list->AddRectFilled(ImVec2(x, min.y), ImVec2(x + segment, min.y + height),
-                                 palette::rgb(palette::box_fill[box]));
+                                 palette::rgb(palette::box_fill[band]));
         x += segment;
     }
     ImGui::Dummy(ImVec2(width, height));

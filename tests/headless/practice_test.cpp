@@ -114,21 +114,22 @@ TEST(PracticeFrames, AnswersByKeysAndButtonsAreSavedAndStepToTheNextCard) {
     h->frame({AppKey::Up});
     EXPECT_EQ(h->app->deck.current_expression().spanish, "Adiós");
     ASSERT_TRUE(progress_of(dir, "Hola"));
-    EXPECT_EQ(progress_of(dir, "Hola")->box, 1);
-    EXPECT_EQ(progress_of(dir, "Hola")->due, today() + std::chrono::days(1));
+    EXPECT_EQ(progress_of(dir, "Hola")->last_answer, Answer::know_it);
+    EXPECT_EQ(progress_of(dir, "Hola")->due, today() + std::chrono::days(2)) << "FSRS's first Good: 2.31 days";
 
     h->frames(20);
     h->frame({AppKey::Space});
     h->frame({AppKey::Down});
     EXPECT_EQ(progress_of(dir, "Adiós")->due, today());
     EXPECT_EQ(progress_of(dir, "Adiós")->misses, 1u);
+    EXPECT_EQ(progress_of(dir, "Adiós")->last_answer, Answer::not_yet);
     EXPECT_EQ(h->app->deck.current_expression().spanish, "Gracias");
     EXPECT_EQ(h->app->deck.expressions()[h->app->deck.shown_cards().back()].spanish, "Adiós")
         << "with fewer than five others left, the card comes back last";
 
     click_in(*h, "##main_area", "###show_answer", main_area);
     click_in(*h, "##main_area", "###know_it", main_area);
-    EXPECT_EQ(progress_of(dir, "Gracias")->box, 1);
+    EXPECT_EQ(progress_of(dir, "Gracias")->last_review, today());
     EXPECT_EQ(h->app->deck.current_expression().spanish, "El café");
     EXPECT_EQ(h->app->deck.size(), 2u) << "El café, then Adiós again";
     h->frame({AppKey::Right});
@@ -154,7 +155,7 @@ TEST(PracticeFrames, TheCountsLineAndTheStripFollowTheAnswers) {
         h->frame({AppKey::Space});
         h->frame({AppKey::Up});
         EXPECT_TRUE(contains(h->first_window_text(), c.after));
-        EXPECT_TRUE(Harness::drew_color(palette::box_fill[0])) << "the first box's segment";
+        EXPECT_TRUE(Harness::drew_color(palette::box_fill[0])) << "the first band's segment: below 3 days";
     }
 }
 
@@ -169,8 +170,9 @@ TEST(PracticeFrames, WhenTheDayIsDoneTheNextDayCanBeTakenIn) {
     // Between midnight and 04:00 the next study day begins later on this date.
     const auto now = std::chrono::system_clock::now();
     const bool small_hours = calendar_day_now(now) != study_day_now(now);
-    EXPECT_TRUE(contains(fullscreen_text(*h), small_hours ? "All done for today. Next: later today, 4 cards."
-                                                          : "All done for today. Next: tomorrow, 4 cards."));
+    // Known at first sight, each comes back in two days (FSRS's first Good, 2.31 days).
+    EXPECT_TRUE(contains(fullscreen_text(*h), small_hours ? "All done for today. Next: tomorrow, 4 cards."
+                                                          : "All done for today. Next: in 2 days, 4 cards."));
     click_in(*h, "##main_area", "###practise_ahead", main_area);
     EXPECT_EQ(h->app->deck.size(), 4u);
 
@@ -179,8 +181,10 @@ TEST(PracticeFrames, WhenTheDayIsDoneTheNextDayCanBeTakenIn) {
         h->frame({AppKey::Space});
         h->frame({AppKey::Up});
     }
-    EXPECT_TRUE(contains(fullscreen_text(*h), small_hours ? "Todo hecho por hoy. Próximas: mañana, 4 tarjetas."
-                                                          : "Todo hecho por hoy. Próximas: dentro de 2 días, 4 tarjetas."));
+    // Known again the same day, a card keeps its stability (FSRS's same-day Good never lowers it, and at 2.31
+    // days it would: ×0.9945), so all four stay due on the day already taken in, and no later day brings cards.
+    EXPECT_TRUE(contains(fullscreen_text(*h), "Todo hecho por hoy."));
+    EXPECT_FALSE(contains(fullscreen_text(*h), "Próximas"));
 }
 
 // With the day's 20 new cards done and unseen cards waiting, the message says so and brings ten more.

@@ -114,6 +114,10 @@ TEST(Labels, EveryTextOfBothLanguages) {
         {&Labels::practice_keys, "Espacio: girar \u00B7 Arriba/Abajo: responder", "Space: turn \u00B7 Up/Down: answer"},
         {&Labels::type_answer_label, "Escribir la respuesta", "Type the answer"},
         {&Labels::type_the_spanish, "Escribe en español", "Type the Spanish"},
+        {&Labels::interval_today, "hoy", "today"},
+        {&Labels::interval_weeks, "{} sem", "{} w"},
+        {&Labels::interval_months, "{} m", "{} mo"},
+        {&Labels::interval_years, "{} a", "{} y"},
         {&Labels::add_card, "Añadir tarjeta", "Add card"},
         {&Labels::new_card_heading, "Nueva tarjeta", "New card"},
         {&Labels::edit_card_heading, "Editar tarjeta", "Edit card"},
@@ -141,7 +145,7 @@ TEST(Labels, EveryTextOfBothLanguages) {
     };
     // Every field of the record is in the table.
     static_assert(sizeof(Labels) == std::size(rows) * sizeof(std::string_view));
-    static_assert(std::size(rows) == 92);
+    static_assert(std::size(rows) == 96);
     const Labels& spanish = labels_for(UILanguage::Spanish);
     const Labels& english = labels_for(UILanguage::English);
     for (const auto& row : rows) {

@@ -1,9 +1,7 @@
 #include "core/practice.h"
 
-#include <stdlib.h>
-#include <time.h>
-
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 #include <gtest/gtest.h>
@@ -11,6 +9,7 @@
 #include "core/os_files.h"
 #include "support/failing_writers.h"
 #include "support/temp_dir.h"
+#include "support/time_zone.h"
 
 namespace tavorin {
 namespace {
@@ -21,14 +20,36 @@ using testing::file_bytes;
 using testing::folder_names;
 using testing::put_file;
 using testing::TempDir;
+using testing::TimeZone;
 
 constexpr auto s2e = PracticeDirection::spanish_to_english;
 constexpr auto e2s = PracticeDirection::english_to_spanish;
 
 const StudyDay today = sys_days{2025y / March / 10};
 
-CardProgress card(int box, StudyDay due, std::optional<StudyDay> introduced = std::nullopt) {
-    return CardProgress{box, due, 3, 1, introduced};
+// A card answered before: back on `due` after a wait as long as its stability.
+CardProgress card(double stability, StudyDay due, std::optional<StudyDay> introduced = std::nullopt,
+                  Answer last = Answer::know_it) {
+    CardProgress progress;
+    progress.memory = {stability, 5.0};
+    progress.last_review = due - days{static_cast<int>(std::lround(stability))};
+    progress.last_answer = last;
+    progress.due = due;
+    progress.answers = 3;
+    progress.misses = 1;
+    progress.introduced = introduced;
+    return progress;
+}
+
+// A card last answered `ago` days before today, with this memory.
+CardProgress reviewed(fsrs::MemoryState memory, int ago, Answer last = Answer::know_it) {
+    CardProgress progress = card(memory.stability, today - days{ago} + days{fsrs::interval_days(memory.stability)},
+                                 today - days{40}, last);
+    progress.memory = memory;
+    progress.last_review = today - days{ago};
+    progress.answers = 7;
+    progress.misses = 2;
+    return progress;
 }
 
 // Cards "c0", "c1", ... in collection order.
@@ -47,34 +68,41 @@ std::vector<std::size_t> first_positions(std::size_t count) {
 // ---------------------------------------------------------------------------------------------------
 // The schedule
 
-TEST(AnswerCard, EveryBoxAndBothAnswers) {
+// The figures are worked out by hand in fsrs_test.cpp.
+TEST(AnswerCard, FsrsSchedulesKnowItAndNotYetKeepsTheCardDueToday) {
+    const fsrs::MemoryState first_good{2.3065, 2.11810}, first_again{0.212, 6.4133};
     struct Case {
-        std::optional<int> box_before;  // none: a new card
+        const char* name;
+        std::optional<CardProgress> before;  // none: a new card
         Answer answer;
-        int box;
+        double stability;
         int wait;  // days after today
     };
     const Case cases[] = {
-        {std::nullopt, Answer::know_it, 1, 1}, {std::nullopt, Answer::not_yet, 1, 0},
-        {1, Answer::know_it, 2, 2},            {1, Answer::not_yet, 1, 0},
-        {2, Answer::know_it, 3, 4},            {2, Answer::not_yet, 1, 0},
-        {3, Answer::know_it, 4, 7},            {3, Answer::not_yet, 1, 0},
-        {4, Answer::know_it, 5, 14},           {4, Answer::not_yet, 1, 0},
-        {5, Answer::know_it, 5, 30},           {5, Answer::not_yet, 1, 0},
+        {"a new card known", std::nullopt, Answer::know_it, 2.3065, 2},
+        {"a new card not yet", std::nullopt, Answer::not_yet, 0.212, 0},
+        {"known on its due day", reviewed(first_good, 2), Answer::know_it, 10.9643, 11},
+        {"forgotten on its due day", reviewed(first_good, 2), Answer::not_yet, 0.60758, 0},
+        {"missed today, then known: sooner than a card known at first sight", reviewed(first_again, 0, Answer::not_yet),
+         Answer::know_it, 0.24669, 1},
+        {"a long-interval card forgotten: the post-lapse stability", reviewed({100.0, 5.0}, 100), Answer::not_yet,
+         3.7473, 0},
+        {"known long after its due day", reviewed(first_good, 100), Answer::know_it, 51.058, 51},
+        {"a clock set back before the last answer: the same day", reviewed(first_good, -3), Answer::know_it, 2.3065, 2},
+        {"a year at most", reviewed({300.0, 5.0}, 300), Answer::know_it, 674.96, 365},
     };
-    const StudyDay introduced = today - days{40};
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::PrintToString(c.box_before) + (c.answer == Answer::know_it ? " know it" : " not yet"));
-        std::optional<CardProgress> before;
-        if (c.box_before) before = CardProgress{*c.box_before, today - days{3}, 7, 2, introduced};
+        SCOPED_TRACE(c.name);
         const bool missed = c.answer == Answer::not_yet;
-
-        const CardProgress after = answer_card(before, c.answer, today);
-        EXPECT_EQ(after.box, c.box);
+        const CardProgress after = answer_card(c.before, c.answer, today);
+        EXPECT_NEAR(after.memory.stability, c.stability, c.stability * 2e-4);
         EXPECT_EQ(after.due, today + days{c.wait});
-        EXPECT_EQ(after.answers, before ? 8u : 1u);
-        EXPECT_EQ(after.misses, (before ? 2u : 0u) + (missed ? 1u : 0u));
-        EXPECT_EQ(after.introduced, before ? introduced : today) << "the first answer is the day it was introduced";
+        EXPECT_EQ(interval_after(c.before, c.answer, today), c.wait);
+        EXPECT_EQ(after.last_review, today);
+        EXPECT_EQ(after.last_answer, c.answer);
+        EXPECT_EQ(after.answers, c.before ? 8u : 1u);
+        EXPECT_EQ(after.misses, (c.before ? 2u : 0u) + (missed ? 1u : 0u));
+        EXPECT_EQ(after.introduced, c.before ? today - days{40} : today) << "the first answer is the day it was introduced";
         EXPECT_EQ(is_due(after, today), missed);
     }
 }
@@ -82,27 +110,28 @@ TEST(AnswerCard, EveryBoxAndBothAnswers) {
 TEST(AnswerCard, DueDatesCrossMonthAndYearEnds) {
     struct Case {
         StudyDay today;
-        int box;
+        bool new_card;  // or one known two days before, first at sight
         StudyDay due;
     };
     const Case cases[] = {
-        {sys_days{2025y / December / 31}, 0, sys_days{2026y / January / 1}},  // 0: a new card
-        {sys_days{2025y / December / 28}, 4, sys_days{2026y / January / 11}},
-        {sys_days{2025y / December / 20}, 5, sys_days{2026y / January / 19}},
-        {sys_days{2024y / February / 27}, 2, sys_days{2024y / March / 2}},  // a leap year's 29th
-        {sys_days{2023y / February / 27}, 2, sys_days{2023y / March / 3}},
-        {sys_days{2025y / April / 30}, 1, sys_days{2025y / May / 2}},
+        {sys_days{2025y / December / 30}, true, sys_days{2026y / January / 1}},
+        {sys_days{2025y / December / 28}, false, sys_days{2026y / January / 8}},  // 11 days
+        {sys_days{2024y / February / 27}, true, sys_days{2024y / February / 29}},  // a leap year's 29th
+        {sys_days{2023y / February / 27}, true, sys_days{2023y / March / 1}},
+        {sys_days{2025y / April / 25}, false, sys_days{2025y / May / 6}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(day_text(c.today));
         std::optional<CardProgress> before;
-        if (c.box > 0) before = card(c.box, c.today);
+        if (!c.new_card) before = answer_card(std::nullopt, Answer::know_it, c.today - days{2});
         EXPECT_EQ(day_text(answer_card(before, Answer::know_it, c.today).due), day_text(c.due));
     }
 }
 
 TEST(AnswerCard, CountsStopAtTheirLargestValue) {
-    const CardProgress full{2, today, UINT32_MAX, UINT32_MAX, today};
+    CardProgress full = card(2, today, today);
+    full.answers = UINT32_MAX;
+    full.misses = UINT32_MAX;
     const CardProgress after = answer_card(full, Answer::not_yet, today);
     EXPECT_EQ(after.answers, UINT32_MAX);
     EXPECT_EQ(after.misses, UINT32_MAX);
@@ -147,27 +176,6 @@ TEST(StudyDay, StartsAtFourInTheMorning) {
     for (const Case& c : cases) EXPECT_EQ(day_text(study_day(c.time)), day_text(c.day)) << c.time.hour;
 }
 
-// Sets TZ for one test and puts back what was there.
-class TimeZone {
-public:
-    explicit TimeZone(const char* zone) {
-        if (const char* old = std::getenv("TZ")) old_ = old;
-        ::setenv("TZ", zone, 1);
-        ::tzset();
-    }
-    ~TimeZone() {
-        if (old_) {
-            ::setenv("TZ", old_->c_str(), 1);
-        } else {
-            ::unsetenv("TZ");
-        }
-        ::tzset();
-    }
-
-private:
-    std::optional<std::string> old_;
-};
-
 TEST(StudyDay, FollowsTheLocalClockAcrossDaylightSaving) {
     if (!fs::exists("/usr/share/zoneinfo/Europe/Madrid")) GTEST_SKIP() << "no time zone data";
     const TimeZone madrid(":Europe/Madrid");
@@ -210,11 +218,22 @@ TEST(StudyDay, AClockSetBackNeverLosesACard) {
     const std::vector<std::size_t> every_card{0, 1, 2, 3};
     EXPECT_EQ(due_on(today), every_card);
 
-    // The clock a week back: what was due by then stays due, and an answer given then is kept.
+    // The clock a week back: what was due by then stays due, and an answer given then is kept. c3 was last
+    // answered yesterday, after that day: its answer counts as one of the same day.
     const StudyDay set_back = today - days{7};
     EXPECT_EQ(due_on(set_back), (std::vector<std::size_t>{0, 1}));
-    progress.record("c0", s2e, answer_card(*progress.find("c0", s2e), Answer::know_it, set_back));
-    EXPECT_EQ(due_on(set_back), std::vector<std::size_t>{1});
+    for (const char* spanish : {"c1", "c3"}) {
+        const CardProgress answered = answer_card(*progress.find(spanish, s2e), Answer::know_it, set_back);
+        EXPECT_EQ(answered.last_review, set_back);
+        EXPECT_GT(answered.due, set_back);
+        EXPECT_TRUE(std::isfinite(answered.memory.stability));
+        progress.record(spanish, s2e, answered);
+    }
+    EXPECT_EQ(due_on(set_back), std::vector<std::size_t>{0});
+    // S = 1 a day after: R = 0.9, 1·(1 + 6.50259·6·(e^0.0796 − 1)) = 4.23, back in 4 days; the same day after
+    // S = 1: 1·e^(0.5425·0.0912)·1 = 1.05, back in 1.
+    EXPECT_EQ(progress.find("c1", s2e)->due, set_back + days{4});
+    EXPECT_EQ(progress.find("c3", s2e)->due, set_back + days{1});
 
     // The clock right again: every card is due, and stays due however long it waits.
     EXPECT_EQ(due_on(today), every_card);
@@ -325,28 +344,31 @@ TEST(PracticeCounts, CountTheFilteredCardsByTheirRecords) {
     const auto expressions = cards(30);
     const auto filtered = first_positions(26);  // c26..c29 filtered out
     Progress progress;
-    progress.record("c0", s2e, card(1, today));                     // due, first box: not learned
-    progress.record("c1", s2e, card(1, today - days{4}));           // due, first box: not learned
-    progress.record("c2", s2e, card(1, today + days{1}, today));    // learned, introduced today
-    progress.record("c3", s2e, card(3, today - days{1}));           // due, learned
-    progress.record("c4", s2e, card(5, today + days{20}));          // learned
-    progress.record("c5", e2s, card(5, today));                     // the other direction only: new here
-    progress.record("c29", s2e, card(2, today));                    // filtered out
+    const auto missed = [](StudyDay due) { return card(0.5, due, std::nullopt, Answer::not_yet); };
+    progress.record("c0", s2e, missed(today));                        // due, last "Not yet": not learned
+    progress.record("c1", s2e, missed(today - days{4}));              // due, last "Not yet": not learned
+    progress.record("c2", s2e, card(2.9, today + days{3}, today));    // learned, introduced today
+    progress.record("c3", s2e, card(3, today - days{1}));             // due, learned
+    progress.record("c4", s2e, card(20.9, today + days{20}));         // learned
+    progress.record("c6", s2e, card(90, today + days{90}));           // learned
+    progress.record("c7", s2e, card(400, today - days{3}));           // due, learned
+    progress.record("c5", e2s, card(5, today));                       // the other direction only: new here
+    progress.record("c29", s2e, card(2, today));                      // filtered out
     const TodayRequest request{expressions, filtered, progress, s2e, today, {}};
 
     PracticeCounts expected;
-    expected.due = 3;
-    expected.fresh = 19;  // 21 new cards, one of the day's 20 already introduced
-    expected.learned = 3;
+    expected.due = 4;
+    expected.fresh = 19;  // 19 new cards, one of the day's 20 already introduced
+    expected.learned = 5;
     expected.total = 26;
-    expected.unseen = 21;
-    expected.boxes = {3, 0, 1, 0, 1};
+    expected.unseen = 19;
+    expected.stability_bands = {3, 1, 1, 0, 2};  // below 3, 7, 21, 90 days, and the rest
     EXPECT_EQ(practice_counts(request), expected);
-    // Ten more new cards asked for today: 29 of the 21 unseen may come, so all of them.
+    // Ten more new cards asked for today: 29 of the 19 unseen may come, so all of them.
     TodayRequest more = request;
     more.more_new = more_new_cards;
-    EXPECT_EQ(practice_counts(more).fresh, 21u);
-    EXPECT_EQ(todays_cards(more).size(), 3u + 21u);
+    EXPECT_EQ(practice_counts(more).fresh, 19u);
+    EXPECT_EQ(todays_cards(more).size(), 4u + 19u);
 
     const auto none = practice_counts({expressions, {}, progress, s2e, today, {}});
     EXPECT_EQ(none, PracticeCounts{});
@@ -459,55 +481,92 @@ TEST(PracticeSession, AWholeDayWithTheRecord) {
         << "every card answered today, the new ones used up to what the collection had";
     EXPECT_EQ(progress.find("c0", s2e)->answers, 2u);
     EXPECT_EQ(progress.find("c0", s2e)->misses, 1u);
-    EXPECT_EQ(next_due({expressions, filtered, progress, s2e, today, {}}), (NextDue{today + days{1}, 6}))
-        << "the two missed cards, known at last, come back a day later";
+    EXPECT_EQ(next_due({expressions, filtered, progress, s2e, today, {}}), (NextDue{today + days{1}, 2}))
+        << "the two missed cards, known at last, come back a day later, the others known at first sight in two";
+    EXPECT_EQ(progress.find("c2", s2e)->due, today + days{2});
 }
 
 // ---------------------------------------------------------------------------------------------------
 // progress.json
 
-Progress sample_progress() {
-    Progress progress;
-    progress.record("Hola", s2e, CardProgress{2, sys_days{2025y / March / 12}, 4, 1, sys_days{2025y / March / 1}});
-    progress.record("Hola", e2s, CardProgress{1, sys_days{2025y / March / 10}, 1, 1, std::nullopt});
-    progress.record("\xC2\xBF" "Qu\xC3\xA9 tal?", e2s, CardProgress{5, sys_days{2025y / May / 1}, 12, 0,
-                                                             sys_days{2024y / December / 31}});
-    progress.record("say \"hi\"\n", s2e, CardProgress{3, sys_days{2025y / March / 20}, 2, 0, std::nullopt});
+// A record as progress.json holds it.
+CardProgress record(fsrs::MemoryState memory, StudyDay last_review, Answer last, StudyDay due, std::uint32_t answers,
+                    std::uint32_t misses, std::optional<StudyDay> introduced = std::nullopt) {
+    return CardProgress{memory, last_review, last, due, answers, misses, introduced};
+}
+
+// A record of an older file, as its box converts.
+CardProgress boxed(int box, StudyDay due, std::uint32_t answers, std::uint32_t misses,
+                   std::optional<StudyDay> introduced = std::nullopt) {
+    CardProgress progress = card_from_box(box, due, misses);
+    progress.answers = answers;
+    progress.introduced = introduced;
     return progress;
 }
 
+Progress sample_progress() {
+    const sys_days march_10{2025y / March / 10};
+    Progress progress;
+    progress.record("Hola", s2e, record({2.3065, 2.118103970459015}, march_10, Answer::know_it,
+                                        sys_days{2025y / March / 12}, 4, 1, sys_days{2025y / March / 1}));
+    progress.record("Hola", e2s, record({0.212, 6.4133}, march_10, Answer::not_yet, march_10, 1, 1));
+    progress.record("\xC2\xBF" "Qu\xC3\xA9 tal?", e2s, record({46.5, 1}, sys_days{2025y / March / 16}, Answer::know_it,
+                                                             sys_days{2025y / May / 1}, 12, 0,
+                                                             sys_days{2024y / December / 31}));
+    progress.record("say \"hi\"\n", s2e,
+                    record({5.25, 10}, march_10, Answer::know_it, sys_days{2025y / March / 20}, 2, 0));
+    return progress;
+}
+
+// "box" is written for older versions: the box whose wait the stability reaches, the first after "Not yet".
 constexpr std::string_view sample_text =
     "{\n"
     "  \"Hola\": {\n"
     "    \"english_to_spanish\": {\n"
     "      \"answers\": 1,\n"
     "      \"box\": 1,\n"
+    "      \"difficulty\": 6.4133,\n"
     "      \"due\": \"2025-03-10\",\n"
-    "      \"misses\": 1\n"
+    "      \"last_answer\": \"not_yet\",\n"
+    "      \"last_review\": \"2025-03-10\",\n"
+    "      \"misses\": 1,\n"
+    "      \"stability\": 0.212\n"
     "    },\n"
     "    \"spanish_to_english\": {\n"
     "      \"answers\": 4,\n"
     "      \"box\": 2,\n"
+    "      \"difficulty\": 2.118103970459015,\n"
     "      \"due\": \"2025-03-12\",\n"
     "      \"introduced\": \"2025-03-01\",\n"
-    "      \"misses\": 1\n"
+    "      \"last_answer\": \"know_it\",\n"
+    "      \"last_review\": \"2025-03-10\",\n"
+    "      \"misses\": 1,\n"
+    "      \"stability\": 2.3065\n"
     "    }\n"
     "  },\n"
     "  \"say \\\"hi\\\"\\n\": {\n"
     "    \"spanish_to_english\": {\n"
     "      \"answers\": 2,\n"
     "      \"box\": 3,\n"
+    "      \"difficulty\": 10,\n"
     "      \"due\": \"2025-03-20\",\n"
-    "      \"misses\": 0\n"
+    "      \"last_answer\": \"know_it\",\n"
+    "      \"last_review\": \"2025-03-10\",\n"
+    "      \"misses\": 0,\n"
+    "      \"stability\": 5.25\n"
     "    }\n"
     "  },\n"
     "  \"\xC2\xBF" "Qu\xC3\xA9 tal?\": {\n"
     "    \"english_to_spanish\": {\n"
     "      \"answers\": 12,\n"
     "      \"box\": 5,\n"
+    "      \"difficulty\": 1,\n"
     "      \"due\": \"2025-05-01\",\n"
     "      \"introduced\": \"2024-12-31\",\n"
-    "      \"misses\": 0\n"
+    "      \"last_answer\": \"know_it\",\n"
+    "      \"last_review\": \"2025-03-16\",\n"
+    "      \"misses\": 0,\n"
+    "      \"stability\": 46.5\n"
     "    }\n"
     "  }\n"
     "}";
@@ -534,8 +593,12 @@ constexpr std::string_view file_with_unknowns_written =
     "    \"english_to_spanish\": {\n"
     "      \"answers\": 1,\n"
     "      \"box\": 1,\n"
+    "      \"difficulty\": 2.118103970459015,\n"
     "      \"due\": \"2025-03-10\",\n"
-    "      \"misses\": 1\n"
+    "      \"last_answer\": \"not_yet\",\n"
+    "      \"last_review\": \"2025-03-10\",\n"
+    "      \"misses\": 1,\n"
+    "      \"stability\": 1\n"
     "    }\n"
     "  },\n"
     "  \"Hola\": {\n"
@@ -547,6 +610,7 @@ constexpr std::string_view file_with_unknowns_written =
     "    \"spanish_to_english\": {\n"
     "      \"answers\": 4,\n"
     "      \"box\": 2,\n"
+    "      \"difficulty\": 2.118103970459015,\n"
     "      \"due\": \"2025-03-12\",\n"
     "      \"ease\": 2.50,\n"
     "      \"history\": [\n"
@@ -561,7 +625,10 @@ constexpr std::string_view file_with_unknowns_written =
     "        [],\n"
     "        {}\n"
     "      ],\n"
-    "      \"misses\": 1\n"
+    "      \"last_answer\": \"know_it\",\n"
+    "      \"last_review\": \"2025-03-10\",\n"
+    "      \"misses\": 1,\n"
+    "      \"stability\": 2\n"
     "    }\n"
     "  },\n"
     "  \"Hola2\": {\n"
@@ -571,9 +638,13 @@ constexpr std::string_view file_with_unknowns_written =
     "    \"spanish_to_english\": {\n"
     "      \"answers\": 5,\n"
     "      \"box\": 3,\n"
+    "      \"difficulty\": 2.118103970459015,\n"
     "      \"due\": \"2025-01-01\",\n"
     "      \"introduced\": \"2024-12-01\",\n"
-    "      \"misses\": 2\n"
+    "      \"last_answer\": \"know_it\",\n"
+    "      \"last_review\": \"2024-12-28\",\n"
+    "      \"misses\": 2,\n"
+    "      \"stability\": 4\n"
     "    }\n"
     "  }\n"
     "}";
@@ -581,16 +652,31 @@ constexpr std::string_view file_with_unknowns_written =
 TEST(ParseProgress, KeepsWhatItDoesNotKnowAndWritesItBack) {
     auto progress = parse_progress(file_with_unknowns);
     ASSERT_TRUE(progress.has_value());
-    EXPECT_EQ(progress->find("Hola", s2e)->box, 2);
+    EXPECT_EQ(*progress->find("Hola", s2e), boxed(2, sys_days{2025y / March / 12}, 4, 1));
     EXPECT_EQ(progress->find("Hola", e2s), nullptr);
     EXPECT_EQ(progress_text(*progress), file_with_unknowns_written);
 
-    // An answer replaces the known fields and keeps the others.
+    // An answer replaces the known fields and keeps the others. Known again the day it was known before: a
+    // same-day Good from S = 2, 2·e^(0.5425·0.0912)·2^−0.0658 = 2·1.05072·0.95543 = 2.0078, back in 2 days.
     progress->record("Hola", s2e, answer_card(*progress->find("Hola", s2e), Answer::know_it, today));
     const std::string written = progress_text(*progress);
     EXPECT_NE(written.find("\"ease\": 2.50,\n      \"history\": [\n"), std::string::npos) << written;
-    EXPECT_NE(written.find("\"box\": 3,\n      \"due\": \"2025-03-14\""), std::string::npos) << written;
+    EXPECT_NE(written.find("\"due\": \"2025-03-12\""), std::string::npos) << written;
+    EXPECT_NE(written.find("\"stability\": 2.007"), std::string::npos) << written;
     EXPECT_EQ(parse_progress(written), progress);
+}
+
+// A direction with the memory state, less one field.
+std::string state_without(std::string_view field) {
+    const std::pair<std::string_view, std::string_view> fields[] = {
+        {"stability", "2.5"}, {"difficulty", "5"}, {"last_review", R"("2025-03-10")"}, {"last_answer", R"("know_it")"},
+        {"due", R"("2025-03-12")"}, {"answers", "4"}, {"misses", "1"}};
+    std::string text;
+    for (const auto& [key, value] : fields) {
+        if (key == field) continue;
+        text += (text.empty() ? "\"" : ", \"") + std::string(key) + "\": " + std::string(value);
+    }
+    return text;
 }
 
 TEST(ParseProgress, ABrokenDirectionIsNewAgainAndNothingElseChanges) {
@@ -621,8 +707,25 @@ TEST(ParseProgress, ABrokenDirectionIsNewAgainAndNothingElseChanges) {
         {"a list", "[2, \"2025-03-12\", 4, 1]"},
         {"null", "null"},
         {"a later bad value wins over a good one", "{" + good + R"(, "box": 7})"},
+        // The memory state: all four fields, valid, or none.
+        {"stability alone", "{" + good + R"(, "stability": 2.5})"},
+        {"no last_answer", "{" + state_without("last_answer") + "}"},
+        {"no stability", "{" + state_without("stability") + "}"},
+        {"stability 0", "{" + state_without("stability") + R"(, "stability": 0})"},
+        {"stability below 0.001", "{" + state_without("stability") + R"(, "stability": 0.0009})"},
+        {"stability above 36500", "{" + state_without("stability") + R"(, "stability": 36500.1})"},
+        {"stability beyond a double", "{" + state_without("stability") + R"(, "stability": 1e400})"},
+        {"stability as a string", "{" + state_without("stability") + R"(, "stability": "2.5"})"},
+        {"difficulty below 1", "{" + state_without("difficulty") + R"(, "difficulty": 0.999})"},
+        {"difficulty above 10", "{" + state_without("difficulty") + R"(, "difficulty": 10.001})"},
+        {"difficulty null", "{" + state_without("difficulty") + R"(, "difficulty": null})"},
+        {"last_review not a date", "{" + state_without("last_review") + R"(, "last_review": "2025-02-30"})"},
+        {"last_answer unknown", "{" + state_without("last_answer") + R"(, "last_answer": "know"})"},
+        {"last_answer as a number", "{" + state_without("last_answer") + R"(, "last_answer": 1})"},
+        {"state without due", R"({"stability": 2.5, "difficulty": 5, "last_review": "2025-03-10",)"
+                              R"( "last_answer": "know_it", "answers": 4, "misses": 1})"},
     };
-    const CardProgress kept{3, sys_days{2025y / March / 1}, 9, 0, std::nullopt};
+    const CardProgress kept = boxed(3, sys_days{2025y / March / 1}, 9, 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string text = R"({"Hola": {"spanish_to_english": )" + c.direction + R"(, "x": 1,)" +
@@ -635,10 +738,86 @@ TEST(ParseProgress, ABrokenDirectionIsNewAgainAndNothingElseChanges) {
         EXPECT_EQ(*progress->find("Hola", e2s), kept);
         EXPECT_EQ(progress->entries.at("Hola").kept, (Progress::KeptMembers{{"x", "1"}}));
         ASSERT_NE(progress->find("Adios", s2e), nullptr);
-        EXPECT_EQ(progress->find("Adios", s2e)->box, 2);
+        EXPECT_EQ(*progress->find("Adios", s2e), boxed(2, sys_days{2025y / March / 12}, 4, 1));
         const std::string written = progress_text(*progress);
         EXPECT_EQ(written.find("spanish_to_english"), written.rfind("spanish_to_english"))
             << "only Adios's: the broken direction is not written back";
+    }
+}
+
+// An older file's box becomes the stability of the wait that brought the card into it and the difficulty of a first
+// Good, D0(3) = 2.11810; its due day, counts and first day stay, and it comes back in that box for an older reader.
+TEST(ProgressFromBoxes, EachBoxBecomesAMemoryStateAndNothingIsLost) {
+    const sys_days due{2025y / March / 12};
+    struct Case {
+        int box;
+        std::uint32_t misses;
+        double stability;
+        Answer last;
+        StudyDay last_review;
+    };
+    const Case cases[] = {
+        {1, 0, 1, Answer::know_it, due - days{1}},  // a new card known: a first box without a miss
+        {1, 3, 1, Answer::not_yet, due},            // "Not yet" leaves a card due the day it was given
+        {2, 1, 2, Answer::know_it, due - days{2}},  {3, 0, 4, Answer::know_it, due - days{4}},
+        {4, 2, 7, Answer::know_it, due - days{7}},  {5, 9, 14, Answer::know_it, due - days{14}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        const std::string text = R"({"Hola": {"spanish_to_english": {"box": )" + std::to_string(c.box) +
+                                 R"(, "due": "2025-03-12", "answers": 20, "misses": )" + std::to_string(c.misses) +
+                                 R"(, "introduced": "2025-01-05"}}})";
+        const auto progress = parse_progress(text);
+        ASSERT_TRUE(progress.has_value());
+        const CardProgress* read = progress->find("Hola", s2e);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(*read, record({c.stability, 2.118103970459015}, c.last_review, c.last, due, 20, c.misses,
+                                sys_days{2025y / January / 5}));
+        EXPECT_EQ(box_of(*read), c.box);
+        EXPECT_EQ(parse_progress(progress_text(*progress)), progress);
+    }
+}
+
+TEST(ProgressFromBoxes, TheBoxWrittenForOlderVersionsFollowsTheStability) {
+    const struct {
+        double stability;
+        Answer last;
+        int box;
+    } cases[] = {
+        {0.25, Answer::know_it, 1}, {1.99, Answer::know_it, 1}, {2.3065, Answer::know_it, 2},
+        {3.99, Answer::know_it, 2}, {4, Answer::know_it, 3},    {13.9, Answer::know_it, 4},
+        {14, Answer::know_it, 5},   {674.96, Answer::know_it, 5}, {50, Answer::not_yet, 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(box_of(record({c.stability, 5}, today, c.last, today, 1, 0)), c.box) << c.stability;
+    }
+}
+
+TEST(ParseProgress, TheMemoryStateReadsToItsBoundsAndABoxBesideItIsNotRead) {
+    const std::string counts = R"("due": "2025-03-12", "answers": 4, "misses": 1)";
+    const sys_days due{2025y / March / 12}, reviewed{2025y / March / 1};
+    const struct {
+        const char* name;
+        std::string state;
+        CardProgress expected;
+    } cases[] = {
+        {"the least", R"("stability": 0.001, "difficulty": 1, "last_review": "2025-03-01", "last_answer": "not_yet")",
+         record({0.001, 1}, reviewed, Answer::not_yet, due, 4, 1)},
+        {"the most", R"("stability": 36500, "difficulty": 10.0, "last_review": "2025-03-01", "last_answer": "know_it")",
+         record({36500, 10}, reviewed, Answer::know_it, due, 4, 1)},
+        {"an exponent", R"("stability": 2.5E1, "difficulty": 5e0, "last_review": "2025-03-01", "last_answer": "know_it")",
+         record({25, 5}, reviewed, Answer::know_it, due, 4, 1)},
+        {"a box that is no box", R"("box": 9, "stability": 3, "difficulty": 5, "last_review": "2025-03-01",)"
+                                 R"( "last_answer": "know_it")",
+         record({3, 5}, reviewed, Answer::know_it, due, 4, 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto progress = parse_progress(R"({"Hola": {"spanish_to_english": {)" + c.state + ", " + counts + "}}}");
+        ASSERT_TRUE(progress.has_value());
+        ASSERT_NE(progress->find("Hola", s2e), nullptr);
+        EXPECT_EQ(*progress->find("Hola", s2e), c.expected);
+        EXPECT_TRUE(progress->entries.at("Hola").kept_fields[0].empty()) << "the box is written anew, not kept";
     }
 }
 
@@ -651,7 +830,7 @@ TEST(ParseProgress, AnIntroducedDayThatIsNotADateIsUnknown) {
         const auto progress = parse_progress(text);
         ASSERT_TRUE(progress.has_value());
         ASSERT_NE(progress->find("Hola", s2e), nullptr) << "the entry is kept";
-        EXPECT_EQ(*progress->find("Hola", s2e), (CardProgress{2, sys_days{2025y / March / 12}, 4, 1, std::nullopt}));
+        EXPECT_EQ(*progress->find("Hola", s2e), boxed(2, sys_days{2025y / March / 12}, 4, 1));
     }
 }
 
@@ -665,7 +844,7 @@ TEST(ParseProgress, OfAKeyGivenTwiceTheLaterValueWins) {
     ASSERT_TRUE(progress.has_value());
     EXPECT_EQ(progress->find("Hola", s2e), nullptr) << "the later value of the card replaces the earlier";
     EXPECT_NE(progress->find("Hola", e2s), nullptr);
-    EXPECT_EQ(*progress->find("Adios", s2e), (CardProgress{2, sys_days{2025y / March / 12}, 4, 1, std::nullopt}));
+    EXPECT_EQ(*progress->find("Adios", s2e), boxed(2, sys_days{2025y / March / 12}, 4, 1));
     const Progress::Entry& adios = progress->entries.at("Adios");
     EXPECT_EQ(adios.kept, (Progress::KeptMembers{{"y", "\"b\""}}));
     EXPECT_EQ(adios.kept_fields[0], (Progress::KeptMembers{{"x", "[\n  2\n]"}}));
@@ -699,11 +878,16 @@ TEST(ProgressText, ReadsBackTheSameRecord) {
     Progress with_kept = *parse_progress(file_with_unknowns);
     Progress big;
     for (int i = 0; i < 50; ++i) {
+        // Stabilities and difficulties with long fractions, as FSRS leaves them.
+        const fsrs::MemoryState memory{0.001 + i * 7.123456789012345, 1.0 + (i % 10) * 0.987654321};
         big.record("card " + std::to_string(i), i % 2 ? s2e : e2s,
-                   CardProgress{1 + i % 5, today + days{i}, static_cast<std::uint32_t>(i), 0,
-                                i % 3 ? std::optional(today) : std::nullopt});
+                   record(memory, today - days{i}, i % 4 ? Answer::know_it : Answer::not_yet, today + days{i},
+                          static_cast<std::uint32_t>(i), 0, i % 3 ? std::optional(today) : std::nullopt));
     }
-    big.record("max", s2e, CardProgress{5, sys_days{9999y / December / 31}, UINT32_MAX, UINT32_MAX, today});
+    big.record("max", s2e, record({36500, 10}, sys_days{9999y / December / 31}, Answer::know_it,
+                                  sys_days{9999y / December / 31}, UINT32_MAX, UINT32_MAX, today));
+    big.record("min", s2e, record({0.001, 1}, sys_days{0y / January / 1}, Answer::not_yet, sys_days{0y / January / 1},
+                                  0, 0));
     for (const Progress& progress : {Progress{}, sample_progress(), with_kept, big}) {
         const std::string text = progress_text(progress);
         EXPECT_EQ(parse_progress(text), progress) << text;

@@ -22,6 +22,22 @@ TEST(PracticeText, TheCountsLineInBothLanguages) {
               "Para hoy: 12 \u00B7 Nuevas: 20 \u00B7 Aprendidas: 140 de 587");
 }
 
+TEST(PracticeText, AnIntervalInTheLargestUnitThatFits) {
+    const struct {
+        int days;
+        const char* english;
+        const char* spanish;
+    } cases[] = {
+        {0, "today", "hoy"},    {1, "1 d", "1 d"},     {2, "2 d", "2 d"},       {13, "13 d", "13 d"},
+        {14, "2 w", "2 sem"},   {24, "3 w", "3 sem"},  {25, "4 w", "4 sem"},    {55, "8 w", "8 sem"},
+        {56, "2 mo", "2 m"},    {120, "4 mo", "4 m"},  {364, "12 mo", "12 m"},  {365, "1 y", "1 a"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(interval_text(labels_for(UILanguage::English), c.days), c.english) << c.days;
+        EXPECT_EQ(interval_text(labels_for(UILanguage::Spanish), c.days), c.spanish) << c.days;
+    }
+}
+
 // The day's end says when cards come next: "later today" in the small hours, when the next study day begins at
 // 04:00 of this very date; and that the day's new cards are done while unseen cards wait.
 TEST(PracticeText, TheDaysEndSaysWhenCardsComeNext) {

@@ -71,7 +71,7 @@ own_card_journey() {
 
     switch_practice_on "$PRACTICE_AT_END_OWN_X" "$PRACTICE_AT_END_OWN_Y"
     know_it
-    expect_progress "$OWN_SPANISH 1 +1 1 0"
+    expect_progress "$OWN_SPANISH 2 +2 1 0"
 }
 
 # A damaged cards.json is kept as cards.json.bak and left as it was while the built-in cards are shown; the

@@ -8,7 +8,9 @@ progress() {
 }
 
 # progress.json in short, one line per card in collection order, then the learner's own (cards.json): "card box
-# due answers misses", the due day as days after today's study day (which starts at 04:00).
+# due answers misses", the due day as days after today's study day (which starts at 04:00). A new card known comes
+# back in 2 days (FSRS's first Good), box 2 for older versions; one missed and then known the same day, the next
+# day, box 1.
 progress_summary() {
     python3 - "$DATA_DIR/progress.json" "$COLLECTION" "$DATA_DIR/cards.json" <<'PY'
 import datetime, json, os, sys
@@ -50,7 +52,7 @@ switch_practice_on() {
 first_answer_is_kept() {
     start_practising || return
     know_it
-    expect_progress "Hola 1 +1 1 0"
+    expect_progress "Hola 2 +2 1 0"
 }
 
 # Practice switched on; Hola known by keys, Buenos días not yet, Buenas tardes known by a click; four more cards
@@ -62,9 +64,9 @@ practice_answers_survive_a_restart() {
     key space Down
     key space
     click "$KNOW_IT_X" "$KNOW_IT_Y"
-    expect_progress "Hola 1 +1 1 0
+    expect_progress "Hola 2 +2 1 0
 Buenos días 1 +0 1 1
-Buenas tardes 1 +1 1 0"
+Buenas tardes 2 +2 1 0"
     [ -n "${TAVORIN_SHOTS:-}" ] && shot && cp "$SHOT" "$TAVORIN_SHOTS/practice_strip.png"
 
     # Buenas tardes was the first of the five others; Buenos días comes back after the fifth.
@@ -74,13 +76,13 @@ Buenas tardes 1 +1 1 0"
     know_it
     know_it
     know_it
-    local answered="Hola 1 +1 1 0
-Buenos días 2 +2 2 1
-Buenas tardes 1 +1 1 0
-Buenas noches 1 +1 1 0
-¿Qué tal? 1 +1 1 0
-¿Cómo estás? 1 +1 1 0
-¿Cómo está usted? 1 +1 1 0"
+    local answered="Hola 2 +2 1 0
+Buenos días 1 +1 2 1
+Buenas tardes 2 +2 1 0
+Buenas noches 2 +2 1 0
+¿Qué tal? 2 +2 1 0
+¿Cómo estás? 2 +2 1 0
+¿Cómo está usted? 2 +2 1 0"
     expect_progress "$answered"
     restart_app || return
     expect_setting_stays practice true
@@ -88,7 +90,7 @@ Buenas noches 1 +1 1 0
     # The next new card in collection order, after the seven answered.
     know_it
     expect_progress "$answered
-¡Buenas! 1 +1 1 0"
+¡Buenas! 2 +2 1 0"
     [ -n "${TAVORIN_SHOTS:-}" ] && progress >"$TAVORIN_SHOTS/progress_after_restart.json"
 }
 
@@ -105,5 +107,5 @@ damaged_progress_file_is_kept() {
         fail "progress.json.bak holds: $(cat "$DATA_DIR/progress.json.bak")"
     xdotool mousemove "$NEUTRAL_X" "$NEUTRAL_Y"
     know_it
-    expect_progress "Hola 1 +1 1 0"
+    expect_progress "Hola 2 +2 1 0"
 }
