@@ -32,7 +32,8 @@ TEST(LoadRecallHints, ReadsEachHintByItsSpanish) {
 
 TEST(SameMeaning, TheOtherCardsOfEveryGroupOfTheCardOnce) {
     const auto hints = load_recall_hints(R"({"hints": {}, "groups": [
-        ["Perdón", "Perdona", "Con permiso"], ["Lo siento", "Perdona", "Perdón"], ["¿Cómo?", "Perdón"], ["Hola", "Muy buenas"]]})");
+        ["Perdón", "Perdona", "Con permiso"], ["Lo siento", "Perdona", "Perdón"], ["¿Cómo?", "Perdón"],
+        ["Hola", "Muy buenas"]]})");
     ASSERT_TRUE(hints);
     using Cards = std::vector<std::string_view>;
     EXPECT_EQ(same_meaning(*hints, "Perdón"), (Cards{"Perdona", "Con permiso", "Lo siento", "¿Cómo?"}));
