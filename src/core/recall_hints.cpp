@@ -9,7 +9,7 @@
 namespace tavorin {
 namespace {
 
-constexpr std::array<std::string_view, 1> file_keys{"hints"};
+constexpr std::array<std::string_view, 2> file_keys{"hints", "groups"};
 
 bool has_control_character(std::string_view text) {
     return std::any_of(text.begin(), text.end(), [](char c) {
@@ -23,6 +23,37 @@ bool is_hint_text(std::string_view text) {
     return !text.empty() && !has_control_character(text) && trim_white_space(text).size() == text.size();
 }
 
+bool read_hints(JsonValue members, RecallHints& hints) {
+    if (!members.is(JsonKind::object) || repeats_a_key(members)) return false;
+    for (const JsonValue member : members.children()) {
+        if (member.key().empty() || !member.is(JsonKind::string) || !is_hint_text(member.text())) return false;
+        hints.by_spanish.emplace(member.key(), std::move(member.text()));
+    }
+    return true;
+}
+
+// A group names cards, so each member is a card's text once; a group of one would tell nothing apart.
+std::optional<std::vector<std::string>> read_group(JsonValue value) {
+    if (!value.is(JsonKind::array) || value.size() < 2) return std::nullopt;
+    std::vector<std::string> group;
+    for (const JsonValue member : value.children()) {
+        if (!member.is(JsonKind::string) || member.text().empty()) return std::nullopt;
+        if (std::find(group.begin(), group.end(), member.text()) != group.end()) return std::nullopt;
+        group.push_back(std::move(member.text()));
+    }
+    return group;
+}
+
+bool read_groups(JsonValue value, RecallHints& hints) {
+    if (!value.is(JsonKind::array)) return false;
+    for (const JsonValue element : value.children()) {
+        std::optional<std::vector<std::string>> group = read_group(element);
+        if (!group) return false;
+        hints.groups.push_back(std::move(*group));
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<RecallHints> load_recall_hints(std::string_view text) {
@@ -32,21 +63,27 @@ std::optional<RecallHints> load_recall_hints(std::string_view text) {
     if (!top.is(JsonKind::object) || top.size() != file_keys.size()) return std::nullopt;
     const auto fields = named_members(top, file_keys);
     if (!fields) return std::nullopt;
-    const JsonValue members = (*fields)[0];
-    if (!members.is(JsonKind::object) || repeats_a_key(members)) return std::nullopt;
     RecallHints hints;
-    for (const JsonValue member : members.children()) {
-        if (member.key().empty() || !member.is(JsonKind::string) || !is_hint_text(member.text())) {
-            return std::nullopt;
-        }
-        hints.by_spanish.emplace(member.key(), std::move(member.text()));
-    }
+    if (!read_hints((*fields)[0], hints) || !read_groups((*fields)[1], hints)) return std::nullopt;
     return hints;
 }
 
 std::string_view recall_hint(const RecallHints& hints, std::string_view spanish) {
     const auto found = hints.by_spanish.find(spanish);
     return found == hints.by_spanish.end() ? std::string_view{} : std::string_view{found->second};
+}
+
+std::vector<std::string_view> same_meaning(const RecallHints& hints, std::string_view spanish) {
+    std::vector<std::string_view> others;
+    for (const std::vector<std::string>& group : hints.groups) {
+        if (std::find(group.begin(), group.end(), spanish) == group.end()) continue;
+        for (const std::string& card : group) {
+            if (card != spanish && std::find(others.begin(), others.end(), card) == others.end()) {
+                others.push_back(card);
+            }
+        }
+    }
+    return others;
 }
 
 std::string prompt_key(std::string_view english) { return lower_case(words_only(english)); }

@@ -13,17 +13,22 @@
 
 namespace tavorin {
 
-// The hints by the Spanish text of their card.
+// The hints by the Spanish text of their card, and the groups of cards that share a meaning.
 struct RecallHints {
     std::map<std::string, std::string, std::less<>> by_spanish;
+    std::vector<std::vector<std::string>> groups;
 };
 
-// Parses the hints file strictly: an object holding only "hints", an object of distinct non-empty keys whose
-// values are one-line strings, not empty and without white space at either end. Any breach gives nothing.
+// Parses the hints file strictly: an object holding only "hints" and "groups". "hints" is an object of distinct
+// non-empty keys whose values are one-line strings, not empty and without white space at either end; "groups"
+// an array of arrays, each of at least two distinct non-empty strings. Any breach gives nothing.
 std::optional<RecallHints> load_recall_hints(std::string_view text);
 
 // The hint of the card with this Spanish text; empty when it has none.
 std::string_view recall_hint(const RecallHints& hints, std::string_view spanish);
+
+// The other cards of every group this card is in, each once, in file order; views into `hints`.
+std::vector<std::string_view> same_meaning(const RecallHints& hints, std::string_view spanish);
 
 // An English prompt as the learner tells prompts apart: case and punctuation ignored ("What's up?" and
 // "whats up" give the same key).

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <memory>
 
 namespace tavorin {
 namespace {
@@ -204,6 +206,23 @@ bool is_punctuation(char32_t c) {
 
 bool is_apostrophe(char32_t c) { return c == U'\'' || c == 0x2019; }
 
+// utf8proc's whole-text mapping; the text as it is when utf8proc refuses it (malformed bytes).
+std::string map_text(std::string_view text, int options) {
+    utf8proc_uint8_t* mapped = nullptr;
+    const utf8proc_ssize_t length =
+        utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(text.data()), static_cast<utf8proc_ssize_t>(text.size()),
+                     &mapped, static_cast<utf8proc_option_t>(options));
+    const std::unique_ptr<utf8proc_uint8_t, decltype(&std::free)> owned(mapped, &std::free);
+    if (length < 0) return std::string(text);
+    return std::string(reinterpret_cast<const char*>(mapped), static_cast<std::size_t>(length));
+}
+
+bool first_code_point_is(std::string_view text, bool (*test)(char32_t)) {
+    if (text.empty()) return false;
+    const Decoded decoded = decode_first(text);
+    return decoded.valid && test(decoded.code_point);
+}
+
 char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 }  // namespace
@@ -321,5 +340,57 @@ std::string words_only(std::string_view text) {
     }
     return out;
 }
+
+std::vector<std::string_view> grapheme_clusters(std::string_view text) {
+    std::vector<std::string_view> clusters;
+    utf8proc_int32_t state = 0;
+    char32_t previous = 0;
+    bool after_code_point = false;  // false at the start and after a malformed part: a break either way
+    std::size_t position = 0;
+    while (position < text.size()) {
+        const Decoded decoded = decode_first(text.substr(position));
+        const bool joins = decoded.valid && after_code_point &&
+                           !utf8proc_grapheme_break_stateful(static_cast<utf8proc_int32_t>(previous),
+                                                             static_cast<utf8proc_int32_t>(decoded.code_point), &state);
+        if (joins) {
+            const std::string_view& last = clusters.back();
+            clusters.back() = std::string_view(last.data(), last.size() + decoded.length);
+        } else {
+            clusters.push_back(text.substr(position, decoded.length));
+            state = 0;
+        }
+        previous = decoded.code_point;
+        after_code_point = decoded.valid;
+        position += decoded.length;
+    }
+    return clusters;
+}
+
+std::string fold_case(std::string_view text) {
+    return map_text(text, UTF8PROC_STABLE | UTF8PROC_COMPOSE | UTF8PROC_CASEFOLD);
+}
+
+std::string strip_accents(std::string_view text) {
+    return map_text(text, UTF8PROC_STABLE | UTF8PROC_COMPOSE | UTF8PROC_STRIPMARK);
+}
+
+std::string collapse_white_space(std::string_view text) {
+    std::string out;
+    bool in_space = false;
+    text = trim_white_space(text);
+    while (!text.empty()) {
+        const Decoded decoded = decode_first(text);
+        const bool space = decoded.valid && is_white_space(decoded.code_point);
+        if (!space) out.append(text.substr(0, decoded.length));
+        else if (!in_space) out.push_back(' ');
+        in_space = space;
+        text.remove_prefix(decoded.length);
+    }
+    return out;
+}
+
+bool starts_with_white_space(std::string_view text) { return first_code_point_is(text, is_white_space); }
+
+bool starts_with_punctuation(std::string_view text) { return first_code_point_is(text, is_punctuation); }
 
 }  // namespace tavorin

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavorin {
 
@@ -36,5 +37,24 @@ std::string words_only(std::string_view text);
 
 // The first `count` code points of the text (the whole text when it is shorter).
 std::string_view first_code_points(std::string_view text, std::size_t count);
+
+// The text split into grapheme clusters, the letters as a reader sees them: "n" with U+0303 is one, a flag or an
+// emoji sequence is one. A malformed part (as replace_invalid_utf8 finds it) is one of its own.
+std::vector<std::string_view> grapheme_clusters(std::string_view text);
+
+// Full Unicode case folding, then canonical composition: "É", "é" and "e" with U+0301 all give "é", "ß" gives
+// "ss". Malformed text comes back as it is.
+std::string fold_case(std::string_view text);
+
+// The text without its combining marks, composed again: "ñ" gives "n", "Ü" "U", "é" "e". Malformed text comes
+// back as it is.
+std::string strip_accents(std::string_view text);
+
+// Each run of White_Space as one space, none at either end.
+std::string collapse_white_space(std::string_view text);
+
+// Whether the first code point is White_Space, or Unicode punctuation (P*); false for an empty or malformed start.
+bool starts_with_white_space(std::string_view text);
+bool starts_with_punctuation(std::string_view text);
 
 }  // namespace tavorin

@@ -289,7 +289,7 @@ TEST(RecallHints, TellCardsOfOneMeaningApartOnThePrompt) {
     settings.practice_direction = PracticeDirection::english_to_spanish;
     dir.write("settings.json", settings_text(settings));
     AppSources sources = Harness::sources_over(dir.path());
-    sources.recall_hints_text = R"({"hints": {"Hola": "the everyday greeting"}})";
+    sources.recall_hints_text = R"({"hints": {"Hola": "the everyday greeting"}, "groups": []})";
     Harness h(four_cards, std::move(sources));
     h.frames(2);
     const auto hint_of = [&h](const std::string& spanish) {

@@ -17,15 +17,29 @@ namespace tavorin {
 namespace {
 
 TEST(LoadRecallHints, ReadsEachHintByItsSpanish) {
-    const auto hints = load_recall_hints(R"({"hints": {"Hola": "the everyday greeting", "¡Buenas!": "short"}})");
+    const auto hints = load_recall_hints(
+        R"({"hints": {"Hola": "the everyday greeting", "¡Buenas!": "short"}, "groups": [["Hola", "¡Buenas!"]]})");
     ASSERT_TRUE(hints);
     EXPECT_EQ(recall_hint(*hints, "Hola"), "the everyday greeting");
     EXPECT_EQ(recall_hint(*hints, "¡Buenas!"), "short");
     EXPECT_EQ(recall_hint(*hints, "hola"), "") << "the key is the card's text as written";
     EXPECT_EQ(recall_hint(*hints, "Adiós"), "");
-    const auto none = load_recall_hints(R"({"hints": {}})");
+    const auto none = load_recall_hints(R"({"groups": [], "hints": {}})");
     ASSERT_TRUE(none);
     EXPECT_TRUE(none->by_spanish.empty());
+    EXPECT_TRUE(none->groups.empty());
+}
+
+TEST(SameMeaning, TheOtherCardsOfEveryGroupOfTheCardOnce) {
+    const auto hints = load_recall_hints(R"({"hints": {}, "groups": [
+        ["Perdón", "Perdona", "Con permiso"], ["Lo siento", "Perdona", "Perdón"], ["¿Cómo?", "Perdón"],
+        ["Hola", "Muy buenas"]]})");
+    ASSERT_TRUE(hints);
+    using Cards = std::vector<std::string_view>;
+    EXPECT_EQ(same_meaning(*hints, "Perdón"), (Cards{"Perdona", "Con permiso", "Lo siento", "¿Cómo?"}));
+    EXPECT_EQ(same_meaning(*hints, "Muy buenas"), (Cards{"Hola"}));
+    EXPECT_EQ(same_meaning(*hints, "perdón"), Cards{}) << "a card's text as written";
+    EXPECT_EQ(same_meaning(*hints, "Adiós"), Cards{});
 }
 
 TEST(LoadRecallHints, AnyBreachGivesNothing) {
@@ -36,21 +50,31 @@ TEST(LoadRecallHints, AnyBreachGivesNothing) {
         {"not JSON", "hints"},
         {"empty text", ""},
         {"top level not an object", R"([{"Hola": "x"}])"},
-        {"no hints", R"({})"},
-        {"hints twice", R"({"hints": {}, "hints": {}})"},
-        {"another member beside hints", R"({"hints": {}, "version": 1})"},
-        {"hints not an object", R"({"hints": [["Hola", "x"]]})"},
-        {"a key twice", R"({"hints": {"Hola": "a", "Hola": "b"}})"},
-        {"an empty key", R"({"hints": {"": "x"}})"},
-        {"a number for a hint", R"({"hints": {"Hola": 1}})"},
-        {"null for a hint", R"({"hints": {"Hola": null}})"},
-        {"an empty hint", R"({"hints": {"Hola": ""}})"},
-        {"a hint with leading space", R"({"hints": {"Hola": " x"}})"},
-        {"a hint with trailing space", R"({"hints": {"Hola": "x "}})"},
-        {"a hint of two lines", R"({"hints": {"Hola": "x\ny"}})"},
-        {"a hint with a tab", R"({"hints": {"Hola": "x\ty"}})"},
-        {"trailing text", R"({"hints": {}} x)"},
-        {"malformed UTF-8", "{\"hints\": {\"Hola\": \"\xC3\"}}"},
+        {"no hints", R"({"groups": []})"},
+        {"no groups", R"({"hints": {}})"},
+        {"hints twice", R"({"hints": {}, "hints": {}, "groups": []})"},
+        {"groups twice", R"({"hints": {}, "groups": [], "groups": []})"},
+        {"another member beside them", R"({"hints": {}, "groups": [], "version": 1})"},
+        {"hints not an object", R"({"hints": [["Hola", "x"]], "groups": []})"},
+        {"a key twice", R"({"hints": {"Hola": "a", "Hola": "b"}, "groups": []})"},
+        {"an empty key", R"({"hints": {"": "x"}, "groups": []})"},
+        {"a number for a hint", R"({"hints": {"Hola": 1}, "groups": []})"},
+        {"null for a hint", R"({"hints": {"Hola": null}, "groups": []})"},
+        {"an empty hint", R"({"hints": {"Hola": ""}, "groups": []})"},
+        {"a hint with leading space", R"({"hints": {"Hola": " x"}, "groups": []})"},
+        {"a hint with trailing space", R"({"hints": {"Hola": "x "}, "groups": []})"},
+        {"a hint of two lines", R"({"hints": {"Hola": "x\ny"}, "groups": []})"},
+        {"a hint with a tab", R"({"hints": {"Hola": "x\ty"}, "groups": []})"},
+        {"groups not an array", R"({"hints": {}, "groups": {"Hola": ["¡Buenas!"]}})"},
+        {"a group not an array", R"({"hints": {}, "groups": ["Hola"]})"},
+        {"an empty group", R"({"hints": {}, "groups": [[]]})"},
+        {"a group of one card", R"({"hints": {}, "groups": [["Hola"]]})"},
+        {"a card twice in a group", R"({"hints": {}, "groups": [["Hola", "Hola"]]})"},
+        {"an empty card", R"({"hints": {}, "groups": [["Hola", ""]]})"},
+        {"a number for a card", R"({"hints": {}, "groups": [["Hola", 1]]})"},
+        {"a group in a group", R"({"hints": {}, "groups": [["Hola", ["¡Buenas!"]]]})"},
+        {"trailing text", R"({"hints": {}, "groups": []} x)"},
+        {"malformed UTF-8", "{\"hints\": {\"Hola\": \"\xC3\"}, \"groups\": []}"},
     };
     for (const auto& c : cases) EXPECT_FALSE(load_recall_hints(c.text)) << c.what;
 }
@@ -146,47 +170,40 @@ TEST(BuiltInRecallHints, NoTwoRecallPromptsAreTheSame) {
     }
 }
 
-// The groups of tools/recall_groups.py that no prompt settles: each card carries a hint, and no two cards of a
-// group show the same prompt and hint.
+const Expression* find_card(std::string_view spanish) {
+    const auto card = std::find_if(collection().begin(), collection().end(),
+                                   [&](const Expression& e) { return e.spanish == spanish; });
+    return card == collection().end() ? nullptr : &*card;
+}
+
+// The groups of tools/recall_groups.py that no prompt settles, as the file holds them: each card carries a hint,
+// and no two cards of a group show the same prompt and hint.
 TEST(BuiltInRecallHints, EveryGroupThatSharesAMeaningIsToldApart) {
-    const std::vector<std::vector<std::string>> groups{
-        {"Hola", "¡Buenas!", "¡Hola, buenas!", "Muy buenas"},
-        {"¿Cómo estás?", "¿Qué tal?", "¿Cómo te va?"},
-        {"Hasta luego", "Nos vemos"},
-        {"Muchas gracias", "Muchísimas gracias"},
-        {"¡Gracias a ti!"},
-        {"Perdón", "Perdona", "¡Oye!", "Con permiso", "Escucha"},
-        {"Perdone", "Disculpe", "Oiga"},
-        {"Lo siento", "Lo lamento", "Perdón", "Perdona", "Perdone"},
-        {"¿Cómo?", "Perdón"},
-        {"¡Adelante!"},
-        {"Perdón por la tardanza"},
-        {"No importa", "Da igual", "No pasa nada"},
-        {"¡Buena suerte!", "¡Mucha suerte!"},
-        {"¡Jesús!"},
-        {"Sin problema", "Ningún problema"},
-        {"¡Felicidades!", "¡Enhorabuena!"},
-        {"Mucho gusto", "Encantado", "Encantada", "Tanto gusto"},
-        {"Lo entiendo", "Ya entiendo"},
-        {"Pues...", "Bueno"},
-        {"Vale"},
-        {"Claro", "Por supuesto", "¡Claro que sí!"},
-        {"¡Qué pena!", "¡Qué lástima!"},
-        {"¡Qué va!", "¡Ni hablar!"},
-        {"El suelo"},
-        {"Más tarde"},
-        {"Temprano"},
-        {"Los hijos"},
-    };
-    for (const auto& group : groups) {
+    ASSERT_EQ(built_in_hints().groups.size(), 18u);
+    for (const auto& group : built_in_hints().groups) {
         std::set<std::string> prompts;
         for (const std::string& spanish : group) {
-            const auto card = std::find_if(collection().begin(), collection().end(),
-                                           [&](const Expression& e) { return e.spanish == spanish; });
-            ASSERT_NE(card, collection().end()) << spanish;
+            const Expression* card = find_card(spanish);
+            ASSERT_NE(card, nullptr) << spanish;
             EXPECT_NE(recall_hint(built_in_hints(), spanish), "") << spanish;
             EXPECT_TRUE(prompts.insert(recall_prompt(*card)).second) << spanish;
         }
+    }
+}
+
+// Cards whose prompt is no other card's but an example's teaching ("Thank YOU!"): a hint and no group. With the
+// groups they account for every hint.
+TEST(BuiltInRecallHints, EveryHintBelongsToAGroupOrToACardAnExampleCollidesWith) {
+    const std::set<std::string> alone{"¡Gracias a ti!", "¡Adelante!", "Perdón por la tardanza",
+                                      "¡Jesús!",        "Vale",       "El suelo",
+                                      "Más tarde",      "Temprano",   "Los hijos"};
+    std::set<std::string> accounted = alone;
+    for (const auto& group : built_in_hints().groups) accounted.insert(group.begin(), group.end());
+    std::set<std::string> hinted;
+    for (const auto& entry : built_in_hints().by_spanish) hinted.insert(entry.first);
+    EXPECT_EQ(hinted, accounted);
+    for (const std::string& spanish : alone) {
+        EXPECT_TRUE(same_meaning(built_in_hints(), spanish).empty()) << spanish;
     }
 }
 

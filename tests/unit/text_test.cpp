@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -140,6 +141,66 @@ TEST(CodePoints, CountsAndCutsWholeCodePoints) {
     for (const auto& c : cuts) {
         EXPECT_EQ(first_code_points(c.text, c.count), c.expected) << c.count;
     }
+}
+
+TEST(GraphemeClusters, OneForEachLetterAsItIsSeen) {
+    using Clusters = std::vector<std::string_view>;
+    const struct {
+        std::string_view name;
+        std::string_view text;
+        Clusters clusters;
+    } cases[] = {
+        {"ascii", "Hola", {"H", "o", "l", "a"}},
+        {"composed", "niño", {"n", "i", "ñ", "o"}},
+        {"a combining tilde joins its letter", "nin\u0303o", {"n", "i", "n\u0303", "o"}},
+        {"beyond the BMP", "a\U0001F600b", {"a", "\U0001F600", "b"}},
+        {"two flags of two code points each", "\U0001F1EA\U0001F1F8\U0001F1EA\U0001F1F8",
+         {"\U0001F1EA\U0001F1F8", "\U0001F1EA\U0001F1F8"}},
+        {"an emoji sequence joined by ZWJ", "\U0001F469\u200D\U0001F467!", {"\U0001F469\u200D\U0001F467", "!"}},
+        {"carriage return and line feed", "a\r\nb", {"a", "\r\n", "b"}},
+        {"malformed bytes alone", "a\xC3\u0301\xFF", {"a", "\xC3", "\u0301", "\xFF"}},
+        {"empty", "", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(grapheme_clusters(c.text), c.clusters) << c.name;
+}
+
+TEST(FoldCaseAndStripAccents, CompareLettersAsALearnerTypesThem) {
+    const struct {
+        std::string_view text;
+        std::string_view folded;
+        std::string_view stripped;
+    } cases[] = {
+        {"É", "é", "E"},
+        {"e\u0301", "é", "e"},
+        {"Ñ", "ñ", "N"},
+        {"ü", "ü", "u"},
+        {"ß", "ss", "ß"},
+        {"¿Qué?", "¿qué?", "¿Que?"},
+        {"\U0001F600", "\U0001F600", "\U0001F600"},
+        {"a\xFF", "a\xFF", "a\xFF"},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fold_case(c.text), c.folded) << c.text;
+        EXPECT_EQ(strip_accents(c.text), c.stripped) << c.text;
+    }
+}
+
+TEST(CollapseWhiteSpace, OneSpaceForEachRunNoneAtTheEnds) {
+    const Case cases[] = {
+        {"runs", "Buenos \t  días", "Buenos días"},
+        {"ends", " \n Hola\u00A0 ", "Hola"},
+        {"no-break and ideographic space", "a\u00A0\u3000b", "a b"},
+        {"only space", " \t ", ""},
+        {"none", "Hola", "Hola"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(collapse_white_space(c.input), c.expected) << c.name;
+    EXPECT_TRUE(starts_with_white_space("\u00A0a"));
+    EXPECT_FALSE(starts_with_white_space("a "));
+    EXPECT_TRUE(starts_with_punctuation("¿Qué?"));
+    EXPECT_TRUE(starts_with_punctuation("\u2026"));
+    EXPECT_FALSE(starts_with_punctuation("$"));
+    EXPECT_FALSE(starts_with_punctuation(""));
 }
 
 }  // namespace
