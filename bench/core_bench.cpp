@@ -9,6 +9,7 @@
 
 #include "app/app.h"
 #include "core/notes.h"
+#include "core/progress_summary.h"
 #include "core/data.h"
 #include "core/labels.h"
 #include "core/own_cards.h"
@@ -173,6 +174,33 @@ void BM_NotesSave(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(comments_text(notes).size());
 }
 BENCHMARK(BM_NotesSave)->ArgsProduct({{100, 1000}, {0, 1}})->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// The Progress view's figures, worked out when the view opens: `range(0)` answers over two years to 5,000 cards,
+// all in the direction shown (the most the pass can meet).
+void BM_ProgressSummary(benchmark::State& state) {
+    const StudyDay today = std::chrono::sys_days(std::chrono::year(2026) / 3 / 11);
+    constexpr std::size_t card_count = 5'000;
+    constexpr std::int64_t span_days = 730;
+    const auto answers = static_cast<std::size_t>(state.range(0));
+    std::mt19937_64 rng(1);
+    std::vector<HistoryEntry> history(answers);
+    for (std::size_t i = 0; i < answers; ++i) {
+        const auto ago = span_days - static_cast<std::int64_t>(i) * span_days / static_cast<std::int64_t>(answers);
+        history[i] = {.day = today - std::chrono::days(ago), .spanish = "card " + std::to_string(rng() % card_count),
+                      .answer = rng() % 5 == 0 ? Answer::not_yet : Answer::know_it,
+                      .interval_days = static_cast<std::uint32_t>(rng() % 40)};
+    }
+    std::vector<CardState> cards(card_count);
+    for (CardState& card : cards) {
+        card = {.due = today + std::chrono::days(rng() % 60), .stability = static_cast<double>(rng() % 200), .learned = true};
+    }
+    for (auto _ : state) {
+        const ProgressSummary summary = progress_summary(
+            {.history = history, .direction = PracticeDirection::spanish_to_english, .today = today, .cards = cards});
+        benchmark::DoNotOptimize(summary.learned.data());
+    }
+}
+BENCHMARK(BM_ProgressSummary)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tavorin::bench
