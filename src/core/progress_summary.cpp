@@ -102,11 +102,6 @@ void add_days(ProgressSummary& summary, const Tally& tally, StudyDay today) {
     summary.retention = tally.retention();
 }
 
-std::size_t stability_band(double stability) {
-    const auto* edge = std::upper_bound(stability_band_edges.begin(), stability_band_edges.end(), stability);
-    return static_cast<std::size_t>(edge - stability_band_edges.begin());
-}
-
 void add_cards(ProgressSummary& summary, const SummaryRequest& request) {
     for (const CardState& card : request.cards) {
         summary.learned_now += card.learned ? 1 : 0;

@@ -26,9 +26,7 @@ inline constexpr int forecast_days = 30;
 // Retention is measured over the last days, today included, against the share the scheduler aims at.
 inline constexpr int retention_days = 30;
 inline constexpr double aimed_retention = 0.90;
-// Stability bands: below 3 days, 3 to 7, 7 to 21, 21 to 90, 90 and beyond (an edge starts the band above it).
-inline constexpr std::array<double, 4> stability_band_edges{3, 7, 21, 90};
-inline constexpr std::size_t stability_band_count = stability_band_edges.size() + 1;
+// The stability bands are the scheduler's (stability_band_edges in core/practice.h).
 
 struct SummaryRequest {
     const std::vector<HistoryEntry>& history;  // every answer, in the order given
