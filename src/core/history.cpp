@@ -154,19 +154,23 @@ bool HistoryStore::append(HistoryEntry entry) {
 }
 
 bool HistoryStore::retry() {
-    if (waiting_ == 0) return true;
-    std::string text = ends_with_line_ ? "" : "\n";
-    for (auto entry = entries_.end() - static_cast<std::ptrdiff_t>(waiting_); entry != entries_.end(); ++entry) {
-        text += history_line(*entry);
+    // One line a write: a write cut short tears only its own line, and every line before it is in the file.
+    for (; waiting_ > 0; --waiting_) {
+        if (!write_line(entries_[entries_.size() - waiting_])) return false;
     }
+    problem_.reset();
+    return true;
+}
+
+bool HistoryStore::write_line(const HistoryEntry& entry) {
+    std::string text = ends_with_line_ ? "" : "\n";
+    text += history_line(entry);
     const auto path = history_path(dir_);
     if (path && appender_(*path, text)) {
-        waiting_ = 0;
         ends_with_line_ = true;
-        problem_.reset();
         return true;
     }
-    // Part of the text may have reached the file: the next write starts on a line of its own.
+    // Part of the line may have reached the file: the next write starts a line of its own.
     ends_with_line_ = false;
     problem_ = path ? diagnosis_(path->parent_path(), text.size()) : SaveProblem::folder_not_writable;
     return false;

@@ -59,7 +59,9 @@ HistoryRead read_history(std::string_view text);
 
 // Keeps history.jsonl: read once when practice first needs it, then one line added per answer. The file is never
 // rewritten or cut, not even when it cannot be read. Answers whose line could not be written wait in the store,
-// in order, with the reason, and are written first by `retry` or the next append.
+// in order, with the reason, and are written first by `retry` or the next append. A line that did reach the file
+// but whose flush failed (or that lacks only its '\n') is written again: the answer may then stand twice, but
+// none is lost.
 class HistoryStore {
 public:
     explicit HistoryStore(DataDir dir, FileAppender appender = append_to_file, SaveDiagnosis diagnosis = save_problem);
@@ -81,6 +83,8 @@ public:
     std::optional<SaveProblem> problem() const { return problem_; }
 
 private:
+    bool write_line(const HistoryEntry& entry);
+
     DataDir dir_;
     FileAppender appender_;
     SaveDiagnosis diagnosis_;
