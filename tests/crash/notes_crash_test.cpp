@@ -2,22 +2,17 @@
 // and checks after every kill that comments.json is a complete, valid file holding exactly the notes of the
 // save in progress or of the one before it, and that each killed run leaves at most one temporary file behind.
 // Usage: crash_notes_test <crash_notes_writer> <rounds> [seed] [writer option]
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/files.h"
+#include "kill.h"
 #include "notes.h"
 #include "support/temp_dir.h"
 
@@ -26,76 +21,11 @@ using namespace tavorin;
 
 namespace {
 
-struct Run {
-    std::uint64_t started = 0;    // last "saving g" seen
-    std::uint64_t completed = 0;  // last "saved g" seen
-    std::size_t saves = 0;
-};
-
 int failures = 0;
 
 void fail(int round, const std::string& what) {
     std::fprintf(stderr, "round %d: %s\n", round, what.c_str());
     ++failures;
-}
-
-// Starts the writer on the folder, lets it run for `delay`, kills it and returns what it reported.
-std::optional<Run> run_and_kill(const std::string& writer, const std::string& option, const fs::path& folder,
-                                std::chrono::microseconds delay) {
-    int out[2];
-    if (::pipe(out) != 0) return std::nullopt;
-    const pid_t pid = ::fork();
-    if (pid < 0) return std::nullopt;
-    if (pid == 0) {
-        ::dup2(out[1], STDOUT_FILENO);
-        ::close(out[0]);
-        ::close(out[1]);
-        if (option.empty()) {
-            ::execl(writer.c_str(), writer.c_str(), folder.c_str(), static_cast<char*>(nullptr));
-        } else {
-            ::execl(writer.c_str(), writer.c_str(), folder.c_str(), option.c_str(), static_cast<char*>(nullptr));
-        }
-        _exit(127);
-    }
-    ::close(out[1]);
-
-    // Keep draining the pipe while waiting, so the writer never blocks on a full one.
-    std::string reported;
-    char buffer[4096];
-    const auto deadline = std::chrono::steady_clock::now() + delay;
-    for (;;) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() < 0) break;
-        pollfd readable{out[0], POLLIN, 0};
-        if (::poll(&readable, 1, static_cast<int>(left.count())) <= 0) continue;
-        const ssize_t got = ::read(out[0], buffer, sizeof buffer);
-        if (got <= 0) break;
-        reported.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::kill(pid, SIGKILL);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    for (ssize_t got; (got = ::read(out[0], buffer, sizeof buffer)) > 0;)
-        reported.append(buffer, static_cast<std::size_t>(got));
-    ::close(out[0]);
-    if (!WIFSIGNALED(status)) {
-        std::fprintf(stderr, "the writer stopped by itself (status %d)\n", status);
-        return std::nullopt;
-    }
-
-    Run run;
-    std::istringstream lines(reported);
-    std::string word;
-    std::uint64_t generation = 0;
-    while (lines >> word >> generation) {
-        if (word == "saving") run.started = generation;
-        if (word == "saved") {
-            run.completed = generation;
-            ++run.saves;
-        }
-    }
-    return run;
 }
 
 std::vector<std::string> temporaries(const fs::path& folder) {
@@ -136,7 +66,7 @@ int main(int argc, char** argv) {
     int interrupted = 0;
     std::size_t temporaries_before = 0;
     for (int round = 1; round <= rounds; ++round) {
-        const auto run = run_and_kill(writer, option, folder, std::chrono::microseconds(delay_us(rng)));
+        const auto run = crash::run_and_kill(writer, folder, option, std::chrono::microseconds(delay_us(rng)));
         if (!run) {
             fail(round, "the writer could not be run and killed");
             break;
