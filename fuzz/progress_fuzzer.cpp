@@ -16,6 +16,7 @@
 #include "fuzz_support.h"
 #include "generate.h"
 #include "json_model.h"
+#include "model_values.h"
 
 namespace {
 
@@ -43,42 +44,6 @@ struct Judgement {
 constexpr std::string_view direction_keys[2] = {"spanish_to_english", "english_to_spanish"};
 constexpr std::string_view field_keys[5] = {"box", "due", "answers", "misses", "introduced"};
 
-std::optional<std::uint64_t> digits_only(const Value& value) {
-    if (value.kind != Value::Kind::number || value.text.empty() || value.text.size() > 19) return std::nullopt;
-    std::uint64_t number = 0;
-    for (const char c : value.text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        number = number * 10 + static_cast<std::uint64_t>(c - '0');
-    }
-    return number;
-}
-
-std::optional<std::uint32_t> count_of(const Value& value) {
-    const auto number = digits_only(value);
-    if (!number || *number > 0xFFFFFFFFu) return std::nullopt;
-    return static_cast<std::uint32_t>(*number);
-}
-
-// "YYYY-MM-DD" of the Gregorian calendar.
-std::optional<tavorin::StudyDay> day_of(const Value& value) {
-    const std::string& t = value.text;
-    if (value.kind != Value::Kind::string || t.size() != 10 || t[4] != '-' || t[7] != '-') return std::nullopt;
-    int parts[3] = {};
-    const std::size_t starts[3] = {0, 5, 8}, lengths[3] = {4, 2, 2};
-    for (std::size_t p = 0; p < 3; ++p) {
-        for (std::size_t i = starts[p]; i < starts[p] + lengths[p]; ++i) {
-            if (t[i] < '0' || t[i] > '9') return std::nullopt;
-            parts[p] = parts[p] * 10 + (t[i] - '0');
-        }
-    }
-    const auto [y, m, d] = parts;
-    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-    constexpr int month_days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (m < 1 || m > 12 || d < 1 || d > month_days[m - 1] + (m == 2 && leap ? 1 : 0)) return std::nullopt;
-    using namespace std::chrono;
-    return sys_days{year{y} / month{static_cast<unsigned>(m)} / day{static_cast<unsigned>(d)}};
-}
-
 // One direction's record: all four required fields valid, or nothing (and none of its unknown fields).
 std::optional<CardProgress> record_of(const Value& value, KeptValues& kept) {
     if (value.kind != Value::Kind::object) return std::nullopt;
@@ -94,14 +59,14 @@ std::optional<CardProgress> record_of(const Value& value, KeptValues& kept) {
         }
     }
     if (!fields[0] || !fields[1] || !fields[2] || !fields[3]) return std::nullopt;
-    const auto box = digits_only(*fields[0]);
-    const auto due = day_of(*fields[1]);
-    const auto answers = count_of(*fields[2]);
-    const auto misses = count_of(*fields[3]);
+    const auto box = fuzz::digits_only(*fields[0]);
+    const auto due = fuzz::day_of(*fields[1]);
+    const auto answers = fuzz::count_of(*fields[2]);
+    const auto misses = fuzz::count_of(*fields[3]);
     if (!box || *box < 1 || *box > 5 || !due || !answers || !misses) return std::nullopt;
     kept = std::move(unknown);
     return CardProgress{static_cast<int>(*box), *due, *answers, *misses,
-                        fields[4] ? day_of(*fields[4]) : std::nullopt};
+                        fields[4] ? fuzz::day_of(*fields[4]) : std::nullopt};
 }
 
 ModelEntry entry_of(const Value& card) {

@@ -114,14 +114,15 @@ HistoryRead read_history(std::string_view text) {
     HistoryRead read;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        // A lone '\r' left at the end is no answer: the line break added after it makes an empty line of it.
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        if (line.empty()) continue;
         if (end == std::string_view::npos) {
             ++read.damaged_lines;  // torn: the write of the last line never finished
             break;
         }
-        std::string_view line = text.substr(0, end);
-        text.remove_prefix(end + 1);
-        if (line.ends_with('\r')) line.remove_suffix(1);
-        if (line.empty()) continue;
         if (auto entry = parse_history_line(line)) {
             read.entries.push_back(std::move(*entry));
         } else {

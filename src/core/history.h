@@ -54,7 +54,7 @@ struct HistoryRead {
 };
 
 // The whole file, line by line. Empty lines are passed over uncounted: a failed append leaves one before the
-// line that is added next.
+// line that is added next. So is a lone '\r' at the end, which the next line break makes an empty line.
 HistoryRead read_history(std::string_view text);
 
 // Keeps history.jsonl: read once when practice first needs it, then one line added per answer. The file is never

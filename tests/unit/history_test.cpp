@@ -157,6 +157,7 @@ TEST(ReadHistory, ADamagedLineIsSkippedAndCountedAloneTheOthersRead) {
         {"a whole last line without its line break", a + b.substr(0, b.size() - 1), {entry("Hola")}, 1},
         {"a torn line alone on its line, then more", a + torn + "\n" + b, {entry("Hola"), entry("Gato", 0, Answer::not_yet)}, 1},
         {"every line damaged", "x\ny\nz", {}, 3},
+        {"a lone carriage return at the end, no answer", a + "\r", {entry("Hola")}, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
