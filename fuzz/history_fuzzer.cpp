@@ -93,30 +93,37 @@ Judgement judge(const Value& top) {
     return j;
 }
 
+// The text cut at every line feed, each line without its carriage return; the piece after the last line feed is
+// the last element, empty when the text ends with one.
+std::vector<std::string_view> pieces(std::string_view text) {
+    std::vector<std::string_view> out;
+    std::size_t from = 0;
+    for (std::size_t at = 0; at <= text.size(); ++at) {
+        if (at < text.size() && text[at] != '\n') continue;
+        std::string_view piece = text.substr(from, at - from);
+        out.push_back(piece.ends_with('\r') ? piece.substr(0, piece.size() - 1) : piece);
+        from = at + 1;
+    }
+    return out;
+}
+
 // The reader against the model, line by line: an accepted line gives its entry, in order; a rejected one, and a
-// last line without its line break, a damaged line; an empty one (a lone '\r' at the end too) nothing.
+// last piece without its line break, a damaged line; an empty one (a lone '\r' at the end too) nothing.
 void check_lines(std::string_view text, const tavorin::HistoryRead& read) {
-    std::size_t entry = 0, damaged = 0;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (line.ends_with('\r')) line.remove_suffix(1);
-        if (line.empty()) continue;
-        if (end == std::string_view::npos) {
-            ++damaged;
-            break;
-        }
+    const std::vector<std::string_view> lines = pieces(text);
+    std::size_t entry = 0, damaged = lines.back().empty() ? 0 : 1;
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        if (lines[i].empty()) continue;
         Value top;
-        const Judgement expected = fuzz::judge_text(line, top, judge);
-        const std::optional<HistoryEntry> parsed = tavorin::parse_history_line(line);
-        if (parsed) {
-            check(entry < read.entries.size() && read.entries[entry] == *parsed, "the file reads as its lines");
-            ++entry;
-        } else {
-            ++damaged;
-        }
+        const Judgement expected = fuzz::judge_text(lines[i], top, judge);
+        const std::optional<HistoryEntry> parsed = tavorin::parse_history_line(lines[i]);
         fuzz::check_verdict(expected.outcome, parsed, [&](const HistoryEntry& got) { return got == expected.entry; });
+        if (!parsed) {
+            ++damaged;
+            continue;
+        }
+        check(entry < read.entries.size() && read.entries[entry] == *parsed, "the file reads as its lines");
+        ++entry;
     }
     check(entry == read.entries.size() && damaged == read.damaged_lines, "every line is an entry or damaged");
 }

@@ -18,13 +18,6 @@ using namespace tavorin;
 
 namespace {
 
-int failures = 0;
-
-void fail(int round, const std::string& what) {
-    std::fprintf(stderr, "round %d: %s\n", round, what.c_str());
-    ++failures;
-}
-
 // How many of the entries are answers 1, 2, 3… in order; the rest are lost or out of place.
 std::size_t in_order(const std::vector<HistoryEntry>& entries) {
     std::size_t n = 0;
@@ -35,18 +28,12 @@ std::size_t in_order(const std::vector<HistoryEntry>& entries) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fputs("usage: crash_history_test <crash_history_writer> <rounds> [seed] [writer option]\n", stderr);
-        return 2;
-    }
-    const std::string writer = argv[1];
-    const int rounds = std::atoi(argv[2]);
-    // Seed 0 (or none) draws a fresh one.
-    unsigned seed = argc > 3 ? static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)) : 0;
-    if (seed == 0) seed = std::random_device{}();
-    const std::string option = argc > 4 ? argv[4] : "";
-    std::mt19937 rng(seed);
-    std::printf("seed %u (pass it as the third argument to repeat this run)\n", seed);
+    auto args = crash::arguments(argc, argv, "crash_history_test <crash_history_writer> <rounds> [seed] [writer option]");
+    if (!args) return 2;
+    const std::string& writer = args->writer;
+    const std::string& option = args->option;
+    const int rounds = args->rounds;
+    std::mt19937& rng = args->rng;
 
     // In memory where it can be: a kill tears only what the system has not yet copied in, whatever the disk, and
     // without a disk's flushes more of each append is that copying.
@@ -61,7 +48,7 @@ int main(int argc, char** argv) {
         const auto run = crash::run_and_kill(writer, folder.path(), option, std::chrono::microseconds(delay_us(rng)),
                                               "loaded");
         if (!run) {
-            fail(round, "the writer could not be run and killed");
+            crash::fail(round, "the writer could not be run and killed");
             break;
         }
         appends += run->saves;
@@ -71,13 +58,13 @@ int main(int argc, char** argv) {
         const std::uint64_t old_count = run->completed ? run->completed : known;
         const std::size_t whole = in_order(read.entries);
         if (whole != read.entries.size() || (whole != old_count && whole != run->started)) {
-            fail(round, "history.jsonl holds answers 1 to " + std::to_string(whole) + " in order of " +
+            crash::fail(round, "history.jsonl holds answers 1 to " + std::to_string(whole) + " in order of " +
                             std::to_string(read.entries.size()) + ", expected 1 to " + std::to_string(old_count) +
                             " or " + std::to_string(run->started) + ": answers lost or out of order");
             break;
         }
         if (read.damaged_lines < damaged || read.damaged_lines > damaged + 1) {
-            fail(round, "one kill took the damaged lines from " + std::to_string(damaged) + " to " +
+            crash::fail(round, "one kill took the damaged lines from " + std::to_string(damaged) + " to " +
                             std::to_string(read.damaged_lines));
             break;
         }
@@ -85,11 +72,11 @@ int main(int argc, char** argv) {
         known = whole;
         damaged = read.damaged_lines;
         for (const auto& entry : fs::directory_iterator(folder.path())) {
-            if (entry.path() != file) fail(round, "unexpected file " + entry.path().filename().string());
+            if (entry.path() != file) crash::fail(round, "unexpected file " + entry.path().filename().string());
         }
     }
     std::printf("%d rounds, %zu completed appends, %d kills landed inside an append, %zu lines torn, %llu answers "
                 "in the file\n",
                 rounds, appends, interrupted, damaged, static_cast<unsigned long long>(known));
-    return failures ? 1 : 0;
+    return crash::failures ? 1 : 0;
 }

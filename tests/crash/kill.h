@@ -11,9 +11,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -31,6 +33,32 @@ inline bool write_in_place(const std::filesystem::path& path, std::string_view t
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
     return static_cast<bool>(out.flush());
+}
+
+// What a crash test is given: <writer> <rounds> [seed] [writer option]. A seed of 0 (or none) draws a fresh one,
+// printed so that the run can be repeated.
+struct Arguments {
+    std::string writer;
+    int rounds = 0;
+    std::mt19937 rng;
+    std::string option;
+};
+inline std::optional<Arguments> arguments(int argc, char** argv, const char* usage) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s\n", usage);
+        return std::nullopt;
+    }
+    unsigned seed = argc > 3 ? static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)) : 0;
+    if (seed == 0) seed = std::random_device{}();
+    std::printf("seed %u (pass it as the third argument to repeat this run)\n", seed);
+    return Arguments{argv[1], std::atoi(argv[2]), std::mt19937(seed), argc > 4 ? argv[4] : ""};
+}
+
+// A broken property, said with its round and counted.
+inline int failures = 0;
+inline void fail(int round, const std::string& what) {
+    std::fprintf(stderr, "round %d: %s\n", round, what.c_str());
+    ++failures;
 }
 
 struct Run {

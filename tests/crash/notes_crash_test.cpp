@@ -21,13 +21,6 @@ using namespace tavorin;
 
 namespace {
 
-int failures = 0;
-
-void fail(int round, const std::string& what) {
-    std::fprintf(stderr, "round %d: %s\n", round, what.c_str());
-    ++failures;
-}
-
 std::vector<std::string> temporaries(const fs::path& folder) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder)) {
@@ -40,18 +33,12 @@ std::vector<std::string> temporaries(const fs::path& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fputs("usage: crash_notes_test <crash_notes_writer> <rounds> [seed] [writer option]\n", stderr);
-        return 2;
-    }
-    const std::string writer = argv[1];
-    const int rounds = std::atoi(argv[2]);
-    // Seed 0 (or none) draws a fresh one.
-    unsigned seed = argc > 3 ? static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)) : 0;
-    if (seed == 0) seed = std::random_device{}();
-    const std::string option = argc > 4 ? argv[4] : "";
-    std::mt19937 rng(seed);
-    std::printf("seed %u (pass it as the third argument to repeat this run)\n", seed);
+    auto args = crash::arguments(argc, argv, "crash_notes_test <crash_notes_writer> <rounds> [seed] [writer option]");
+    if (!args) return 2;
+    const std::string& writer = args->writer;
+    const std::string& option = args->option;
+    const int rounds = args->rounds;
+    std::mt19937& rng = args->rng;
 
     const testing::TempDir temp_dir;
     const fs::path& folder = temp_dir.path();
@@ -68,19 +55,19 @@ int main(int argc, char** argv) {
     for (int round = 1; round <= rounds; ++round) {
         const auto run = crash::run_and_kill(writer, folder, option, std::chrono::microseconds(delay_us(rng)));
         if (!run) {
-            fail(round, "the writer could not be run and killed");
+            crash::fail(round, "the writer could not be run and killed");
             break;
         }
         total_saves += run->saves;
 
         const auto text = read_whole_file(file);
         if (!text) {
-            fail(round, "comments.json is missing or unreadable");
+            crash::fail(round, "comments.json is missing or unreadable");
             break;
         }
         const auto notes = parse_comments(*text);
         if (!notes) {
-            fail(round, "comments.json is not a valid notes file (" + std::to_string(text->size()) + " bytes)");
+            crash::fail(round, "comments.json is not a valid notes file (" + std::to_string(text->size()) + " bytes)");
             break;
         }
         const auto generation = crash::generation_of(*notes);
@@ -88,12 +75,12 @@ int main(int argc, char** argv) {
         const std::uint64_t old_generation = run->completed ? run->completed : known;
         const std::uint64_t new_generation = run->started;
         if (!generation || (*generation != old_generation && *generation != new_generation)) {
-            fail(round, "comments.json holds generation " + (generation ? std::to_string(*generation) : "?") +
+            crash::fail(round, "comments.json holds generation " + (generation ? std::to_string(*generation) : "?") +
                             ", expected " + std::to_string(old_generation) + " or " + std::to_string(new_generation));
             break;
         }
         if (*notes != crash::notes_of(*generation)) {
-            fail(round, "comments.json mixes notes of different saves");
+            crash::fail(round, "comments.json mixes notes of different saves");
             break;
         }
         if (run->started > run->completed) ++interrupted;
@@ -102,10 +89,10 @@ int main(int argc, char** argv) {
         // A kill during a save can leave that save's temporary file; nothing else may appear.
         const auto left = temporaries(folder);
         for (const auto& name : left) {
-            if (!name.starts_with(".comments.json.tmp.")) fail(round, "unexpected file " + name);
+            if (!name.starts_with(".comments.json.tmp.")) crash::fail(round, "unexpected file " + name);
         }
         if (left.size() > temporaries_before + 1) {
-            fail(round, "one kill left " + std::to_string(left.size() - temporaries_before) + " temporary files");
+            crash::fail(round, "one kill left " + std::to_string(left.size() - temporaries_before) + " temporary files");
             break;
         }
         temporaries_before = left.size();
@@ -114,5 +101,5 @@ int main(int argc, char** argv) {
     const auto left = temporaries(folder);
     std::printf("%d rounds, %zu completed saves, %d kills landed inside a save, %zu temporary files left behind\n",
                 rounds, total_saves, interrupted, left.size());
-    return failures ? 1 : 0;
+    return crash::failures ? 1 : 0;
 }
