@@ -1,5 +1,6 @@
 #pragma once
 // The answers both history crash-test programs agree on: answer g is a pure function of g.
+#include <chrono>
 #include <cstdint>
 #include <string>
 
