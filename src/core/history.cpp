@@ -140,7 +140,7 @@ void HistoryStore::load() {
     std::vector<HistoryEntry> waiting(entries_.end() - static_cast<std::ptrdiff_t>(waiting_), entries_.end());
     const auto text = path ? read_whole_file(*path) : std::nullopt;
     std::error_code ec;
-    unreadable_ = path && !text && std::filesystem::symlink_status(*path, ec).type() != fs::file_type::not_found;
+    unreadable_ = path && !text && fs::symlink_status(*path, ec).type() != fs::file_type::not_found;
     HistoryRead read = read_history(text.value_or(""));
     ends_with_line_ = !unreadable_ && (!text || text->empty() || text->ends_with('\n'));
     damaged_lines_ = read.damaged_lines;
