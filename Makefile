@@ -70,7 +70,7 @@ sanitize:
 fuzz:
 	@$(DEPS) build fuzz
 	@cmake --preset fuzz >/dev/null
-	@cmake --build build-fuzz -j $(JOBS) --target fuzz_collection fuzz_settings fuzz_comments fuzz_progress fuzz_cards
+	@cmake --build build-fuzz -j $(JOBS) --target fuzz_collection fuzz_settings fuzz_comments fuzz_progress fuzz_cards fuzz_history
 	fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
 
 # Google Benchmark figures, then start-up, peak memory and CPU at rest of the real program under Xvfb, beside a

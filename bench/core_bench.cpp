@@ -1,6 +1,8 @@
-// Start-up parsing, a search keystroke, category counts and note saving, at the shipped size and beyond.
+// Start-up parsing, a search keystroke, category counts, note saving and the history's appends, at the shipped size
+// and beyond.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <random>
@@ -8,6 +10,7 @@
 #include <string_view>
 
 #include "app/app.h"
+#include "core/history.h"
 #include "core/notes.h"
 #include "core/progress_summary.h"
 #include "core/data.h"
@@ -201,6 +204,56 @@ void BM_ProgressSummary(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ProgressSummary)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+// The history's appends. First argument: the answers already in history.jsonl; second: 0 = the temporary folder
+// (disk: write, fsync), 1 = /dev/shm (memory, where fsync costs nothing).
+struct HistoryFolder {
+    explicit HistoryFolder(benchmark::State& state)
+        : folder(state.range(1) == 1 ? fs::path("/dev/shm") : fs::temp_directory_path()) {
+        std::string text;
+        for (std::int64_t i = 0; i < state.range(0); ++i) text += history_line(answer(i));
+        testing::put_file(folder / "history.jsonl", text);
+        state.SetLabel(state.range(1) == 1 ? "memory" : "disk");
+    }
+    static HistoryEntry answer(std::int64_t i) {
+        return {1799144130 + i, StudyDay{std::chrono::days{20823}}, "Expresi\xC3\xB3n " + std::to_string(i % 587),
+                PracticeDirection::spanish_to_english, i % 3 ? Answer::know_it : Answer::not_yet, 2};
+    }
+
+    testing::TempDir folder;
+};
+
+// One answer, as Practice::record gives it: its line appended to the file and flushed.
+void BM_HistoryAppend(benchmark::State& state) {
+    HistoryFolder history(state);
+    HistoryStore store(DataDir(history.folder.path()));
+    store.load();
+    const HistoryEntry answer = HistoryFolder::answer(7);
+    for (auto _ : state) {
+        if (!store.append(answer)) state.SkipWithError("append failed");
+    }
+}
+BENCHMARK(BM_HistoryAppend)->ArgsProduct({{0, 100'000}, {0, 1}})->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// The baseline: the same line appended and flushed by the file function alone, without the store.
+void BM_HistoryAppendBaseline(benchmark::State& state) {
+    HistoryFolder history(state);
+    const std::string line = history_line(HistoryFolder::answer(7));
+    for (auto _ : state) {
+        if (!append_to_file(history.folder / "history.jsonl", line)) state.SkipWithError("append failed");
+    }
+}
+BENCHMARK(BM_HistoryAppendBaseline)->ArgsProduct({{0, 100'000}, {0, 1}})->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// What practice pays once, when it first needs the history: reading it whole.
+void BM_HistoryLoad(benchmark::State& state) {
+    HistoryFolder history(state);
+    for (auto _ : state) {
+        HistoryStore store(DataDir(history.folder.path()));
+        store.load();
+        benchmark::DoNotOptimize(store.entries().data());
+    }
+}
+BENCHMARK(BM_HistoryLoad)->ArgsProduct({{100'000}, {1}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tavorin::bench

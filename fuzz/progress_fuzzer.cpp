@@ -18,6 +18,7 @@
 #include "fuzz_support.h"
 #include "generate.h"
 #include "json_model.h"
+#include "model_values.h"
 
 namespace {
 
@@ -46,42 +47,6 @@ constexpr std::string_view direction_keys[2] = {"spanish_to_english", "english_t
 enum Field { box, due, answers, misses, introduced, stability, difficulty, last_review, last_answer, field_count };
 constexpr std::string_view field_keys[field_count] = {"box",       "due",        "answers",     "misses",     "introduced",
                                                       "stability", "difficulty", "last_review", "last_answer"};
-
-std::optional<std::uint64_t> digits_only(const Value& value) {
-    if (value.kind != Value::Kind::number || value.text.empty() || value.text.size() > 19) return std::nullopt;
-    std::uint64_t number = 0;
-    for (const char c : value.text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        number = number * 10 + static_cast<std::uint64_t>(c - '0');
-    }
-    return number;
-}
-
-std::optional<std::uint32_t> count_of(const Value& value) {
-    const auto number = digits_only(value);
-    if (!number || *number > 0xFFFFFFFFu) return std::nullopt;
-    return static_cast<std::uint32_t>(*number);
-}
-
-// "YYYY-MM-DD" of the Gregorian calendar.
-std::optional<tavorin::StudyDay> day_of(const Value& value) {
-    const std::string& t = value.text;
-    if (value.kind != Value::Kind::string || t.size() != 10 || t[4] != '-' || t[7] != '-') return std::nullopt;
-    int parts[3] = {};
-    const std::size_t starts[3] = {0, 5, 8}, lengths[3] = {4, 2, 2};
-    for (std::size_t p = 0; p < 3; ++p) {
-        for (std::size_t i = starts[p]; i < starts[p] + lengths[p]; ++i) {
-            if (t[i] < '0' || t[i] > '9') return std::nullopt;
-            parts[p] = parts[p] * 10 + (t[i] - '0');
-        }
-    }
-    const auto [y, m, d] = parts;
-    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-    constexpr int month_days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (m < 1 || m > 12 || d < 1 || d > month_days[m - 1] + (m == 2 && leap ? 1 : 0)) return std::nullopt;
-    using namespace std::chrono;
-    return sys_days{year{y} / month{static_cast<unsigned>(m)} / day{static_cast<unsigned>(d)}};
-}
 
 // Any JSON number within [low, high], read from its decimal text.
 std::optional<double> number_within(const Value* value, double low, double high) {
@@ -115,16 +80,16 @@ CardProgress from_box(std::uint64_t box, tavorin::StudyDay due, std::uint32_t mi
 
 // The memory state and due day: all four state fields valid, or none of them and a box of 1..5.
 std::optional<CardProgress> schedule_of(const std::array<const Value*, field_count>& fields, std::uint32_t misses) {
-    const auto due_day = day_of(*fields[due]);
+    const auto due_day = fuzz::day_of(*fields[due]);
     if (!due_day) return std::nullopt;
     if (!fields[stability] && !fields[difficulty] && !fields[last_review] && !fields[last_answer]) {
-        const auto old_box = fields[box] ? digits_only(*fields[box]) : std::nullopt;
+        const auto old_box = fields[box] ? fuzz::digits_only(*fields[box]) : std::nullopt;
         if (!old_box || *old_box < 1 || *old_box > 5) return std::nullopt;
         return from_box(*old_box, *due_day, misses);
     }
     const auto s = number_within(fields[stability], 0.001, 36500.0);
     const auto d = number_within(fields[difficulty], 1.0, 10.0);
-    const auto reviewed = fields[last_review] ? day_of(*fields[last_review]) : std::nullopt;
+    const auto reviewed = fields[last_review] ? fuzz::day_of(*fields[last_review]) : std::nullopt;
     const auto answer = answer_of(fields[last_answer]);
     if (!s || !d || !reviewed || !answer) return std::nullopt;
     return CardProgress{{*s, *d}, *reviewed, *answer, *due_day, 0, 0, std::nullopt};  // counts filled in after
@@ -145,14 +110,14 @@ std::optional<CardProgress> record_of(const Value& value, KeptValues& kept) {
         }
     }
     if (!fields[due] || !fields[answers] || !fields[misses]) return std::nullopt;
-    const auto answer_count = count_of(*fields[answers]);
-    const auto miss_count = count_of(*fields[misses]);
+    const auto answer_count = fuzz::count_of(*fields[answers]);
+    const auto miss_count = fuzz::count_of(*fields[misses]);
     if (!answer_count || !miss_count) return std::nullopt;
     std::optional<CardProgress> card = schedule_of(fields, *miss_count);
     if (!card) return std::nullopt;
     card->answers = *answer_count;
     card->misses = *miss_count;
-    card->introduced = fields[introduced] ? day_of(*fields[introduced]) : std::nullopt;
+    card->introduced = fields[introduced] ? fuzz::day_of(*fields[introduced]) : std::nullopt;
     kept = std::move(unknown);
     return card;
 }

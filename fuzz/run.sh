@@ -9,7 +9,7 @@ build=$1
 seconds=$2
 mkdir -p "$build/artifacts"
 failed=()
-for target in ${FUZZ_TARGETS:-collection settings comments progress cards}; do
+for target in ${FUZZ_TARGETS:-collection settings comments progress cards history}; do
   mkdir -p "$build/corpus/$target"
   rm -f "$build/artifacts/$target-"*
   echo "fuzz_$target: ${seconds} s"

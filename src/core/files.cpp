@@ -192,4 +192,8 @@ bool flush_to_disk(const fs::path& path) {
     return os::flush_to_disk(resolved_target(path));
 }
 
+bool append_to_file(const fs::path& path, std::string_view text) {
+    return os::append_file(path, text);
+}
+
 }  // namespace tavorin

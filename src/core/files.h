@@ -52,6 +52,10 @@ bool write_file_unflushed(const std::filesystem::path& path, std::string_view te
 // Makes the last write of a file, and its folder entry, reach the disk; false when that failed.
 bool flush_to_disk(const std::filesystem::path& path);
 
+// Adds the text at the end of the file, creating it when missing, and waits until it has reached the disk; false
+// when any of that failed, and then part of the text may be in the file. What was there before stays as it was.
+bool append_to_file(const std::filesystem::path& path, std::string_view text);
+
 // The files Tavorin keeps in its data folder, one row each: read by the start-up cleanup of temporaries and the
 // test that the README, the manual page and README-windows.txt name every one. A new stored file is a row here.
 enum class Backup : std::uint8_t {
@@ -65,12 +69,13 @@ struct StoredFile {
     Backup backup;
     bool through_temporary;  // written whole through a temporary file, whose leftovers the start-up clears
 };
-inline constexpr std::array<StoredFile, 6> stored_files{{
+inline constexpr std::array<StoredFile, 7> stored_files{{
     {"settings.json", "the learner's choices", "core/settings.cpp", Backup::when_unreadable, true},
     {"comments.json", "the notes", "core/notes.cpp", Backup::when_unreadable, true},
     {"progress.json", "what practice knows of each card", "core/progress_file.cpp", Backup::when_unreadable, true},
     {"cards.json", "the learner's own cards", "core/own_cards.cpp", Backup::when_unreadable, true},
     {"notes_export_*.md", "the notes exported, by UTC date", "core/notes.cpp (writer only)", Backup::none, true},
+    {"history.jsonl", "every answer of practice, one line each", "core/history.cpp", Backup::none, false},
     {"tavorin.lock", "the lock of the running copy", "core/data_lock.cpp", Backup::none, false},
 }};
 
@@ -89,5 +94,7 @@ std::filesystem::path path_from_utf8(std::string_view text);
 
 // How the stores write files; tests inject failures through it.
 using FileWriter = std::function<bool(const std::filesystem::path&, std::string_view)>;
+// How a store adds to the end of a file, of the same shape.
+using FileAppender = FileWriter;
 
 }  // namespace tavorin

@@ -45,6 +45,10 @@ bool replace_file(const std::filesystem::path& from, const std::filesystem::path
 // Makes a file written with Flush::later, and its entry in its folder, reach the disk.
 bool flush_to_disk(const std::filesystem::path& path);
 
+// Adds the text at the end of the file, creating it when missing, and waits until it has reached the disk (a new
+// file's folder entry too). Nothing before the old end is touched. On failure part of the text may be there.
+bool append_file(const std::filesystem::path& path, std::string_view text);
+
 // An open file on which this process holds the system's exclusive lock. The system lets go of the lock when the
 // handle is closed or the process ends, however it ends (killed included), so no lock outlives its holder.
 using LockHandle = std::intptr_t;

@@ -2,22 +2,17 @@
 // and checks after every kill that comments.json is a complete, valid file holding exactly the notes of the
 // save in progress or of the one before it, and that each killed run leaves at most one temporary file behind.
 // Usage: crash_notes_test <crash_notes_writer> <rounds> [seed] [writer option]
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/files.h"
+#include "kill.h"
 #include "notes.h"
 #include "support/temp_dir.h"
 
@@ -25,78 +20,6 @@ namespace fs = std::filesystem;
 using namespace tavorin;
 
 namespace {
-
-struct Run {
-    std::uint64_t started = 0;    // last "saving g" seen
-    std::uint64_t completed = 0;  // last "saved g" seen
-    std::size_t saves = 0;
-};
-
-int failures = 0;
-
-void fail(int round, const std::string& what) {
-    std::fprintf(stderr, "round %d: %s\n", round, what.c_str());
-    ++failures;
-}
-
-// Starts the writer on the folder, lets it run for `delay`, kills it and returns what it reported.
-std::optional<Run> run_and_kill(const std::string& writer, const std::string& option, const fs::path& folder,
-                                std::chrono::microseconds delay) {
-    int out[2];
-    if (::pipe(out) != 0) return std::nullopt;
-    const pid_t pid = ::fork();
-    if (pid < 0) return std::nullopt;
-    if (pid == 0) {
-        ::dup2(out[1], STDOUT_FILENO);
-        ::close(out[0]);
-        ::close(out[1]);
-        if (option.empty()) {
-            ::execl(writer.c_str(), writer.c_str(), folder.c_str(), static_cast<char*>(nullptr));
-        } else {
-            ::execl(writer.c_str(), writer.c_str(), folder.c_str(), option.c_str(), static_cast<char*>(nullptr));
-        }
-        _exit(127);
-    }
-    ::close(out[1]);
-
-    // Keep draining the pipe while waiting, so the writer never blocks on a full one.
-    std::string reported;
-    char buffer[4096];
-    const auto deadline = std::chrono::steady_clock::now() + delay;
-    for (;;) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() < 0) break;
-        pollfd readable{out[0], POLLIN, 0};
-        if (::poll(&readable, 1, static_cast<int>(left.count())) <= 0) continue;
-        const ssize_t got = ::read(out[0], buffer, sizeof buffer);
-        if (got <= 0) break;
-        reported.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::kill(pid, SIGKILL);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    for (ssize_t got; (got = ::read(out[0], buffer, sizeof buffer)) > 0;)
-        reported.append(buffer, static_cast<std::size_t>(got));
-    ::close(out[0]);
-    if (!WIFSIGNALED(status)) {
-        std::fprintf(stderr, "the writer stopped by itself (status %d)\n", status);
-        return std::nullopt;
-    }
-
-    Run run;
-    std::istringstream lines(reported);
-    std::string word;
-    std::uint64_t generation = 0;
-    while (lines >> word >> generation) {
-        if (word == "saving") run.started = generation;
-        if (word == "saved") {
-            run.completed = generation;
-            ++run.saves;
-        }
-    }
-    return run;
-}
 
 std::vector<std::string> temporaries(const fs::path& folder) {
     std::vector<std::string> names;
@@ -110,18 +33,12 @@ std::vector<std::string> temporaries(const fs::path& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fputs("usage: crash_notes_test <crash_notes_writer> <rounds> [seed] [writer option]\n", stderr);
-        return 2;
-    }
-    const std::string writer = argv[1];
-    const int rounds = std::atoi(argv[2]);
-    // Seed 0 (or none) draws a fresh one.
-    unsigned seed = argc > 3 ? static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)) : 0;
-    if (seed == 0) seed = std::random_device{}();
-    const std::string option = argc > 4 ? argv[4] : "";
-    std::mt19937 rng(seed);
-    std::printf("seed %u (pass it as the third argument to repeat this run)\n", seed);
+    auto args = crash::arguments(argc, argv, "crash_notes_test <crash_notes_writer> <rounds> [seed] [writer option]");
+    if (!args) return 2;
+    const std::string& writer = args->writer;
+    const std::string& option = args->option;
+    const int rounds = args->rounds;
+    std::mt19937& rng = args->rng;
 
     const testing::TempDir temp_dir;
     const fs::path& folder = temp_dir.path();
@@ -136,21 +53,21 @@ int main(int argc, char** argv) {
     int interrupted = 0;
     std::size_t temporaries_before = 0;
     for (int round = 1; round <= rounds; ++round) {
-        const auto run = run_and_kill(writer, option, folder, std::chrono::microseconds(delay_us(rng)));
+        const auto run = crash::run_and_kill(writer, folder, option, std::chrono::microseconds(delay_us(rng)));
         if (!run) {
-            fail(round, "the writer could not be run and killed");
+            crash::fail(round, "the writer could not be run and killed");
             break;
         }
         total_saves += run->saves;
 
         const auto text = read_whole_file(file);
         if (!text) {
-            fail(round, "comments.json is missing or unreadable");
+            crash::fail(round, "comments.json is missing or unreadable");
             break;
         }
         const auto notes = parse_comments(*text);
         if (!notes) {
-            fail(round, "comments.json is not a valid notes file (" + std::to_string(text->size()) + " bytes)");
+            crash::fail(round, "comments.json is not a valid notes file (" + std::to_string(text->size()) + " bytes)");
             break;
         }
         const auto generation = crash::generation_of(*notes);
@@ -158,12 +75,12 @@ int main(int argc, char** argv) {
         const std::uint64_t old_generation = run->completed ? run->completed : known;
         const std::uint64_t new_generation = run->started;
         if (!generation || (*generation != old_generation && *generation != new_generation)) {
-            fail(round, "comments.json holds generation " + (generation ? std::to_string(*generation) : "?") +
+            crash::fail(round, "comments.json holds generation " + (generation ? std::to_string(*generation) : "?") +
                             ", expected " + std::to_string(old_generation) + " or " + std::to_string(new_generation));
             break;
         }
         if (*notes != crash::notes_of(*generation)) {
-            fail(round, "comments.json mixes notes of different saves");
+            crash::fail(round, "comments.json mixes notes of different saves");
             break;
         }
         if (run->started > run->completed) ++interrupted;
@@ -172,10 +89,10 @@ int main(int argc, char** argv) {
         // A kill during a save can leave that save's temporary file; nothing else may appear.
         const auto left = temporaries(folder);
         for (const auto& name : left) {
-            if (!name.starts_with(".comments.json.tmp.")) fail(round, "unexpected file " + name);
+            if (!name.starts_with(".comments.json.tmp.")) crash::fail(round, "unexpected file " + name);
         }
         if (left.size() > temporaries_before + 1) {
-            fail(round, "one kill left " + std::to_string(left.size() - temporaries_before) + " temporary files");
+            crash::fail(round, "one kill left " + std::to_string(left.size() - temporaries_before) + " temporary files");
             break;
         }
         temporaries_before = left.size();
@@ -184,5 +101,5 @@ int main(int argc, char** argv) {
     const auto left = temporaries(folder);
     std::printf("%d rounds, %zu completed saves, %d kills landed inside a save, %zu temporary files left behind\n",
                 rounds, total_saves, interrupted, left.size());
-    return failures ? 1 : 0;
+    return crash::failures ? 1 : 0;
 }

@@ -3,9 +3,11 @@
 // store asks when they do.
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string_view>
+#include <system_error>
 
 #include "core/files.h"
 #include "core/notes.h"
@@ -25,6 +27,20 @@ inline std::array<FailingWriter, 2> failing_writers() {
          [](const std::filesystem::path& path, std::string_view text) {
              FileSizeLimit limit(text.size() / 2);
              return write_file_atomic(path, text);
+         }},
+    }};
+}
+
+// The same for appending to a file: nothing added, or the disk full half-way through the added text.
+inline std::array<FailingWriter, 2> failing_appenders() {
+    return {{
+        {"the append fails outright", [](const std::filesystem::path&, std::string_view) { return false; }},
+        {"the disk fills up half-way through the line",
+         [](const std::filesystem::path& path, std::string_view text) {
+             std::error_code ec;
+             const std::uintmax_t size = std::filesystem::file_size(path, ec);
+             FileSizeLimit limit((ec ? 0 : size) + text.size() / 2);
+             return append_to_file(path, text);
          }},
     }};
 }

@@ -103,6 +103,21 @@ bool flush_to_disk(const fs::path& path) {
     return ok;
 }
 
+bool append_file(const fs::path& path, std::string_view text) {
+    // Created only when missing, so that the folder is flushed only for a new file.
+    bool created = false;
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) {
+        fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+        created = true;
+    }
+    if (fd < 0) return false;
+    bool ok = write_all(fd, text) && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (ok && created) sync_folder(path.parent_path());
+    return ok;
+}
+
 // flock, not fcntl's record locks: a lock belongs to its open file, so a second open in the same process is
 // refused too, and closing another descriptor of the file (a read of it) does not let go of it. O_CLOEXEC keeps
 // it from the programs this one starts (the speech service), which would otherwise hold it after it ends.

@@ -110,6 +110,15 @@ bool flush_to_disk(const fs::path& path) {
     return file.close() && flushed;
 }
 
+// FILE_APPEND_DATA without FILE_WRITE_DATA: every write goes to the end, whoever else has the file open.
+bool append_file(const fs::path& path, std::string_view text) {
+    Handle file(::CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) return false;
+    const bool ok = write_all(file.get(), text) && ::FlushFileBuffers(file.get()) != 0;
+    return file.close() && ok;
+}
+
 // LockFileEx's locks are mandatory for the bytes they cover: the lock covers one byte far beyond the text, so that
 // a second start can still read which process holds it. The handle is not inherited by the programs this one starts.
 namespace {
