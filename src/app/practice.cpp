@@ -4,13 +4,14 @@
 
 namespace tavorin {
 
-Practice::Practice(DataDir dir, FileWriter writer, std::function<StudyDay()> today)
-    : store_(std::move(dir), std::move(writer)), clock_(std::move(today)) {}
+Practice::Practice(DataDir dir, FileWriter writer, Clock clock)
+    : store_(dir, std::move(writer)), history_(std::move(dir)), clock_(std::move(clock)) {}
 
 void Practice::load() {
     follow_the_clock();
     if (loaded_) return;
     ProgressStore::Loaded loaded = store_.load();
+    history_.load();
     progress_ = std::move(loaded.progress);
     notice_ = loaded.damaged ? PracticeNotice::damaged : PracticeNotice::none;
     loaded_ = true;
@@ -18,7 +19,7 @@ void Practice::load() {
 }
 
 bool Practice::follow_the_clock() {
-    const StudyDay now = clock_();
+    const StudyDay now = study_day_now(clock_());
     if (now == today_) return false;
     today_ = now;
     through_ = {};
@@ -55,14 +56,17 @@ std::optional<NextDue> Practice::next_day(const Deck& deck, PracticeDirection di
 
 void Practice::record(const Expression& card, PracticeDirection direction, Answer answer) {
     const CardProgress* before = progress_.find(card.spanish, direction);
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(clock_().time_since_epoch());
+    history_.append({seconds.count(), today_, card.spanish, direction, answer, before ? interval_of(*before) : 0});
     progress_.record(card.spanish, direction,
                      answer_card(before ? std::optional(*before) : std::nullopt, answer, today_));
     save_progress();
 }
 
-// A failed save keeps the old file whole; the answers stay here for the next try.
+// A failed save keeps the old file whole; the answers stay here (and in the history's queue) for the next try.
 void Practice::save_progress() {
-    notice_ = store_.save(progress_) ? PracticeNotice::none : PracticeNotice::not_saved;
+    const bool saved = store_.save(progress_);
+    notice_ = saved && !history_.unsaved() ? PracticeNotice::none : PracticeNotice::not_saved;
     ++progress_version_;
 }
 
@@ -74,7 +78,7 @@ void Practice::carry_answers(const std::string& from, const std::string& to) {
 
 bool Practice::retry_save() {
     if (!unsaved()) return true;
-    if (!store_.save(progress_)) return false;
+    if (!store_.save(progress_) || !history_.retry()) return false;
     notice_ = PracticeNotice::none;
     return true;
 }

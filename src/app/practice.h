@@ -2,12 +2,14 @@
 // Practice as the record keeps it: the progress read the first time practice is on, today's study day, the
 // day through which cards were taken in ahead in each direction, and the counts the side panel shows.
 #include <array>
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/deck.h"
+#include "core/history.h"
 #include "core/practice.h"
 #include "core/practice_text.h"
 
@@ -15,15 +17,18 @@ namespace tavorin {
 
 class Practice {
 public:
-    Practice(DataDir dir, FileWriter writer, std::function<StudyDay()> today);
+    using Clock = std::function<std::chrono::system_clock::time_point()>;
+    Practice(DataDir dir, FileWriter writer, Clock clock);
 
-    // Reads progress.json, once; nothing of practice is read or written before.
+    // Reads progress.json and the history, once; nothing of practice is read or written before.
     void load();
     // The study day as the clock says now; a new day forgets the cards taken in ahead. True on a new day.
     bool follow_the_clock();
 
     StudyDay today() const { return today_; }
     const Progress& progress() const { return progress_; }
+    // Every answer given, oldest first (history.jsonl).
+    const std::vector<HistoryEntry>& history() const { return history_.entries(); }
 
     // Today's cards out of the ones that pass the filter.
     std::vector<std::size_t> todays_cards(const std::vector<Expression>& expressions,
@@ -33,7 +38,7 @@ public:
     // The next day that brings cards after today's list (or the day taken in ahead) is done.
     std::optional<NextDue> next_day(const Deck& deck, PracticeDirection direction) const;
 
-    // Records the answer given today for the card and saves progress.json.
+    // Records the answer given today for the card, saves progress.json and adds it to the history.
     void record(const Expression& card, PracticeDirection direction, Answer answer);
     // A card's Spanish text edited: its answers go to the new text, and are saved when there were any.
     void carry_answers(const std::string& from, const std::string& to);
@@ -57,7 +62,8 @@ private:
     }
 
     ProgressStore store_;
-    std::function<StudyDay()> clock_;
+    HistoryStore history_;
+    Clock clock_;
     StudyDay today_{};
     // Each direction is taken in ahead on its own: a day taken in for one never brings the other's cards.
     std::array<std::optional<StudyDay>, 2> through_{};

@@ -89,6 +89,11 @@ int box_of(const CardProgress& progress) {
     return std::max(1, static_cast<int>(reached - box_waits.begin()));
 }
 
+std::uint32_t interval_of(const CardProgress& progress) {
+    const auto days = (progress.due - progress.last_review).count();
+    return days > 0 ? static_cast<std::uint32_t>(days) : 0;
+}
+
 std::size_t stability_band(double stability) {
     return static_cast<std::size_t>(
         std::upper_bound(stability_band_edges.begin(), stability_band_edges.end(), stability) -

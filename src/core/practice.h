@@ -61,6 +61,8 @@ CardProgress card_from_box(int box, StudyDay due, std::uint32_t misses);
 // The box an older version reads from this record: the last box whose wait the stability reaches, the first
 // after "Not yet".
 int box_of(const CardProgress& progress);
+// The interval the card has now: from its last review to its due day, in days (0 when due the day it was seen).
+std::uint32_t interval_of(const CardProgress& progress);
 
 // The strip's five bands, from just met to well known, by stability in days: below 3, 7, 21, 90, and the rest.
 inline constexpr std::array<double, 4> stability_band_edges{3.0, 7.0, 21.0, 90.0};

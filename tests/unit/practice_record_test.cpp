@@ -12,6 +12,8 @@ namespace tavorin::testing {
 namespace {
 
 const StudyDay day = std::chrono::sys_days(std::chrono::year(2026) / 12 / 16);
+// Noon of that day: its study day wherever the test runs.
+const std::chrono::system_clock::time_point noon = day + std::chrono::hours(12);
 
 Expression card(std::string spanish) {
     return {.spanish = std::move(spanish)};
@@ -26,7 +28,7 @@ TEST(PracticeRecord, AnswersThatCouldNotBeSavedGoWithTheNextSave) {
                           [&](const std::filesystem::path& path, std::string_view text) {
                               return disk_full ? failing.writer(path, text) : write_file_atomic(path, text);
                           },
-                          [] { return day; });
+                          [] { return noon; });
         practice.load();
         practice.record(card("Hola"), PracticeDirection::spanish_to_english, Answer::know_it);
         EXPECT_EQ(practice.notice(), PracticeNotice::not_saved);
@@ -54,7 +56,7 @@ TEST(PracticeRecord, ATryAfterTheDiskHasRoomAgainSavesTheWaitingAnswersAndEndsTh
                               ++writes;
                               return disk_full ? failing.writer(path, text) : write_file_atomic(path, text);
                           },
-                          [] { return day; });
+                          [] { return noon; });
         practice.load();
         EXPECT_FALSE(practice.unsaved());
         practice.record(card("Hola"), PracticeDirection::spanish_to_english, Answer::know_it);
@@ -74,6 +76,22 @@ TEST(PracticeRecord, ATryAfterTheDiskHasRoomAgainSavesTheWaitingAnswersAndEndsTh
         EXPECT_TRUE(practice.retry_save());
         EXPECT_EQ(writes, after) << "nothing waits, nothing is written";
     }
+}
+
+// Each answer is added to the history as it is given, with the interval the card had before it.
+TEST(PracticeRecord, EveryAnswerGoesToTheHistory) {
+    TempDir dir;
+    Practice practice(dir.path(), write_file_atomic, [] { return noon; });
+    practice.load();
+    practice.record(card("Hola"), PracticeDirection::spanish_to_english, Answer::know_it);
+    practice.record(card("Hola"), PracticeDirection::spanish_to_english, Answer::not_yet);
+    const HistoryRead read = read_history(dir.read("history.jsonl"));
+    ASSERT_EQ(read.entries.size(), 2u);
+    EXPECT_EQ(read.entries[0].interval_days, 0u) << "a new card";
+    EXPECT_EQ(read.entries[1].interval_days, 2u) << "known once: back in two days";
+    EXPECT_EQ(read.entries[1].day, day);
+    EXPECT_EQ(read.entries[1].answer, Answer::not_yet);
+    EXPECT_EQ(practice.history(), read.entries);
 }
 
 }  // namespace
