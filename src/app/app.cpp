@@ -181,6 +181,12 @@ void TavorinApp::set_switch(bool Settings::*field, bool on) {
     settings.*field = on;
 }
 
+int TavorinApp::interval_if_answered(Answer given) const {
+    if (deck.empty()) return 0;
+    const CardProgress* before = practice.progress().find(deck.current_expression().spanish, settings.practice_direction);
+    return interval_after(before ? std::optional(*before) : std::nullopt, given, practice.today());
+}
+
 TavorinApp::EmptyList TavorinApp::empty_list() const {
     if (practising() && !deck.filtered().empty()) return EmptyList::day_done;
     return trim_white_space(deck.search_text()).empty() ? EmptyList::no_cards : EmptyList::no_matches;

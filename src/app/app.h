@@ -150,6 +150,8 @@ public:
     std::string recall_hint() const;
     // "Know it" and "Not yet", once the card is turned: saved, and on to the next card of today's list.
     void answer(Answer answer);
+    // The days after which an answer to the shown card would bring it back (0: later today), under its button.
+    int interval_if_answered(Answer answer) const;
     // "Practise ahead": the cards of the next day that brings any join today's list.
     void practise_ahead();
     // "10 more new cards": that many unseen cards join today's list, beyond the day's limit.

@@ -144,11 +144,12 @@ void show_fullscreen(ViewContext& view) {
     ImGui::SetCursorPosY(below_bar + 24.0f);
     constexpr float button_height = 48.0f;
     const bool practising = view.app.practising();
-    show_centered_card(view, 900.0f, practising ? 70.0f + 16.0f + button_height : 70.0f, expression, color);
+    show_centered_card(view, 900.0f, practising ? 70.0f + 16.0f + button_height + answer_interval_height : 70.0f,
+                       expression, color);
     gap(16.0f);
     if (practising) {
         practice_buttons(view, 520.0f, 14.0f, button_height);
-        gap(16.0f);
+        gap(16.0f + answer_interval_height);
     }
     navigation_buttons(view, 520.0f, 14.0f, button_height);
 }

@@ -64,11 +64,12 @@ void card_and_buttons(ViewContext& view, const LevelColor& color) {
     gap(20.0f);
     const Expression expression = view.app.deck.current_expression();
     const bool practising = view.app.practising();
-    const float practice_row = practising ? practice_row_gap + button_height : 0.0f;
+    const float practice_row = practising ? practice_row_gap + button_height + answer_interval_height : 0.0f;
     show_centered_card(view, 720.0f, 96.0f + practice_row, expression, color);
     if (practising) {
         gap(practice_row_gap);
         practice_buttons(view, 500.0f, 12.0f, button_height);
+        gap(answer_interval_height);
     }
     gap(30.0f);
     navigation_buttons(view, 500.0f, 12.0f, button_height);

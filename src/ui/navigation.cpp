@@ -1,6 +1,9 @@
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "app/frame_rules.h"
+#include "core/practice_text.h"
 #include "ui/fonts.h"
 #include "ui/theme.h"
 #include "ui/views.h"
@@ -31,6 +34,22 @@ void navigation_buttons(ViewContext& view, float row_width, float gap_width, flo
     }
 }
 
+namespace {
+
+// Under each answer button, when it would bring the card back.
+void answer_intervals(ViewContext& view, float left, float step, float button_width) {
+    const float top = ImGui::GetCursorScreenPos().y + 4.0f;
+    const Answer answers[] = {Answer::not_yet, Answer::know_it};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const std::string label = interval_text(view.labels, view.app.interval_if_answered(answers[i]));
+        const float x = left + step * static_cast<float>(i) + (button_width - text_size(label, text_style::caption).x) * 0.5f;
+        ImGui::SetCursorScreenPos(ImVec2(std::floor(x), top));
+        text(label, text_style::caption);
+    }
+}
+
+}  // namespace
+
 void practice_buttons(ViewContext& view, float row_width, float gap_width, float height) {
     const float available = ImGui::GetContentRegionAvail().x;
     const float width = std::min(available, row_width);
@@ -42,9 +61,11 @@ void practice_buttons(ViewContext& view, float row_width, float gap_width, float
         return;
     }
     const ImVec2 size((width - gap_width) / 2.0f, height);
+    const float left = ImGui::GetCursorScreenPos().x;
     if (text_button(view.labels.not_yet, "not_yet", size)) perform(AppKey::Down, context);
     ImGui::SameLine(0.0f, gap_width);
     if (text_button(view.labels.know_it, "know_it", size)) perform(AppKey::Up, context);
+    answer_intervals(view, left, size.x + gap_width, size.x);
 }
 
 }  // namespace tavorin

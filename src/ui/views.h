@@ -37,7 +37,9 @@ void show_centered_card(ViewContext& view, float max_width, float reserved_below
 void notes_editor(ViewContext& view, const std::string& key);
 // Previous / shuffle / next, in a row of width at most `row_width`.
 void navigation_buttons(ViewContext& view, float row_width, float gap_width, float height);
-// While practising, under the card: "Show answer", or once the card is turned "Not yet" and "Know it".
+// While practising, under the card: "Show answer", or once the card is turned "Not yet" and "Know it" with, under
+// each, when it would bring the card back (in a line of `answer_interval_height` below the row).
 void practice_buttons(ViewContext& view, float row_width, float gap_width, float height);
+inline constexpr float answer_interval_height = 22.0f;
 
 }  // namespace tavorin

@@ -96,6 +96,17 @@ TEST(PracticeFrames, TheAnswerSideShowsTheTranslationWhateverTheSwitch) {
     EXPECT_TRUE(contains(fullscreen_text(*h), "Hello"));
 }
 
+// Under each answer button, when it would bring the card back: a new card known comes back in two days.
+TEST(PracticeFrames, EachAnswerButtonSaysWhenTheCardComesBack) {
+    TempDir dir;
+    auto h = practising(dir);
+    EXPECT_FALSE(contains(fullscreen_text(*h), "2 d")) << "not on the prompt side";
+    h->frame({AppKey::Space});
+    const std::string turned = fullscreen_text(*h);
+    EXPECT_TRUE(contains(turned, "today"));
+    EXPECT_TRUE(contains(turned, "2 d"));
+}
+
 // What progress.json holds for a card in the Spanish to English direction.
 std::optional<CardProgress> progress_of(const TempDir& dir, const std::string& card) {
     const std::optional<Progress> progress = parse_progress(dir.read("progress.json"));
