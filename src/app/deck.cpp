@@ -28,30 +28,37 @@ void Deck::count_levels() {
 }
 
 void Deck::add_own_card(const Expression& card) {
+    const std::optional<std::string> shown = shown_spanish();
     expressions_.push_back(card);
     if (!search_keys_.empty()) search_keys_.push_back(search_key(card));
-    collection_changed();
+    collection_changed(shown);
 }
 
 void Deck::replace_own_card(std::string_view spanish, const Expression& card) {
     const std::optional<std::size_t> position = own_position_of(spanish);
     if (!position) return;
+    const std::optional<std::string> shown = shown_spanish();
     expressions_[*position] = card;
     if (!search_keys_.empty()) search_keys_[*position] = search_key(card);
-    collection_changed();
+    collection_changed(shown);
 }
 
 void Deck::remove_own_card(std::string_view spanish) {
     const std::optional<std::size_t> position = own_position_of(spanish);
     if (!position) return;
+    const std::optional<std::string> shown = shown_spanish();
     expressions_.erase(expressions_.begin() + static_cast<std::ptrdiff_t>(*position));
     if (!search_keys_.empty()) search_keys_.erase(search_keys_.begin() + static_cast<std::ptrdiff_t>(*position));
-    collection_changed();
+    collection_changed(shown);
 }
 
-// The counts and the list follow; the card shown stays shown while it passes the filter.
-void Deck::collection_changed() {
-    const std::optional<std::string> shown = empty() ? std::nullopt : std::optional(current_expression().spanish);
+std::optional<std::string> Deck::shown_spanish() const {
+    return empty() ? std::nullopt : std::optional(current_expression().spanish);
+}
+
+// The counts and the list follow; the card shown before the change stays shown while it passes the filter (the
+// list's positions are stale until the filter runs again).
+void Deck::collection_changed(const std::optional<std::string>& shown) {
     count_levels();
     apply_filter();
     if (const auto position = shown ? position_of(*shown) : std::nullopt) show_card(*position);

@@ -105,7 +105,8 @@ public:
     void answer_current(Answer answer);
 
 private:
-    void collection_changed();
+    std::optional<std::string> shown_spanish() const;
+    void collection_changed(const std::optional<std::string>& shown);
     std::optional<std::size_t> own_position_of(std::string_view spanish) const;
     // The level counts and the category names, of the whole collection; the prompt keys are counted again later.
     void count_levels();

@@ -147,9 +147,9 @@ void own_card_buttons(ViewContext& view, float width) {
         if (small_button(labels.delete_card, "card_delete", right, top)) app.ask_to_delete_shown_card(true);
         if (small_button(labels.edit_card, "card_edit", right, top)) app.edit_shown_card();
     }
+    // The row and a margin under it, as an item: the card's end may not be a bare move of the cursor.
     ImGui::SetCursorScreenPos(start);
-    ImGui::Dummy(ImVec2(width, 28.0f));
-    gap(8.0f);
+    ImGui::Dummy(ImVec2(width, 28.0f + 8.0f));
 }
 
 void card_content(ViewContext& view, const Expression& expression, ImU32 accent, const LevelColor& color) {
