@@ -36,6 +36,9 @@ void know_it(const ActionContext& c) {
 void not_yet(const ActionContext& c) {
     if (c.app.practising()) c.app.answer(Answer::not_yet);
 }
+void take_suggestion(const ActionContext& c) {
+    if (const std::optional<Answer> suggested = c.app.suggested_answer()) c.app.answer(*suggested);
+}
 void record(const ActionContext& c) {
     if (const Expression* card = card_in_view(c.app)) c.audio.say_it_back.toggle_recording(card->spanish);
 }
@@ -59,6 +62,7 @@ const std::array<LearnerAction, app_key_count> learner_actions{{
     {AppKey::Down, "not yet", not_yet, true, KeyFeature::practice},
     {AppKey::V, "record, or stop recording", record, true, KeyFeature::say_it_back},
     {AppKey::ShiftV, "hear the recording and the model again", replay, true, KeyFeature::say_it_back},
+    {AppKey::Enter, "the answer a typed answer suggests", take_suggestion, true, KeyFeature::none},
 }};
 
 }  // namespace tavorin

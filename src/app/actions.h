@@ -13,7 +13,7 @@ class TavorinApp;
 class Shell;
 struct Audio;
 
-enum class AppKey : std::uint8_t { Escape, Left, Right, S, R, Space, Up, Down, V, ShiftV, count };
+enum class AppKey : std::uint8_t { Escape, Left, Right, S, R, Space, Up, Down, V, ShiftV, Enter, count };
 inline constexpr std::size_t app_key_count = static_cast<std::size_t>(AppKey::count);
 
 // The feature whose part of the keyboard hint names the key; none: the hint's first part, or no hint at all.

@@ -53,6 +53,7 @@ TavorinApp::TavorinApp(AppSources&& sources, SettingsFile start)
       rejected_settings_(std::move(start.rejected_text)) {
     deck.restore_position(settings.index);
     if (settings.practice) set_practice(true);
+    offer_typing_keyboard();
     note_shown_card();
 }
 
@@ -132,6 +133,7 @@ void TavorinApp::set_practice_direction(PracticeDirection direction) {
     if (settings.practice_direction == direction) return;
     settings.practice_direction = direction;
     if (practising()) set_practice(true);
+    offer_typing_keyboard();
 }
 
 bool TavorinApp::shown_card_changed() const {
@@ -176,9 +178,33 @@ void TavorinApp::set_interval(float seconds) {
 }
 
 void TavorinApp::set_switch(bool Settings::*field, bool on) {
-    if (field == &Settings::practice) return set_practice(on);
-    if (field == &Settings::auto_scroll) return set_auto_scroll(on);
-    settings.*field = on;
+    if (field == &Settings::practice) {
+        set_practice(on);
+    } else if (field == &Settings::auto_scroll) {
+        set_auto_scroll(on);
+    } else {
+        settings.*field = on;
+    }
+    offer_typing_keyboard();
+}
+
+void TavorinApp::offer_typing_keyboard() { session_state.typed_answer_wants_keyboard = types_the_answer(); }
+
+bool TavorinApp::types_the_answer() const {
+    return settings.type_answer && practising() && !settings.auto_scroll &&
+           settings.practice_direction == PracticeDirection::english_to_spanish;
+}
+
+void TavorinApp::check_typed_answer() {
+    if (!types_the_answer() || deck.empty()) return;
+    const std::string& right = deck.current_expression().spanish;
+    const std::vector<std::string_view> others = same_meaning(recall_hints, right);
+    session_state.answer_check = tavorin::check_typed_answer(session_state.typed_answer, right, others);
+}
+
+std::optional<Answer> TavorinApp::suggested_answer() const {
+    if (!session_state.card_turned || !session_state.answer_check) return std::nullopt;
+    return session_state.answer_check->suggested;
 }
 
 int TavorinApp::interval_if_answered(Answer given) const {

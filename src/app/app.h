@@ -13,6 +13,7 @@
 #include "app/practice.h"
 #include "app/shell.h"
 #include "core/notes.h"
+#include "core/answer_check.h"
 #include "core/files.h"
 #include "core/labels.h"
 #include "core/own_cards.h"
@@ -65,6 +66,11 @@ struct SessionState {
     std::optional<std::string> export_status;
     // While practising: the shown card shows its answer side too.
     bool card_turned = false;
+    // The Spanish typed on the recall prompt, and once the card is turned how it compares with the card's.
+    std::string typed_answer;
+    std::optional<AnswerCheck> answer_check;
+    // A new prompt gives the typing field the keyboard, until it has it.
+    bool typed_answer_wants_keyboard = false;
     // The learner asked to delete the shown card of theirs: the card asks once.
     bool asks_to_delete = false;
     // Why the last delete of a card could not be saved.
@@ -150,6 +156,13 @@ public:
     std::string recall_hint() const;
     // "Know it" and "Not yet", once the card is turned: saved, and on to the next card of today's list.
     void answer(Answer answer);
+    // "Type the answer": on the recall prompt the learner types the Spanish (not in the automatic advance, which
+    // stays hands-free); turning the card compares it with the card's, which suggests an answer (Enter takes it).
+    bool types_the_answer() const;
+    // A new prompt, or typing turned on: the field takes the keyboard.
+    void offer_typing_keyboard();
+    void check_typed_answer();
+    std::optional<Answer> suggested_answer() const;
     // The days after which an answer to the shown card would bring it back (0: later today), under its button.
     int interval_if_answered(Answer answer) const;
     // "Practise ahead": the cards of the next day that brings any join today's list.

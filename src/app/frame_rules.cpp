@@ -70,6 +70,9 @@ void note_card_change(TavorinApp& app, Audio& audio, double now) {
     app.note_shown_card();
     view.card_turned = false;
     view.asks_to_delete = false;
+    view.typed_answer.clear();
+    view.answer_check.reset();
+    app.offer_typing_keyboard();
     card_shown(app, audio, now);
 }
 
@@ -125,6 +128,7 @@ void turn_card(TavorinApp& app, Audio& audio, double now) {
     if (!app.shows_prompt_only() || app.deck.empty()) return;
     const bool spanish_was_shown = app.spanish_shown();
     app.session_state.card_turned = true;
+    app.check_typed_answer();
     if (!spanish_was_shown) audio.read_aloud.card_shown(app.deck.current_expression(), now);
     audio.say_it_back.card_turned();
 }

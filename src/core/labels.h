@@ -96,6 +96,13 @@ struct Labels {
     // Typing the answer in recall: the switch, the field's hint.
     std::string_view type_answer_label;
     std::string_view type_the_spanish;
+    // What the typed answer was: exact, right but for the accents, how many letters differ ("{}"), another card's
+    // Spanish of the same meaning ("{}" that card's, then this card's).
+    std::string_view typed_exact;
+    std::string_view typed_accents;
+    std::string_view typed_letter_differs;
+    std::string_view typed_letters_differ;
+    std::string_view typed_other_card;
     // Under an answer button, when the card would come back: later today, or "{}" weeks, months, years.
     std::string_view interval_today;
     std::string_view interval_weeks;

@@ -28,6 +28,7 @@ constexpr std::array<KeyOfAction, app_key_count> key_map{{
     {GLFW_KEY_DOWN, false, AppKey::Down},
     {GLFW_KEY_V, false, AppKey::V},
     {GLFW_KEY_V, true, AppKey::ShiftV},
+    {GLFW_KEY_ENTER, false, AppKey::Enter},
 }};
 
 // Every AppKey has its row, in AppKey order.

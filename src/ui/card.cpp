@@ -113,6 +113,10 @@ void prompt_side(ViewContext& view, const Expression& expression, float width) {
         gap(12.0f);
         centered_wrapped_text(hint, text_style::transcription, width);
     }
+    if (view.app.types_the_answer()) {
+        gap(24.0f);
+        typed_answer_field(view, width);
+    }
     const ScreenRect card = window_inner_rect();
     if (!ImGui::IsAnyItemHovered() && region_clicked(card.min, card.max)) {
         turn_card(view.app, view.audio, view.shell.frame_clock());
@@ -166,6 +170,7 @@ void card_content(ViewContext& view, const Expression& expression, ImU32 accent,
     if (app.settings.show_transcription) {
         centered_wrapped_text("/" + expression.transcription + "/", text_style::transcription, width);
     }
+    if (app.types_the_answer()) typed_answer_comparison(view, width);
     gap(24.0f);
     separator();
     gap(24.0f);

@@ -36,6 +36,12 @@ void navigation_buttons(ViewContext& view, float row_width, float gap_width, flo
 
 namespace {
 
+// The answer a typed answer suggests, which Enter takes, is ringed in the accent.
+void suggestion_border() {
+    ImGui::GetWindowDrawList()->AddRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax(), faded_hex(palette::accent),
+                                        ImGui::GetStyle().FrameRounding, 0, 2.0f);
+}
+
 // Under each answer button, when it would bring the card back.
 void answer_intervals(ViewContext& view, float left, float step, float button_width) {
     const float top = ImGui::GetCursorScreenPos().y + 4.0f;
@@ -62,9 +68,12 @@ void practice_buttons(ViewContext& view, float row_width, float gap_width, float
     }
     const ImVec2 size((width - gap_width) / 2.0f, height);
     const float left = ImGui::GetCursorScreenPos().x;
+    const std::optional<Answer> suggested = view.app.suggested_answer();
     if (text_button(view.labels.not_yet, "not_yet", size)) perform(AppKey::Down, context);
+    if (suggested == Answer::not_yet) suggestion_border();
     ImGui::SameLine(0.0f, gap_width);
     if (text_button(view.labels.know_it, "know_it", size)) perform(AppKey::Up, context);
+    if (suggested == Answer::know_it) suggestion_border();
     answer_intervals(view, left, size.x + gap_width, size.x);
 }
 

@@ -35,6 +35,10 @@ void show_centered_card(ViewContext& view, float max_width, float reserved_below
                         const LevelColor& color);
 // Heading, field and counter of the note of the expression keyed by `key`.
 void notes_editor(ViewContext& view, const std::string& key);
+// Typing the answer: on the recall prompt the field and its accent buttons; on the answer side the typed answer
+// under the card's, letter by letter, and what it was.
+void typed_answer_field(ViewContext& view, float available);
+void typed_answer_comparison(ViewContext& view, float available);
 // Previous / shuffle / next, in a row of width at most `row_width`.
 void navigation_buttons(ViewContext& view, float row_width, float gap_width, float height);
 // While practising, under the card: "Show answer", or once the card is turned "Not yet" and "Know it" with, under

@@ -114,6 +114,11 @@ TEST(Labels, EveryTextOfBothLanguages) {
         {&Labels::practice_keys, "Espacio: girar \u00B7 Arriba/Abajo: responder", "Space: turn \u00B7 Up/Down: answer"},
         {&Labels::type_answer_label, "Escribir la respuesta", "Type the answer"},
         {&Labels::type_the_spanish, "Escribe en español", "Type the Spanish"},
+        {&Labels::typed_exact, "Exacto", "Exact"},
+        {&Labels::typed_accents, "Bien, salvo los acentos", "Right but for the accents"},
+        {&Labels::typed_letter_differs, "1 letra distinta", "1 letter differs"},
+        {&Labels::typed_letters_differ, "{} letras distintas", "{} letters differ"},
+        {&Labels::typed_other_card, "Eso es «{}»; esta tarjeta es «{}»", "That is '{}'; this card is '{}'"},
         {&Labels::interval_today, "hoy", "today"},
         {&Labels::interval_weeks, "{} sem", "{} w"},
         {&Labels::interval_months, "{} m", "{} mo"},
@@ -145,7 +150,7 @@ TEST(Labels, EveryTextOfBothLanguages) {
     };
     // Every field of the record is in the table.
     static_assert(sizeof(Labels) == std::size(rows) * sizeof(std::string_view));
-    static_assert(std::size(rows) == 96);
+    static_assert(std::size(rows) == 101);
     const Labels& spanish = labels_for(UILanguage::Spanish);
     const Labels& english = labels_for(UILanguage::English);
     for (const auto& row : rows) {
