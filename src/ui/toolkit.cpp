@@ -48,6 +48,11 @@ void keep_widget_alive(ImGuiID id) {
     ImGui::KeepAliveID(id);
 }
 
+void activate_text_field(ImGuiID id) {
+    ImGui::ActivateItemByID(id);
+    GImGui->NavNextActivateFlags = ImGuiActivateFlags_PreferInput;
+}
+
 void forget_text_field_undo(ImGuiID id) {
     if (ImGuiInputTextState* state = ImGui::GetInputTextState(id)) {
         state->Stb.undostate.undo_point = 0;

@@ -41,6 +41,9 @@ bool widget_held();
 bool widget_active(ImGuiID id);
 // Keeps the widget of this id active through a frame in which it is not drawn.
 void keep_widget_alive(ImGuiID id);
+// Gives the text field of this id the keyboard in the next frame, as a click into it would, whichever window has
+// the focus (the toolkit's own request goes through its navigation, which a child window can miss).
+void activate_text_field(ImGuiID id);
 // Forgets the undo history of the text field of this id, so that no undo reaches text it held before.
 void forget_text_field_undo(ImGuiID id);
 // A stable hash of a text, as the toolkit hashes labels (independent of the id stack).

@@ -132,11 +132,7 @@ void typed_answer_field(ViewContext& view, float available) {
                                      ImVec2(12.0f, std::floor((field_height - ImGui::GetFontSize()) * 0.5f)));
         const ScopedColors sunken(ImGuiCol_FrameBg, palette::vec(palette::sunken_fill));
         ImGui::SetNextItemWidth(width);
-        if (wants_keyboard) {
-            // A click elsewhere (an answer, a letter button) left another window the focus.
-            ImGui::SetWindowFocus();
-            ImGui::SetKeyboardFocusHere();
-        }
+        if (wants_keyboard) activate_text_field(id);
         const std::string hint(view.labels.type_the_spanish);
         entered = ImGui::InputTextWithHint("##typed_answer", hint.c_str(), &app.session_state.typed_answer,
                                            ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CallbackAlways,
