@@ -23,7 +23,9 @@ using fuzz::Value;
 using tavorin::HistoryEntry;
 
 // The names, spelled out here rather than taken from the code under test.
-constexpr std::string_view keys[6] = {"time", "day", "card", "direction", "answer", "interval"};
+// The six every line holds, then "typed", which may be absent.
+constexpr std::string_view keys[7] = {"time", "day", "card", "direction", "answer", "interval", "typed"};
+constexpr std::string_view verdicts[4] = {"exact", "accents", "other_card", "differs"};
 constexpr std::string_view directions[2] = {"spanish_to_english", "english_to_spanish"};
 constexpr std::string_view answers[2] = {"not_yet", "know_it"};
 
@@ -64,12 +66,12 @@ std::optional<std::int64_t> seconds_of(const Value& value) {
 Judgement judge(const Value& top) {
     Judgement j;
     if (top.kind != Value::Kind::object) return j;
-    const Value* fields[6] = {};
+    const Value* fields[7] = {};
     fuzz::SkippedMembers skipped;
     for (std::size_t i = 0; i < top.keys.size(); ++i) {
         std::size_t k = 0;
-        while (k < 6 && keys[k] != top.keys[i]) ++k;
-        if (k == 6) {
+        while (k < 7 && keys[k] != top.keys[i]) ++k;
+        if (k == 7) {
             skipped.skip(top.keys[i], top.items[i]);
         } else if (fields[k]) {
             return j;  // a key given twice
@@ -77,9 +79,11 @@ Judgement judge(const Value& top) {
             fields[k] = &top.items[i];
         }
     }
-    for (const Value* field : fields) {
-        if (!field) return j;
+    for (std::size_t k = 0; k < 6; ++k) {
+        if (!fields[k]) return j;
     }
+    const auto typed = fields[6] ? index_of(*fields[6], verdicts) : std::nullopt;
+    if (fields[6] && !typed) return j;
     const auto time = seconds_of(*fields[0]);
     const auto day = fuzz::day_of(*fields[1]);
     const bool card = fields[2]->kind == Value::Kind::string && !fields[2]->text.empty();
@@ -88,7 +92,8 @@ Judgement judge(const Value& top) {
     const auto interval = fuzz::count_of(*fields[5]);
     if (!time || !day || !card || !direction || !answer || !interval) return j;
     j.entry = {*time, *day, fields[2]->text, static_cast<tavorin::PracticeDirection>(*direction),
-               static_cast<tavorin::Answer>(*answer), *interval};
+               static_cast<tavorin::Answer>(*answer), *interval,
+               typed ? std::optional(static_cast<tavorin::AnswerVerdict>(*typed)) : std::nullopt};
     j.outcome = skipped.doubt();
     return j;
 }
@@ -187,6 +192,9 @@ std::string generated_history(FuzzedDataProvider& in) {
             fuzz::member(b, "direction", b.choose(direction_texts, bad_directions)),
             fuzz::member(b, "answer", b.choose(answer_texts, bad_answers)),
             fuzz::member(b, "interval", b.choose(intervals, bad_intervals))};
+        static constexpr std::string_view typed_texts[] = {"\"exact\"", "\"accents\"", "\"other_card\"", "\"differs\""};
+        static constexpr std::string_view bad_typed[] = {"\"Exact\"", "true", "\"\"", "null"};
+        if (b.chance(30)) members.push_back(fuzz::member(b, "typed", b.choose(typed_texts, bad_typed)));
         if (b.chance(20)) members.push_back(fuzz::member(b, "later", b.any_value()));
         if (b.chance(5)) members.erase(members.begin() + static_cast<std::ptrdiff_t>(b.pick_index(members.size())));
         if (b.chance(5)) members.push_back(members[b.pick_index(members.size())]);

@@ -155,7 +155,9 @@ bool TavorinApp::spanish_shown() const {
 void TavorinApp::answer(Answer given) {
     if (!practising() || !session_state.card_turned || deck.empty()) return;
     const bool new_day = practice.follow_the_clock();
-    practice.record(deck.current_expression(), settings.practice_direction, given);
+    const std::optional<AnswerCheck>& check = session_state.answer_check;
+    practice.record(deck.current_expression(), settings.practice_direction, given,
+                    check ? std::optional(check->verdict) : std::nullopt);
     if (new_day) {
         deck.narrow_again();
     } else {

@@ -54,10 +54,12 @@ std::optional<NextDue> Practice::next_day(const Deck& deck, PracticeDirection di
     return next_due(ahead);
 }
 
-void Practice::record(const Expression& card, PracticeDirection direction, Answer answer) {
+void Practice::record(const Expression& card, PracticeDirection direction, Answer answer,
+                      std::optional<AnswerVerdict> typed) {
     const CardProgress* before = progress_.find(card.spanish, direction);
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(clock_().time_since_epoch());
-    history_.append({seconds.count(), today_, card.spanish, direction, answer, before ? interval_of(*before) : 0});
+    history_.append(
+        {seconds.count(), today_, card.spanish, direction, answer, before ? interval_of(*before) : 0, typed});
     progress_.record(card.spanish, direction,
                      answer_card(before ? std::optional(*before) : std::nullopt, answer, today_));
     save_progress();

@@ -39,7 +39,9 @@ public:
     std::optional<NextDue> next_day(const Deck& deck, PracticeDirection direction) const;
 
     // Records the answer given today for the card, saves progress.json and adds it to the history.
-    void record(const Expression& card, PracticeDirection direction, Answer answer);
+    // `typed`: how a typed answer compared, when the answer was typed.
+    void record(const Expression& card, PracticeDirection direction, Answer answer,
+                std::optional<AnswerVerdict> typed = std::nullopt);
     // A card's Spanish text edited: its answers go to the new text, and are saved when there were any.
     void carry_answers(const std::string& from, const std::string& to);
     // Whether answers wait because their save failed; they are kept here meanwhile.

@@ -1,5 +1,6 @@
 #include "core/history.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <chrono>
@@ -18,6 +19,26 @@ namespace fs = std::filesystem;
 
 constexpr std::array<std::string_view, 6> line_keys{"time", "day", "card", "direction", "answer", "interval"};
 constexpr std::array<std::string_view, 2> answer_texts{"not_yet", "know_it"};  // by Answer
+constexpr std::string_view typed_key = "typed";
+constexpr std::array<std::string_view, 4> verdict_texts{"exact", "accents", "other_card", "differs"};  // by verdict
+
+std::optional<AnswerVerdict> parse_verdict(std::string_view text) {
+    const auto found = std::find(verdict_texts.begin(), verdict_texts.end(), text);
+    if (found == verdict_texts.end()) return std::nullopt;
+    return static_cast<AnswerVerdict>(found - verdict_texts.begin());
+}
+
+// The optional "typed": absent, or once with one of its texts; nothing at all when it breaks that.
+std::optional<std::optional<AnswerVerdict>> typed_of(JsonValue line) {
+    std::optional<std::optional<AnswerVerdict>> typed{std::in_place, std::nullopt};
+    for (const JsonValue member : line.children()) {
+        if (member.key() != typed_key) continue;
+        const auto verdict = member.is(JsonKind::string) ? parse_verdict(member.text()) : std::nullopt;
+        if (!verdict || *typed) return std::nullopt;
+        *typed = verdict;
+    }
+    return typed;
+}
 
 // "YYYY-MM-DDTHH:MM:SSZ".
 std::string time_text(std::int64_t utc_seconds) {
@@ -91,7 +112,9 @@ std::string history_line(const HistoryEntry& entry) {
     add_member(out, line_keys[4], answer_text(entry.answer));
     out += ",\"";
     out += line_keys[5];
-    out += "\":" + std::to_string(entry.interval_days) + "}\n";
+    out += "\":" + std::to_string(entry.interval_days);
+    if (entry.typed) add_member(out, typed_key, verdict_texts[static_cast<std::size_t>(*entry.typed)]);
+    out += "}\n";
     return out;
 }
 
@@ -106,8 +129,9 @@ std::optional<HistoryEntry> parse_history_line(std::string_view line) {
     const auto direction = text_of<PracticeDirection>((*fields)[3], parse_practice_direction);
     const auto answer = text_of<Answer>((*fields)[4], parse_answer);
     const auto interval = whole_number<std::uint32_t>((*fields)[5]);
-    if (!time || !day || !card || card->empty() || !direction || !answer || !interval) return std::nullopt;
-    return HistoryEntry{*time, *day, std::string(*card), *direction, *answer, *interval};
+    const auto typed = typed_of(tree->root());
+    if (!time || !day || !card || card->empty() || !direction || !answer || !interval || !typed) return std::nullopt;
+    return HistoryEntry{*time, *day, std::string(*card), *direction, *answer, *interval, *typed};
 }
 
 HistoryRead read_history(std::string_view text) {

@@ -14,6 +14,7 @@
 
 #include "core/files.h"
 #include "core/notes.h"
+#include "core/answer_check.h"
 #include "core/practice.h"
 
 namespace tavorin {
@@ -27,6 +28,8 @@ struct HistoryEntry {
     PracticeDirection direction = PracticeDirection::spanish_to_english;
     Answer answer = Answer::not_yet;
     std::uint32_t interval_days = 0;
+    // With the answer typed: how it compared with the card's ("typed" in the line; absent otherwise).
+    std::optional<AnswerVerdict> typed;
 
     bool operator==(const HistoryEntry&) const = default;
 };

@@ -41,11 +41,13 @@ public:
             ++retention_.answers;
             retention_.known += known ? 1 : 0;
         }
+        if (ago < retention_days && entry.typed) count_typed(*entry.typed);
     }
 
     std::uint32_t answers(std::size_t ago) const { return at_or_zero(answers_, ago); }
     std::size_t span() const { return span_; }  // days back to the oldest answer, today counted
     const Retention& retention() const { return retention_; }
+    const TypedAnswers& typed() const { return typed_; }
 
     // Cards learned at the end of each of the last `count` days, oldest first.
     std::vector<std::uint32_t> learned_line(std::size_t count) const {
@@ -61,6 +63,11 @@ public:
     }
 
 private:
+    void count_typed(AnswerVerdict verdict) {
+        ++typed_.answers;
+        typed_.exact += verdict == AnswerVerdict::exact ? 1 : 0;
+        typed_.accents += verdict == AnswerVerdict::right_but_for_accents ? 1 : 0;
+    }
     void grow(std::size_t size) {
         if (size <= answers_.size()) return;
         answers_.resize(size);
@@ -75,6 +82,7 @@ private:
     std::int64_t older_change_ = 0;
     std::size_t span_ = 0;
     Retention retention_;
+    TypedAnswers typed_;
 };
 
 StudyDay calendar_start_for(StudyDay today) {
@@ -100,6 +108,7 @@ void add_days(ProgressSummary& summary, const Tally& tally, StudyDay today) {
     summary.learned_start = today - std::chrono::days(static_cast<std::int64_t>(line_days) - 1);
     summary.learned = tally.learned_line(line_days);
     summary.retention = tally.retention();
+    summary.typed = tally.typed();
 }
 
 void add_cards(ProgressSummary& summary, const SummaryRequest& request) {

@@ -46,6 +46,14 @@ struct Retention {
 // The share of "Know it"; nothing when there was no such answer.
 std::optional<double> retention_share(const Retention& retention);
 
+// The answers typed over the last `retention_days`: how many, how many exact, how many right but for the accents.
+struct TypedAnswers {
+    std::size_t answers = 0;
+    std::size_t exact = 0;
+    std::size_t accents = 0;
+    bool operator==(const TypedAnswers&) const = default;
+};
+
 struct ProgressSummary {
     std::size_t answers_today = 0;
     // Days in a row with an answer, ending today; ending yesterday while today has none yet, since the day
@@ -64,6 +72,7 @@ struct ProgressSummary {
     std::size_t new_cards = 0;  // never answered
     std::size_t new_today = 0;  // of them, what today's list brings: at most the allowance
     Retention retention;        // over the last `retention_days`
+    TypedAnswers typed;         // over the same days
     // Answered cards by stability band; new cards have none.
     std::array<std::uint32_t, stability_band_count> bands{};
     std::size_t learned_now = 0;  // of `cards`

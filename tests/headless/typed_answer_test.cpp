@@ -62,6 +62,7 @@ TEST(TypedAnswer, EnterTurnsTheCardAndEnterAgainTakesTheSuggestedAnswer) {
         ASSERT_EQ(history.size(), 1u);
         EXPECT_EQ(history[0].answer, c.suggested);
         EXPECT_EQ(history[0].spanish, "Hola");
+        EXPECT_EQ(history[0].typed, c.verdict) << "the history keeps how it compared";
     }
 }
 

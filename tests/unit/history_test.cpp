@@ -66,6 +66,9 @@ TEST(HistoryLine, ReadsBackAsTheSameEntry) {
              e.day = StudyDay{year{1968} / 2 / 29};
          })},
         {"the last second of 9999", with(entry("Hola"), [](HistoryEntry& e) { e.utc_seconds = 253402300799; })},
+        {"typed, right but for the accents",
+         with(entry("Hola"), [](HistoryEntry& e) { e.typed = AnswerVerdict::right_but_for_accents; })},
+        {"typed, another card's", with(entry("Hola"), [](HistoryEntry& e) { e.typed = AnswerVerdict::other_card; })},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -132,6 +135,9 @@ TEST(HistoryLine, ALineThatBreaksTheFormatIsNothing) {
         {"interval a string", replaced(":2}", ":\"2\"}")},
         {"interval beyond 32 bits", replaced(":2}", ":4294967296}")},
         {"a NUL byte", replaced("Hola", std::string_view("Ho\0la", 5))},
+        {"typed as it is not written", replaced(":2}", ":2,\"typed\":\"Exact\"}")},
+        {"typed true", replaced(":2}", ":2,\"typed\":true}")},
+        {"typed twice", replaced(":2}", ":2,\"typed\":\"exact\",\"typed\":\"exact\"}")},
     };
     ASSERT_TRUE(parse_history_line(good));
     for (const auto& c : cases) EXPECT_EQ(parse_history_line(c.line), std::nullopt) << c.name << ": " << c.line;

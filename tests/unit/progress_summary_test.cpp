@@ -137,6 +137,24 @@ TEST(ProgressSummary, RetentionCountsOnlyAnswersToDueCardsOfTheLast30Days) {
     EXPECT_DOUBLE_EQ(retention_share(summary.retention).value(), 2.0 / 3.0);
 }
 
+// The typed answers of the same 30 days: how many were exact, how many right but for the accents.
+TEST(ProgressSummary, TypedAnswersOfTheLast30Days) {
+    const auto typed = [](int ago, AnswerVerdict verdict) {
+        HistoryEntry entry = answer(ago, "a");
+        entry.typed = verdict;
+        return entry;
+    };
+    const ProgressSummary summary = summary_of({
+        typed(30, AnswerVerdict::exact),  // before the window
+        typed(29, AnswerVerdict::exact),
+        typed(3, AnswerVerdict::right_but_for_accents),
+        typed(2, AnswerVerdict::differs),
+        typed(1, AnswerVerdict::other_card),
+        answer(0, "b"),  // not typed
+    });
+    EXPECT_EQ(summary.typed, (TypedAnswers{.answers = 4, .exact = 1, .accents = 1}));
+}
+
 TEST(ProgressSummary, DueCardsByDayWithNewCardsApartAndStabilityBands) {
     const auto card = [](int in_days, double stability, bool learned = true) {
         return CardState{.due = today + days(in_days), .stability = stability, .learned = learned};
