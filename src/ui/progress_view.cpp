@@ -172,8 +172,9 @@ float forecast(const Charts& c, ImVec2 at, float width) {
     ImDrawList* draw_list = ImGui::GetWindowDrawList();
     for (int day = 0; day < forecast_days; ++day) {
         const float left = std::floor(min.x + pitch * static_cast<float>(day));
-        const float due_top = max.y - per_card * static_cast<float>(s.due[static_cast<std::size_t>(day)]);
-        draw_list->AddRectFilled(ImVec2(left, due_top), ImVec2(left + bar, max.y), palette::rgb(palette::accent));
+        const std::uint32_t due = s.due[static_cast<std::size_t>(day)];
+        const float due_top = max.y - per_card * static_cast<float>(due);
+        if (due > 0) draw_list->AddRectFilled(ImVec2(left, due_top), ImVec2(left + bar, max.y), palette::rgb(palette::accent));
         if (day == 0 && s.new_today > 0) {
             const float new_top = due_top - per_card * static_cast<float>(s.new_today);
             draw_list->AddRectFilled(ImVec2(left, new_top), ImVec2(left + bar, due_top), palette::rgb(palette::new_cards));
@@ -183,13 +184,15 @@ float forecast(const Charts& c, ImVec2 at, float width) {
     return top - at.y + c.chart_height + axis_labels(min, max, top_value, c.labels.today, last);
 }
 
-// A bar a stability band, in the strip's colours: its count above it, its edges under it.
+// A bar a stability band, in the strip's colours: its count above it, its edges under it. `top`: below the
+// headings; the whole as tall as a chart with one heading.
 float bands(const Charts& c, ImVec2 at, float width, float top) {
     const auto& counts = c.summary.bands;
     const std::uint32_t top_value = std::max<std::uint32_t>(1, *std::ranges::max_element(counts));
     const float line = text_size("0", axis_style).y;
+    const float one_heading = text_size("0", heading_style).y + heading_gap;
     const float chart_top = top + line + axis_gap;
-    const float bottom = chart_top + std::max(40.0f, c.chart_height - line - axis_gap);
+    const float bottom = std::max(chart_top + 40.0f, at.y + one_heading + c.chart_height);
     const float pitch = width / static_cast<float>(counts.size());
     const float bar = std::floor(pitch * 0.6f);
     ImDrawList* draw_list = ImGui::GetWindowDrawList();
@@ -198,8 +201,10 @@ float bands(const Charts& c, ImVec2 at, float width, float top) {
         const float centre = at.x + pitch * (static_cast<float>(band) + 0.5f);
         const float height = (bottom - chart_top) * static_cast<float>(counts[band]) / static_cast<float>(top_value);
         const float left = std::floor(centre - bar * 0.5f);
-        draw_list->AddRectFilled(ImVec2(left, bottom - height), ImVec2(left + bar, bottom),
-                                 palette::rgb(palette::box_fill[band]), 2.0f);
+        if (counts[band] > 0) {
+            draw_list->AddRectFilled(ImVec2(left, bottom - height), ImVec2(left + bar, bottom),
+                                     palette::rgb(palette::box_fill[band]), 2.0f);
+        }
         const std::string count = std::to_string(counts[band]);
         draw_text(ImVec2(std::floor(centre - text_size(count, axis_style).x * 0.5f), bottom - height - line - axis_gap),
                   count, axis_style);
