@@ -20,8 +20,11 @@ constexpr float row_gap = 28.0f;
 constexpr float heading_gap = 10.0f;
 constexpr float axis_gap = 4.0f;
 constexpr float cell_gap = 2.0f;
-constexpr float max_cell = 26.0f;
+constexpr float dot_radius = 3.5f;
+constexpr float max_cell = 32.0f;
 constexpr float one_column_chart = 160.0f;
+constexpr float least_chart = 120.0f;
+constexpr float most_chart = 520.0f;
 const TextStyle& heading_style = text_style::card_heading;
 const TextStyle& axis_style = text_style::value;
 
@@ -59,11 +62,14 @@ float calendar_shade(std::uint32_t answers, std::uint32_t busiest) {
     return std::ceil(4.0f * static_cast<float>(answers) / static_cast<float>(busiest)) / 4.0f;
 }
 
+// From one square's corner to the next's: as wide as the column lets the weeks be.
+float calendar_pitch(float width) { return std::min(std::floor(width / calendar_weeks), max_cell); }
+
 // One square a day, a column a week from Monday down; the rest of this week stays empty.
 float calendar(const Charts& c, ImVec2 at, float width) {
     const float top = at.y + heading(at, fill_in(c.labels.calendar_heading, {std::to_string(calendar_weeks)}));
     const std::vector<std::uint32_t>& days = c.summary.calendar;
-    const float pitch = std::min(std::floor(width / calendar_weeks), max_cell);
+    const float pitch = calendar_pitch(width);
     const std::uint32_t busiest = std::max<std::uint32_t>(1, days.empty() ? 1 : *std::ranges::max_element(days));
     ImDrawList* draw_list = ImGui::GetWindowDrawList();
     std::optional<std::size_t> hovered;
@@ -117,19 +123,21 @@ float learned_line(const Charts& c, ImVec2 at, float width) {
     if (learned.empty()) return top - at.y + no_answers_yet(c, ImVec2(at.x, top), width);
     const std::uint32_t top_value = std::max<std::uint32_t>(1, *std::ranges::max_element(learned));
     const ImVec2 min(at.x + axis_room(top_value), top);
-    const ImVec2 max(at.x + width, top + c.chart_height);
+    const ImVec2 max(at.x + width - dot_radius, top + c.chart_height);  // room for today's dot
     frame_lines(min, max);
     std::vector<ImVec2> points;
     points.reserve(learned.size());
+    // Today at the right end, a lone day too.
     const float step = learned.size() > 1 ? (max.x - min.x) / static_cast<float>(learned.size() - 1) : 0.0f;
+    const float first_x = learned.size() > 1 ? min.x : max.x;
     for (std::size_t day = 0; day < learned.size(); ++day) {
         const float share = static_cast<float>(learned[day]) / static_cast<float>(top_value);
-        points.emplace_back(min.x + step * static_cast<float>(day), max.y - share * (max.y - min.y));
+        points.emplace_back(first_x + step * static_cast<float>(day), max.y - share * (max.y - min.y));
     }
     ImDrawList* draw_list = ImGui::GetWindowDrawList();
     draw_list->AddPolyline(points.data(), static_cast<int>(points.size()), palette::rgb(palette::accent),
                            ImDrawFlags_None, 2.0f);
-    draw_list->AddCircleFilled(points.back(), 3.5f, palette::rgb(palette::accent));
+    draw_list->AddCircleFilled(points.back(), dot_radius, palette::rgb(palette::accent));
     const std::string first = day_text(c.summary.learned_start);
     return top - at.y + c.chart_height + axis_labels(min, max, top_value, first, c.labels.today);
 }
@@ -226,20 +234,26 @@ float retention_and_bands(const Charts& c, ImVec2 at, float width) {
 
 constexpr std::array<Chart, 4> chart_order{calendar, learned_line, forecast, retention_and_bands};
 
-// The charts in rows of two (or one): each row as tall as its tallest chart. Leaves the cursor below them.
+// Each chart's height in a row of two: the first row as tall as the calendar (or a chart's least), the second
+// the rest of the room, so that both fit without scrolling.
+std::array<float, 2> chart_heights(ImVec2 room, float column) {
+    const float beside_chart = text_size("0", heading_style).y + heading_gap + text_size("0", axis_style).y + axis_gap;
+    const float first = std::max(7.0f * calendar_pitch(column), least_chart);
+    const float second = room.y - 2.0f * beside_chart - row_gap - first;
+    return {first, std::clamp(std::floor(second), least_chart, most_chart)};
+}
+
+// The charts in rows of two (or one), each row as tall as its tallest chart. Leaves the cursor below them.
 void charts(const Labels& labels, const ProgressSummary& summary, StudyDay today) {
     const ImVec2 origin = ImGui::GetCursorScreenPos();
     const ImVec2 room = ImGui::GetContentRegionAvail();
     const bool two = room.x >= two_columns_from;
     const std::size_t per_row = two ? 2 : 1;
     const float column = two ? std::floor((room.x - column_gap) * 0.5f) : room.x;
-    // What a row takes beside its chart: the heading, the axis labels, the gap under it.
-    const float beside_chart = text_size("0", heading_style).y + heading_gap + text_size("0", axis_style).y + row_gap;
-    const float chart_height =
-        two ? std::clamp(std::floor(room.y * 0.5f - beside_chart), 100.0f, 320.0f) : one_column_chart;
-    const Charts context{labels, summary, today, chart_height};
+    const std::array<float, 2> heights = two ? chart_heights(room, column) : std::array{one_column_chart, one_column_chart};
     float y = origin.y;
     for (std::size_t first = 0; first < chart_order.size(); first += per_row) {
+        const Charts context{labels, summary, today, heights[first < 2 ? 0 : 1]};
         float row_height = 0.0f;
         for (std::size_t i = first; i < first + per_row; ++i) {
             const float x = origin.x + static_cast<float>(i - first) * (column + column_gap);

@@ -230,8 +230,10 @@ TEST(ProgressViewFrames, FitsTheWindowAndTheCalendarAnswersThePointer) {
         const ImGuiWindow* drawn = Harness::drawn_window(view);
         ASSERT_TRUE(drawn);
         EXPECT_EQ(drawn->ScrollMax.y, 0.0f);
-        const ImRect calendar(drawn->Rect().Min, ImVec2(drawn->Rect().GetCenter().x, drawn->Rect().Min.y + 250));
-        const auto busiest = Harness::drawn_bounds(palette::accent, calendar);
+        // The unshaded squares are the only ones of the widgets' fill in the view.
+        const auto calendar = Harness::drawn_bounds(palette::widget_fill, drawn->Rect());
+        ASSERT_TRUE(calendar);
+        const auto busiest = Harness::drawn_bounds(palette::accent, *calendar);
         ASSERT_TRUE(busiest) << "the square of two days ago";
         EXPECT_FALSE(Harness::drawn_window("##Tooltip_00"));
         h->mouse_move(busiest->GetCenter());
@@ -241,6 +243,34 @@ TEST(ProgressViewFrames, FitsTheWindowAndTheCalendarAnswersThePointer) {
         h->frames(3);
         EXPECT_FALSE(Harness::drawn_window("##Tooltip_00"));
     }
+}
+
+// The figures are kept between frames, and taken again when the study day turns (the view left open past 04:00)
+// or a card joins the deck.
+TEST(ProgressViewFrames, TheFiguresFollowTheDayAndTheCards) {
+    TempDir dir;
+    write_history(dir, three_days());
+    Settings settings;
+    settings.practice = true;
+    dir.write("settings.json", settings_text(settings));
+    auto clock = std::chrono::system_clock::time_point(today() + std::chrono::hours(12));
+    AppSources sources = Harness::sources_over(dir.path());
+    sources.system_clock = [&clock] { return clock; };
+    Harness h(four_cards, std::move(sources), tall);
+    h.app->set_progress_shown(true);
+    h.frames(2);
+    EXPECT_EQ(h.app->progress_summary().answers_today, 2u);
+    clock += std::chrono::hours(24);
+    h.frames(2);
+    EXPECT_EQ(h.app->progress_summary().answers_today, 0u);
+    EXPECT_EQ(h.app->progress_summary().streak_days, 3u) << "ending yesterday while today has none yet";
+    EXPECT_EQ(h.app->progress_summary().calendar.back(), 0u);
+    Expression apple;
+    apple.spanish = "La manzana";
+    apple.english = "The apple";
+    h.app->deck.add_own_card(apple);
+    h.frames(2);
+    EXPECT_EQ(h.app->progress_summary().new_cards, 2u);
 }
 
 // The figures of 100 000 answers are there in the frame that opens the view.
