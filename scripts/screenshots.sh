@@ -1,6 +1,6 @@
 #!/bin/bash
 # Remakes the README's pictures from the real program under Xvfb: the normal view, the fullscreen
-# presentation, practice and a recording of Say it back (a private PulseAudio whose microphone hears a tone),
+# presentation, practice, the Progress view and a recording of Say it back (a private PulseAudio whose microphone hears a tone),
 # in docs/screenshots. Usage: scripts/screenshots.sh [built tavorin, default build/tavorin];
 # tavorin_window_layout, built beside it, says where its buttons are.
 ROOT=$(realpath "$(dirname "$0")/..")
@@ -37,6 +37,19 @@ sleep 1
 import -window "$WIN" "$OUT/practice.png"
 stop_app
 
+# Progress: seven weeks of practice (a history written by sample_history.py), the view opened from the side panel.
+new_app_dir
+echo -n "${DEFAULT_SETTINGS/\"index\": 0/\"index\": 0, \"practice\": true}" >"$APP_DIR/settings.json"
+python3 "$ROOT/scripts/sample_history.py" "$ROOT/assets/expressions.json" "$DATA_DIR" 7 || exit 1
+start_app_drawn || exit 1
+scroll_side_panel
+click "$PROGRESS_X" "$PROGRESS_Y"
+xdotool mousemove "$NEUTRAL_X" "$NEUTRAL_Y"
+scroll_side_panel_back
+sleep 1
+import -window "$WIN" "$OUT/progress.png"
+stop_app
+
 # Say it back: a recording in progress on the card, after one recorded and played back (the replay mark).
 new_app_dir
 private_home "$WORK/sound"
@@ -55,4 +68,4 @@ sleep 3  # played back
 key v
 sleep 1
 import -window "$WIN" -crop 760x200+340+100 +repage "$OUT/say_it_back.png"
-[ "$TEST_FAILED" -eq 0 ] && echo "made $OUT/normal.png, $OUT/fullscreen.png, $OUT/practice.png and $OUT/say_it_back.png"
+[ "$TEST_FAILED" -eq 0 ] && echo "made $OUT/normal.png, $OUT/fullscreen.png, $OUT/practice.png, $OUT/progress.png and $OUT/say_it_back.png"

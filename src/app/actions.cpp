@@ -16,6 +16,7 @@ void escape(const ActionContext& c) {
     c.audio.say_it_back.stop();
     c.audio.read_aloud.stop();
     if (c.app.session_state.fullscreen) return c.app.set_fullscreen(c.shell, false);
+    if (c.app.progress_shown()) return c.app.set_progress_shown(false);
     if (c.app.card_form_shown()) return c.app.cancel_card_form();
     c.app.ask_to_delete_shown_card(false);
 }
@@ -51,7 +52,7 @@ void replay(const ActionContext& c) {
 }  // namespace
 
 const std::array<LearnerAction, app_key_count> learner_actions{{
-    {AppKey::Escape, "silence, and leave the presentation, the card form or a question", escape, false,
+    {AppKey::Escape, "silence, and leave the presentation, the Progress view, the card form or a question", escape, false,
      KeyFeature::none},
     {AppKey::Left, "previous card", previous, true, KeyFeature::none},
     {AppKey::Right, "next card", next, true, KeyFeature::none},

@@ -77,6 +77,10 @@ struct SessionState {
     std::optional<SaveProblem> cards_problem;
     // The deck's list version for which `shown_index` was taken: an answer may put another card at the position.
     std::uint64_t shown_list_version = 0;
+    // The Progress view in place of the card, and the direction it shows: its own, not practice's, which it
+    // starts from when first shown.
+    bool progress_shown = false;
+    std::optional<PracticeDirection> progress_direction;
 };
 
 class TavorinApp {
@@ -193,6 +197,19 @@ public:
     void ask_to_delete_shown_card(bool asks);
     void delete_shown_card();
     bool shown_card_is_own() const;
+    // The form or the Progress view stands in place of the card: no key, swipe or automatic step reaches it.
+    bool cards_covered() const { return card_form_shown() || progress_shown(); }
+
+    // The Progress view (app/progress.cpp): "Progress" in the side panel shows it, "Back" and Escape leave it. It
+    // reads the practice files if practice has not yet.
+    void set_progress_shown(bool shown);
+    // In the normal view; the fullscreen view shows the cards over it.
+    bool progress_shown() const { return session_state.progress_shown && !session_state.fullscreen; }
+    PracticeDirection progress_direction() const;
+    void set_progress_direction(PracticeDirection direction);
+    // Its figures for its direction, following the study day; computed again only when they would change.
+    const ProgressSummary& progress_summary();
+
     // What the side panel says of a cards.json that could not be read at start, until a card replaces it.
     // A delete that could not be saved says why, until a change of the cards is saved.
     std::string own_cards_notice(const Labels& labels) const;

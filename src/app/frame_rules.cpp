@@ -35,7 +35,7 @@ void follow_audio(const TavorinApp& app, Audio& audio, double now) {
 // The keys pressed, each running its action (in the order of the table); a focused text field keeps the keys
 // that would type in it. Escape comes before everything else.
 void handle_keys(const ActionContext& context, const FrameInput& input, const Shell& shell) {
-    if (context.app.card_form_shown()) return;
+    if (context.app.cards_covered()) return;
     for (const LearnerAction& action : learner_actions) {
         if (action.key == AppKey::Escape || (action.blocked_by_text_field && input.text_field_has_focus)) continue;
         if (shell.key_pressed(action.key)) action.run(context);
@@ -44,7 +44,7 @@ void handle_keys(const ActionContext& context, const FrameInput& input, const Sh
 
 void handle_swipe(TavorinApp& app, const FrameInput& input) {
     float& distance = app.session_state.swipe_distance;
-    if (input.text_field_has_focus || input.widget_held || app.card_form_shown()) {
+    if (input.text_field_has_focus || input.widget_held || app.cards_covered()) {
         distance = 0.0f;
     } else if (input.pointer_down) {
         distance += input.pointer_moved_x;
@@ -120,7 +120,7 @@ bool update_before_views(TavorinApp& app, Shell& shell, const FrameInput& input,
     handle_keys(context, input, shell);
     handle_swipe(app, input);
     note_card_change(app, audio, now);
-    auto_advance(app, audio, input.text_field_has_focus || app.card_form_shown(), now);
+    auto_advance(app, audio, input.text_field_has_focus || app.cards_covered(), now);
     return true;
 }
 

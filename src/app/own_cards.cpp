@@ -7,6 +7,7 @@ namespace tavorin {
 
 void TavorinApp::open_card_form() {
     session_state.asks_to_delete = false;
+    session_state.progress_shown = false;
     card_form.open_new(next_card_level_, next_card_category_);
 }
 

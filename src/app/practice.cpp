@@ -48,6 +48,17 @@ const PracticeCounts& Practice::counts(const Deck& deck, PracticeDirection direc
     return counts_;
 }
 
+const ProgressSummary& Practice::summary(const Deck& deck, PracticeDirection direction) {
+    const std::vector<Expression>& cards = deck.expressions();
+    const SummaryKey key{history().size(), progress_version_, cards.size(), direction, today_, more_new(direction)};
+    if (summary_key_ != key) {
+        const std::vector<CardState> states = card_states(cards, progress_, direction);
+        summary_ = progress_summary({history(), direction, today_, states, new_cards_left(request(deck, direction))});
+        summary_key_ = key;
+    }
+    return summary_;
+}
+
 std::optional<NextDue> Practice::next_day(const Deck& deck, PracticeDirection direction) const {
     TodayRequest ahead = request(deck, direction);
     ahead.today = through(direction).value_or(today_);

@@ -12,6 +12,7 @@
 #include "core/history.h"
 #include "core/practice.h"
 #include "core/practice_text.h"
+#include "core/progress_summary.h"
 
 namespace tavorin {
 
@@ -35,6 +36,9 @@ public:
                                           const std::vector<std::size_t>& matching, PracticeDirection direction) const;
     // The counts line and the strip; computed again only when the list, the progress or the day changed.
     const PracticeCounts& counts(const Deck& deck, PracticeDirection direction);
+    // The Progress view's figures over every card of the deck; computed again only when the history, the
+    // progress, the cards, the direction or the day changed, never per frame.
+    const ProgressSummary& summary(const Deck& deck, PracticeDirection direction);
     // The next day that brings cards after today's list (or the day taken in ahead) is done.
     std::optional<NextDue> next_day(const Deck& deck, PracticeDirection direction) const;
 
@@ -87,6 +91,18 @@ private:
     };
     std::optional<CountsKey> counts_key_;
     PracticeCounts counts_;
+    // What the cached summary was computed from: the history only grows, so its length tells a new answer.
+    struct SummaryKey {
+        std::size_t answers = 0;
+        std::uint64_t progress_version = 0;
+        std::size_t cards = 0;
+        PracticeDirection direction{};
+        StudyDay today{};
+        std::size_t more_new = 0;
+        bool operator==(const SummaryKey&) const = default;
+    };
+    std::optional<SummaryKey> summary_key_;
+    ProgressSummary summary_;
     std::uint64_t progress_version_ = 0;
 };
 

@@ -134,6 +134,26 @@ struct Labels {
     std::string_view delete_question;
     std::string_view cards_damaged;
     std::string_view cards_damaged_not_copied;
+    // The Progress view: its button and Back; today's answers ("{}": "12 answers", or the one); the days in a row;
+    // the headings of the calendar ("{}": weeks), the learned line and the forecast ("{}": days) with its legend;
+    // retention ("{}": days, the share and the aim, in per cent) or none yet; the stability bands' heading.
+    std::string_view progress_label;
+    std::string_view back;
+    std::string_view answers_today;
+    std::string_view answers;
+    std::string_view one_answer;
+    std::string_view days_in_a_row;
+    std::string_view one_day_in_a_row;
+    std::string_view calendar_heading;
+    std::string_view learned_heading;
+    std::string_view due_heading;
+    std::string_view due_legend;
+    std::string_view new_legend;
+    std::string_view today;
+    std::string_view retention;
+    std::string_view retention_none;
+    std::string_view bands_heading;
+    std::string_view no_answers_yet;
 };
 
 // The pattern with each "{}" replaced by the next value, in order.

@@ -31,8 +31,8 @@ const CardProgress* find_card(const TodayRequest& request, std::size_t position)
     return request.progress.find(request.expressions[position].spanish, request.direction);
 }
 
-// The new cards today may still bring in the request's direction: the day's limit (and the more asked for) less
-// those already answered.
+}  // namespace
+
 std::size_t new_cards_left(const TodayRequest& request) {
     std::size_t introduced = 0;
     for (const auto& [spanish, entry] : request.progress.entries) {
@@ -42,8 +42,6 @@ std::size_t new_cards_left(const TodayRequest& request) {
     const std::size_t limit = new_cards_per_day + request.more_new;
     return limit - std::min(introduced, limit);
 }
-
-}  // namespace
 
 std::string_view practice_direction_text(PracticeDirection direction) { return direction_texts[slot(direction)]; }
 

@@ -150,6 +150,9 @@ struct TodayRequest {
 // Today's cards in the order of `filtered`: those due (through `through`), and new ones up to the day's limit
 // less the new cards already answered today.
 std::vector<std::size_t> todays_cards(const TodayRequest& request);
+// The new cards today may still bring in the request's direction, over the whole record: the day's limit (and the
+// more asked for) less those already answered today.
+std::size_t new_cards_left(const TodayRequest& request);
 
 // What the counts line and the strip show, over the filtered cards.
 struct PracticeCounts {

@@ -143,4 +143,16 @@ ProgressSummary progress_summary(const SummaryRequest& request) {
     return summary;
 }
 
+std::vector<CardState> card_states(const std::vector<Expression>& cards, const Progress& progress,
+                                   PracticeDirection direction) {
+    std::vector<CardState> states;
+    states.reserve(cards.size());
+    for (const Expression& card : cards) {
+        const CardProgress* known = progress.find(card.spanish, direction);
+        states.push_back(known ? CardState{known->due, known->memory.stability, known->last_answer == Answer::know_it}
+                               : CardState{});
+    }
+    return states;
+}
+
 }  // namespace tavorin

@@ -19,6 +19,10 @@ struct CardState {
     bool learned = false;         // its last answer was "Know it"
 };
 
+// The cards in `direction` as the record holds them, in the order of `cards`.
+std::vector<CardState> card_states(const std::vector<Expression>& cards, const Progress& progress,
+                                   PracticeDirection direction);
+
 // The calendar: whole weeks, the first starting on a Monday, the last holding today.
 inline constexpr int calendar_weeks = 26;
 // The cards due on each of the next days, today first.

@@ -87,6 +87,7 @@ void show_main_area(ViewContext& view) {
     const LevelColor color = frame_accent(view.app);
     title_row(view);
     gap(16.0f);
+    if (view.app.progress_shown()) return show_progress_view(view);
     if (view.app.card_form_shown()) return show_card_form(view);
     position_bar_and_search(view, level_color_u32(color));
     if (!view.app.deck.empty()) return card_and_buttons(view, color);

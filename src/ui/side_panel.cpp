@@ -178,7 +178,7 @@ void box_strip(const PracticeCounts& counts) {
 }
 
 // Practice, and while it is on (unless its section is folded by the chevron at the row's end) its direction,
-// today's counts and the strip of the boxes.
+// today's counts, the strip of the boxes and the button of the Progress view.
 void practice_controls(ViewContext& view) {
     TavorinApp& app = view.app;
     const Labels& labels = view.labels;
@@ -201,6 +201,9 @@ void practice_controls(ViewContext& view) {
     wrapped_text(practice_counts_text(labels, counts, app.practice.notice()), text_style::message);
     gap(6.0f);
     box_strip(counts);
+    gap(8.0f);
+    const ScopedFont small(font(text_style::small_button));
+    if (text_button(labels.progress_label, "progress", ImVec2(0.0f, 28.0f))) app.set_progress_shown(true);
 }
 
 // What is wrong with the cards file.

@@ -33,6 +33,8 @@ inline constexpr unsigned hint_text = 0x78788C;       // hints, counters, values
 inline constexpr unsigned alert_text = 0xE65A5A;      // a limit passed
 // The practice strip's five boxes, from just met to well known.
 inline constexpr std::array<unsigned, 5> box_fill{0xE65A5A, 0xCC7F19, 0xC8B43C, 0x337FCC, 0x33B24C};
+// New cards in the Progress view's forecast, beside the accent of the cards due.
+inline constexpr unsigned new_cards = 0x3CB4C8;
 // The accent of a frame without a card, as a level colour would give it.
 inline constexpr std::array<float, 3> neutral_accent{0.35f, 0.35f, 0.40f};
 }  // namespace palette

@@ -27,6 +27,8 @@ void show_main_area(ViewContext& view);
 void show_fullscreen(ViewContext& view);
 // The form of a card of the learner's, in place of the card.
 void show_card_form(ViewContext& view);
+// The Progress view: the learner's practice in figures and charts, in place of the card.
+void show_progress_view(ViewContext& view);
 
 // The card of one expression, drawn into a region of `size` at the cursor.
 void show_card(ViewContext& view, ImVec2 size, const Expression& expression, const LevelColor& color);

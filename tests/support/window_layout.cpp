@@ -368,6 +368,32 @@ void card_form(Harness& h, Finder& find, Writer& out) {
     h.frames(3);
 }
 
+// Practice on, the side panel scrolled to its end: the Progress button under the strip; the view it opens in place
+// of the card, its Back button and its calendar (every square unshaded: no answer yet).
+void progress_view(Harness& h, Finder& find, Writer& out) {
+    out.comment("Practice on: the Progress button and the view it opens.");
+    h.app->set_practice(true);
+    h.frames(30);
+    const std::string scroll = "##side_panel/##side_scroll";
+    turn_wheel(h, find.window(scroll).Rect().GetCenter(), -side_panel_wheel_turns);
+    if (find.window(scroll).Scroll.y < find.window(scroll).ScrollMax.y) {
+        throw LayoutError("the side panel is not at its end with practice on");
+    }
+    out.point("PROGRESS", find.control(scroll, "###progress").GetCenter(),
+              "the Progress button, practice on and the panel scrolled to its end");
+    turn_wheel(h, find.window(scroll).Rect().GetCenter(), side_panel_wheel_turns);
+    h.app->set_progress_shown(true);
+    h.frames(3);
+    const ImRect area = find.window("##main_area").Rect();
+    out.point("PROGRESS_BACK", find.control("##main_area", "###progress_back", area).GetCenter(), "its Back button");
+    const ImRect calendar = Finder::drawn(palette::widget_fill, find.window("##main_area/##progress").Rect(),
+                                          "the calendar's squares");
+    out.rect("CALENDAR", calendar, "the calendar of the last 26 weeks");
+    h.app->set_progress_shown(false);
+    h.app->set_practice(false);
+    h.frames(30);
+}
+
 // The notes field of the first card once the card is scrolled to its bottom by the wheel over the swipe point, and
 // the text cursor in it.
 void notes_field(Harness& h, Finder& find, Writer& out, ImVec2 swipe) {
@@ -456,6 +482,7 @@ void first_card_layout(const Options& options, ImVec2 window, Writer& out) {
     const ImVec2 swipe = main_area(find, out);
     practice_buttons(h, find, out);
     card_form(h, find, out);
+    progress_view(h, find, out);
     notes_field(h, find, out, swipe);
     fullscreen_view(h, find, out, fullscreen_button, ImVec2(options.screen.x / options.scale,
                                                             options.screen.y / options.scale));

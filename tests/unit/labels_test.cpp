@@ -147,10 +147,27 @@ TEST(Labels, EveryTextOfBothLanguages) {
         {&Labels::delete_question, "¿Eliminar esta tarjeta? Su nota y sus respuestas se conservan.", "Delete this card? Its note and answers are kept."},
         {&Labels::cards_damaged, "El archivo de tarjetas estaba dañado; se guardó una copia como cards.json.bak", "Cards file was damaged; a copy was kept as cards.json.bak"},
         {&Labels::cards_damaged_not_copied, "El archivo de tarjetas está dañado; se deja como está hasta que guardes una tarjeta", "Cards file is damaged; it is left as it is until you save a card"},
+        {&Labels::progress_label, "Progreso", "Progress"},
+        {&Labels::back, "Volver", "Back"},
+        {&Labels::answers_today, "Hoy: {}", "Today: {}"},
+        {&Labels::answers, "{} respuestas", "{} answers"},
+        {&Labels::one_answer, "1 respuesta", "1 answer"},
+        {&Labels::days_in_a_row, "{} días seguidos", "{} days in a row"},
+        {&Labels::one_day_in_a_row, "1 día seguido", "1 day in a row"},
+        {&Labels::calendar_heading, "Respuestas, últimas {} semanas", "Answers, last {} weeks"},
+        {&Labels::learned_heading, "Tarjetas aprendidas", "Cards learned"},
+        {&Labels::due_heading, "Tarjetas para los próximos {} días", "Cards due in the next {} days"},
+        {&Labels::due_legend, "Para repasar", "Due"},
+        {&Labels::new_legend, "Nuevas", "New"},
+        {&Labels::today, "Hoy", "Today"},
+        {&Labels::retention, "Retención, últimos {} días: {} % (objetivo: {} %)", "Retention, last {} days: {} % (aim: {} %)"},
+        {&Labels::retention_none, "Retención, últimos {} días: aún sin respuestas", "Retention, last {} days: no answers yet"},
+        {&Labels::bands_heading, "Tarjetas por lo que dura su recuerdo", "Cards by how long they are remembered"},
+        {&Labels::no_answers_yet, "Aún no hay respuestas", "No answers yet"},
     };
     // Every field of the record is in the table.
     static_assert(sizeof(Labels) == std::size(rows) * sizeof(std::string_view));
-    static_assert(std::size(rows) == 101);
+    static_assert(std::size(rows) == 118);
     const Labels& spanish = labels_for(UILanguage::Spanish);
     const Labels& english = labels_for(UILanguage::English);
     for (const auto& row : rows) {
