@@ -142,6 +142,7 @@ constexpr Labels spanish_labels{
     .today = "Hoy",
     .retention = "Retención, últimos {} días: {} % (objetivo: {} %)",
     .retention_none = "Retención, últimos {} días: aún sin respuestas",
+    .typed_share = "Respuestas escritas, últimos {} días: {} % exactas, {} % bien salvo los acentos",
     .bands_heading = "Tarjetas por lo que dura su recuerdo",
     .no_answers_yet = "Aún no hay respuestas",
 };
@@ -264,6 +265,7 @@ constexpr Labels english_labels{
     .today = "Today",
     .retention = "Retention, last {} days: {} % (aim: {} %)",
     .retention_none = "Retention, last {} days: no answers yet",
+    .typed_share = "Typed answers, last {} days: {} % exact, {} % right but for the accents",
     .bands_heading = "Cards by how long they are remembered",
     .no_answers_yet = "No answers yet",
 };

@@ -152,6 +152,8 @@ struct Labels {
     std::string_view today;
     std::string_view retention;
     std::string_view retention_none;
+    // The typed answers of the same days ("{}": days, the share exact, the share right but for the accents).
+    std::string_view typed_share;
     std::string_view bands_heading;
     std::string_view no_answers_yet;
 };

@@ -36,6 +36,12 @@ std::string retention_text(const Labels& labels, const Retention& retention) {
     return fill_in(labels.retention, {over, percent(*share), percent(aimed_retention)});
 }
 
+std::string typed_share_text(const Labels& labels, const TypedAnswers& typed) {
+    if (typed.answers == 0) return {};
+    const auto share = [&typed](std::size_t part) { return percent(static_cast<double>(part) / static_cast<double>(typed.answers)); };
+    return fill_in(labels.typed_share, {std::to_string(retention_days), share(typed.exact), share(typed.accents)});
+}
+
 std::string band_text(std::size_t band) {
     const auto& edges = stability_band_edges;
     if (band == 0) return "< " + days(edges.front()) + " d";

@@ -18,6 +18,8 @@ std::string streak_text(const Labels& labels, std::size_t days);
 std::string day_answers_text(const Labels& labels, StudyDay day, std::size_t count);
 // "Retention, last 30 days: 87 % (aim: 90 %)", or that there were no answers to cards that were due.
 std::string retention_text(const Labels& labels, const Retention& retention);
+// The shares of the typed answers exact and right but for the accents; nothing while none was typed.
+std::string typed_share_text(const Labels& labels, const TypedAnswers& typed);
 // A stability band by its edges, the same in both languages: "< 3 d", "3–7 d", ..., "90+ d".
 std::string band_text(std::size_t band);
 

@@ -227,7 +227,11 @@ float bands(const Charts& c, ImVec2 at, float width, float top) {
 float retention_and_bands(const Charts& c, ImVec2 at, float width) {
     const std::string retention = retention_text(c.labels, c.summary.retention);
     draw_text(at, retention, text_style::position);
-    const ImVec2 below(at.x, at.y + text_size(retention, text_style::position).y + heading_gap * 1.5f);
+    ImVec2 below(at.x, at.y + text_size(retention, text_style::position).y + heading_gap * 1.5f);
+    if (const std::string typed = typed_share_text(c.labels, c.summary.typed); !typed.empty()) {
+        draw_text(ImVec2(below.x, below.y - heading_gap), typed, text_style::caption);
+        below.y += text_size(typed, text_style::caption).y + heading_gap * 0.5f;
+    }
     const float top = below.y + heading(below, c.labels.bands_heading);
     return bands(c, at, width, top);
 }

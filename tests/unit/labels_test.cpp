@@ -162,12 +162,14 @@ TEST(Labels, EveryTextOfBothLanguages) {
         {&Labels::today, "Hoy", "Today"},
         {&Labels::retention, "Retención, últimos {} días: {} % (objetivo: {} %)", "Retention, last {} days: {} % (aim: {} %)"},
         {&Labels::retention_none, "Retención, últimos {} días: aún sin respuestas", "Retention, last {} days: no answers yet"},
+        {&Labels::typed_share, "Respuestas escritas, últimos {} días: {} % exactas, {} % bien salvo los acentos",
+         "Typed answers, last {} days: {} % exact, {} % right but for the accents"},
         {&Labels::bands_heading, "Tarjetas por lo que dura su recuerdo", "Cards by how long they are remembered"},
         {&Labels::no_answers_yet, "Aún no hay respuestas", "No answers yet"},
     };
     // Every field of the record is in the table.
     static_assert(sizeof(Labels) == std::size(rows) * sizeof(std::string_view));
-    static_assert(std::size(rows) == 118);
+    static_assert(std::size(rows) == 119);
     const Labels& spanish = labels_for(UILanguage::Spanish);
     const Labels& english = labels_for(UILanguage::English);
     for (const auto& row : rows) {

@@ -54,6 +54,14 @@ TEST(ProgressText, RetentionIsRoundedToWholePerCentBesideTheAim) {
     }
 }
 
+TEST(ProgressText, TypedAnswersAreSaidOnlyOnceThereAreSome) {
+    EXPECT_EQ(typed_share_text(english, {}), "");
+    const TypedAnswers typed{.answers = 8, .exact = 5, .accents = 2};
+    EXPECT_EQ(typed_share_text(english, typed), "Typed answers, last 30 days: 63 % exact, 25 % right but for the accents");
+    EXPECT_EQ(typed_share_text(spanish, typed),
+              "Respuestas escritas, últimos 30 días: 63 % exactas, 25 % bien salvo los acentos");
+}
+
 TEST(ProgressText, BandsAreNamedByTheSchedulersEdges) {
     const char* names[] = {"< 3 d", "3\u20137 d", "7\u201321 d", "21\u201390 d", "90+ d"};
     static_assert(std::size(names) == stability_band_count);
