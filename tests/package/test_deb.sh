@@ -117,8 +117,10 @@ manual=$(MANWIDTH=80 man --warnings -l "$ROOT/usr/share/man/man1/tavorin.1.gz" 2
 for section in NAME SYNOPSIS DESCRIPTION FILES ENVIRONMENT 'EXIT STATUS' BUGS; do
     grep -qx "$section" <<<"$manual" || fail "the manual page has no $section section"
 done
+# Looked for in the text as read, whatever the line breaks and hyphens of this release's groff.
+flat=$(sed -z 's/\xe2\x80\x90\n *//g; s/-\n *//g; s/\n */ /g' <<<"$manual" | tr -s ' ')
 for word in settings.json comments.json XDG_DATA_HOME "Tavorin $VERSION" "$(field Maintainer)"; do
-    grep -qF "$word" <<<"$manual" || fail "the manual page does not mention $word"
+    grep -qF "$word" <<<"$flat" || fail "the manual page does not mention $word"
 done
 changelog_version=$(zcat "$ROOT/usr/share/doc/tavorin/changelog.gz" | sed -n '1s/^tavorin (\([^)]*\)).*/\1/p')
 [ "$changelog_version" = "$PACKAGE_VERSION" ] ||
