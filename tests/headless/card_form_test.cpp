@@ -40,6 +40,13 @@ void type_card(Harness& h, const std::string& spanish, const std::string& englis
     h.type(english);
 }
 
+// A card made as a learner makes one: the form opened, its two sides typed, Enter.
+void add_card_by_keys(Harness& h, const std::string& spanish, const std::string& english) {
+    open_form(h);
+    type_card(h, spanish, english);
+    h.widget_key(ImGuiKey_Enter);
+}
+
 TEST(CardForm, OpensWithTheSpanishFieldTypedInAndTabGoesThroughTheFieldsInOrder) {
     TempDir dir;
     Harness h(four_cards, dir.path());
@@ -86,9 +93,7 @@ TEST(CardForm, TheTranscriptionFollowsTheSpanishUntilWrittenByHand) {
 TEST(CardForm, EnterSavesShowsTheCardAndWritesTheFile) {
     TempDir dir;
     Harness h(four_cards, dir.path());
-    open_form(h);
-    type_card(h, "La manzana", "The apple");
-    h.widget_key(ImGuiKey_Enter);
+    add_card_by_keys(h, "La manzana", "The apple");
     h.frame();
     EXPECT_FALSE(h.app->card_form_shown());
     EXPECT_EQ(h.app->deck.current_expression().spanish, "La manzana");
@@ -179,9 +184,7 @@ TEST(CardForm, AFailedSaveSaysWhyAndKeepsWhatWasTyped) {
         AppSources sources = Harness::sources_over(dir.path());
         sources.writer = failing.writer;
         Harness h(four_cards, std::move(sources));
-        open_form(h);
-        type_card(h, "El perro", "The dog");
-        h.widget_key(ImGuiKey_Enter);
+        add_card_by_keys(h, "El perro", "The dog");
         ASSERT_TRUE(h.app->card_form.problem());
         EXPECT_EQ(h.app->card_form.problem()->kind, CardFormProblem::Kind::not_saved);
         EXPECT_EQ(h.app->card_form.field(CardField::spanish), "El perro");
@@ -193,9 +196,7 @@ TEST(CardForm, AFailedSaveSaysWhyAndKeepsWhatWasTyped) {
 TEST(OwnCards, EditCarriesTheNoteAndDeleteAsksOnceAndKeepsTheNote) {
     TempDir dir;
     Harness h(four_cards, dir.path());
-    open_form(h);
-    type_card(h, "El gato", "The cat");
-    h.app->save_card_form();
+    add_card_by_keys(h, "El gato", "The cat");
     h.app->set_note("El gato", "miau", 0.0);
     h.app->edit_shown_card();
     h.frames(2);
@@ -247,9 +248,7 @@ TEST(CardForm, AGuessedTranscriptionIsToBeChecked) {
 TEST(OwnCards, AreSearchedAndPractisedAndAnEditTakesTheAnswersAlong) {
     TempDir dir;
     Harness h(four_cards, dir.path());
-    open_form(h);
-    type_card(h, "La manzana", "The apple");
-    h.widget_key(ImGuiKey_Enter);
+    add_card_by_keys(h, "La manzana", "The apple");
     h.app->deck.set_search_text("manzana");
     ASSERT_EQ(h.app->deck.size(), 1u);
     h.app->set_practice(true);
