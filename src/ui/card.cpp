@@ -5,6 +5,7 @@
 #include "app/frame_rules.h"
 #include "core/position_text.h"
 #include "ui/theme.h"
+#include "ui/view_parts.h"
 #include "ui/views.h"
 
 namespace tavorin {
@@ -123,37 +124,32 @@ void prompt_side(ViewContext& view, const Expression& expression, float width) {
     }
 }
 
-// A button of the small row under a card of the learner's, placed right to left from `right`.
-bool small_button(std::string_view label, const char* id, float& right, float top) {
-    const float width = text_size(label, text_style::small_button).x + 24.0f;
-    right -= width;
-    ImGui::SetCursorScreenPos(ImVec2(right, top));
-    right -= 8.0f;
-    return text_button(label, id, ImVec2(width, 28.0f));
-}
+constexpr RowButtonShape own_card_button{text_style::small_button, 0.0f, 24.0f, 28.0f, 8.0f};
 
 // "Edit" and "Delete" under a card of the learner's; Delete asks once.
 void own_card_buttons(ViewContext& view, float width) {
     TavorinApp& app = view.app;
     const Labels& labels = view.labels;
     gap(12.0f);
-    const ScopedFont small(font(text_style::small_button));
     const ImVec2 start = ImGui::GetCursorScreenPos();
-    const float top = start.y;
-    float right = start.x + width;
+    const float right = start.x + width;
     if (app.session_state.asks_to_delete) {
-        if (small_button(labels.cancel, "card_keep", right, top)) app.ask_to_delete_shown_card(false);
-        if (small_button(labels.delete_card, "card_delete_confirmed", right, top)) app.delete_shown_card();
-        const float text_width = text_size(labels.delete_question, text_style::caption).x;
-        place_in_row(right - text_width, top, 28.0f, text_size(labels.delete_question, text_style::caption).y);
+        const RowButton buttons[] = {{labels.delete_card, "card_delete_confirmed"}, {labels.cancel, "card_keep"}};
+        const ClickedInRow row = right_aligned_buttons(buttons, own_card_button, right, start.y);
+        if (row.clicked == 0) app.delete_shown_card();
+        if (row.clicked == 1) app.ask_to_delete_shown_card(false);
+        const ImVec2 question = text_size(labels.delete_question, text_style::caption);
+        place_in_row(row.left - own_card_button.gap - question.x, start.y, own_card_button.height, question.y);
         text(labels.delete_question, text_style::caption);
     } else {
-        if (small_button(labels.delete_card, "card_delete", right, top)) app.ask_to_delete_shown_card(true);
-        if (small_button(labels.edit_card, "card_edit", right, top)) app.edit_shown_card();
+        const RowButton buttons[] = {{labels.edit_card, "card_edit"}, {labels.delete_card, "card_delete"}};
+        const ClickedInRow row = right_aligned_buttons(buttons, own_card_button, right, start.y);
+        if (row.clicked == 0) app.edit_shown_card();
+        if (row.clicked == 1) app.ask_to_delete_shown_card(true);
     }
     // The row and a margin under it, as an item: the card's end may not be a bare move of the cursor.
     ImGui::SetCursorScreenPos(start);
-    ImGui::Dummy(ImVec2(width, 28.0f + 8.0f));
+    ImGui::Dummy(ImVec2(width, own_card_button.height + 8.0f));
 }
 
 void card_content(ViewContext& view, const Expression& expression, ImU32 accent, const LevelColor& color) {

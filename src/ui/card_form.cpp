@@ -6,6 +6,7 @@
 
 #include "core/notes.h"
 #include "ui/theme.h"
+#include "ui/view_parts.h"
 #include "ui/views.h"
 #include "imgui_stdlib.h"
 
@@ -159,21 +160,12 @@ void problem_line(ViewContext& view) {
     }
 }
 
-// Buttons at the right of their row, right to left in the order given.
-template <std::size_t N>
-std::optional<std::size_t> button_row(const std::array<std::pair<std::string_view, const char*>, N>& buttons) {
-    const ScopedFont button_font(font(text_style::button));
-    float x = ImGui::GetCursorScreenPos().x + ImGui::CalcItemWidth();
-    const float top = ImGui::GetCursorScreenPos().y;
-    std::optional<std::size_t> clicked;
-    for (std::size_t i = 0; i < N; ++i) {
-        const float width = std::max(100.0f, text_size(buttons[i].first, text_style::button).x + 28.0f);
-        x -= width;
-        ImGui::SetCursorScreenPos(ImVec2(x, top));
-        if (text_button(buttons[i].first, buttons[i].second, ImVec2(width, button_height))) clicked = i;
-        x -= 12.0f;
-    }
-    return clicked;
+constexpr RowButtonShape form_button{text_style::button, 100.0f, 28.0f, button_height, 12.0f};
+
+// The form's buttons at the right of their row, left to right as given.
+std::optional<std::size_t> button_row(std::span<const RowButton> buttons) {
+    const ImVec2 start = ImGui::GetCursorScreenPos();
+    return right_aligned_buttons(buttons, form_button, start.x + ImGui::CalcItemWidth(), start.y).clicked;
 }
 
 void form_buttons(ViewContext& view) {
@@ -185,14 +177,16 @@ void form_buttons(ViewContext& view) {
         place_in_row(ImGui::GetCursorScreenPos().x, top, button_height, text_size(labels.discard_question, text_style::button).y);
         text(labels.discard_question, text_style::button);
         ImGui::SetCursorScreenPos(ImVec2(ImGui::GetCursorScreenPos().x, top));
-        const auto clicked = button_row<2>({{{labels.keep_editing, "form_keep_editing"}, {labels.discard, "form_discard"}}});
-        if (clicked == 0) app.cancel_card_form();
-        if (clicked == 1) app.discard_card_form();
+        const RowButton buttons[] = {{labels.discard, "form_discard"}, {labels.keep_editing, "form_keep_editing"}};
+        const auto clicked = button_row(buttons);
+        if (clicked == 0) app.discard_card_form();
+        if (clicked == 1) app.cancel_card_form();
         return;
     }
-    const auto clicked = button_row<2>({{{labels.save_card, "form_save"}, {labels.cancel, "form_cancel"}}});
-    if (clicked == 0) app.save_card_form();
-    if (clicked == 1) app.cancel_card_form();
+    const RowButton buttons[] = {{labels.cancel, "form_cancel"}, {labels.save_card, "form_save"}};
+    const auto clicked = button_row(buttons);
+    if (clicked == 0) app.cancel_card_form();
+    if (clicked == 1) app.save_card_form();
 }
 
 void form_content(ViewContext& view) {

@@ -14,6 +14,22 @@
 
 namespace tavorin {
 
+ClickedInRow right_aligned_buttons(std::span<const RowButton> buttons, const RowButtonShape& shape, float right,
+                                   float top) {
+    const ScopedFont button_font(font(shape.style));
+    std::optional<std::size_t> clicked;
+    std::vector<RowItem> items;
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        const float width = std::max(shape.min_width, text_size(buttons[i].label, shape.style).x + shape.padding);
+        const float gap_before = i == 0 ? 0.0f : shape.gap - ImGui::GetStyle().ItemSpacing.x;
+        items.push_back({ImVec2(width, shape.height), gap_before, [&clicked, &buttons, i](ImVec2 size) {
+                             if (text_button(buttons[i].label, buttons[i].id, size)) clicked = i;
+                         }});
+    }
+    right_aligned_row(items, right, top, shape.height);
+    return {clicked, right - row_width(items)};
+}
+
 void switch_checkbox(ViewContext& view, const SwitchChoice& choice, const char* id) {
     if (bool on = view.app.settings.*choice.field; checkbox(view.labels.*choice.label, id, &on)) {
         view.app.set_switch(choice.field, on);

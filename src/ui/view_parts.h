@@ -1,6 +1,9 @@
 #pragma once
 // What the normal view and the fullscreen view both draw: the items of their header rows, the search over the
 // deck, and the message of an empty list.
+#include <cstddef>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +15,26 @@
 namespace tavorin {
 
 // Translation and Transcription, as the two views' headers show them.
+// Text buttons of one shape at the right end of a row (`right_aligned_row`), left to right as given, `gap` apart;
+// each as wide as its text and `padding`, at least `min_width`. Which one was clicked, and where the row begins.
+struct RowButton {
+    std::string_view label;
+    const char* id;
+};
+struct RowButtonShape {
+    const TextStyle& style;
+    float min_width;
+    float padding;
+    float height;
+    float gap;
+};
+struct ClickedInRow {
+    std::optional<std::size_t> clicked;
+    float left;
+};
+ClickedInRow right_aligned_buttons(std::span<const RowButton> buttons, const RowButtonShape& shape, float right,
+                                   float top);
+
 // A persisted switch's checkbox; a change goes to the record.
 void switch_checkbox(ViewContext& view, const SwitchChoice& choice, const char* id);
 std::vector<RowItem> switch_items(ViewContext& view, const char* translation_id, const char* transcription_id);
